@@ -1,0 +1,39 @@
+#pragma once
+// Small value types shared by the whole engine and its backends.
+
+namespace engine {
+
+struct Vec2 {
+    float x = 0.f;
+    float y = 0.f;
+    friend bool operator==(const Vec2&, const Vec2&) = default;
+};
+
+struct Vec3 {
+    float x = 0.f;
+    float y = 0.f;
+    float z = 0.f;
+    friend bool operator==(const Vec3&, const Vec3&) = default;
+};
+
+// Red, green, blue and alpha, each 0 to 1.
+struct Color {
+    float r = 1.f;
+    float g = 1.f;
+    float b = 1.f;
+    float a = 1.f;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+// Axis-aligned rectangle: x, y is the lower-left corner (y up).
+struct Rect {
+    float x = 0.f;
+    float y = 0.f;
+    float w = 0.f;
+    float h = 0.f;
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+}  // namespace engine
