@@ -1,0 +1,128 @@
+#include "engine/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    bool toStderr = true;
+    std::ofstream file;
+    std::vector<std::string> lines;
+    std::vector<Log::Capture*> captures;
+};
+
+// Never destroyed: threads and exit handlers may still log while statics go.
+LogState& state() {
+    static LogState* s = new LogState;
+    return *s;
+}
+
+// One message stays one line, so a log reads line by line.
+std::string formatLine(std::string_view prefix, std::string_view message) {
+    std::string line(prefix);
+    line.reserve(prefix.size() + message.size());
+    for (char c : message) {
+        if (c == '\n') {
+            line += "\\n";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+bool anyContains(const std::vector<std::string>& lines, std::string_view text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Log::info(std::string_view message) { write("[info] ", message); }
+void Log::warn(std::string_view message) { write("[warn] ", message); }
+void Log::error(std::string_view message) { write("[error] ", message); }
+
+void Log::write(std::string_view prefix, std::string_view message) {
+    std::string line = formatLine(prefix, message);
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.toStderr) {
+        std::string out = line + '\n';
+        std::fwrite(out.data(), 1, out.size(), stderr);
+    }
+    if (s.file.is_open()) {
+        s.file << line << '\n';
+        s.file.flush();  // the last lines before a crash are the ones that matter
+    }
+    for (Capture* capture : s.captures) {
+        capture->lines_.push_back(line);
+    }
+    s.lines.push_back(std::move(line));
+}
+
+bool Log::setFile(const std::filesystem::path& path) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.file.close();
+    if (path.empty()) {
+        return true;
+    }
+    s.file.clear();
+    s.file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!s.file.is_open()) {
+        std::string out = "[error] cannot open log file " + path.string() + '\n';
+        std::fwrite(out.data(), 1, out.size(), stderr);
+        return false;
+    }
+    return true;
+}
+
+void Log::setStderr(bool enabled) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.toStderr = enabled;
+}
+
+std::vector<std::string> Log::lines() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.lines;
+}
+
+bool Log::contains(std::string_view text) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return anyContains(s.lines, text);
+}
+
+Log::Capture::Capture() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.push_back(this);
+}
+
+Log::Capture::~Capture() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    std::erase(s.captures, this);
+}
+
+std::vector<std::string> Log::Capture::lines() const {
+    std::lock_guard lock(state().mutex);
+    return lines_;
+}
+
+bool Log::Capture::contains(std::string_view text) const {
+    std::lock_guard lock(state().mutex);
+    return anyContains(lines_, text);
+}
+
+}  // namespace engine
