@@ -1,0 +1,55 @@
+#pragma once
+// The one process-wide record of the game: the level in play, progress, stars,
+// hints and the flags of the current level. It survives every scene change;
+// scenes and panels read and write it directly.
+#include <string>
+#include <vector>
+
+namespace engine {
+class Preferences;
+}
+
+namespace onestroke {
+
+class MainScript;
+
+class GameData {
+public:
+    static constexpr int totalLevel = 260;
+    // Kept for the record's shape; nothing reads or changes it.
+    static inline std::string lastWindow;
+
+    static GameData& getInstance();
+
+    // Clears the flags of the level in play and reloads the hint state from
+    // the store; run whenever a board is built and when level select starts.
+    void resetData(const engine::Preferences& prefs);
+
+    // Always the first language: the device language is asked for and the
+    // answer is deliberately not used, so every player sees the same texts.
+    static int GetSystemLaguage();
+
+    int nLink = 0;
+    int levelPassed = 0;
+    int cLevel = 0;
+    int bestScore = 0;
+    int isSoundOn = 0;  // 0: music plays, otherwise muted
+    int isSfxOn = 0;    // 0: effects play, otherwise muted
+    int tipRemain = 0;
+    MainScript* main = nullptr;  // not owning; the controller of the last board built
+    bool FailLink = false;
+    bool isWin = false;
+    bool isLock = false;
+    std::string tickStartTime = "0";
+    std::vector<int> lvStar;
+    bool isfail = false;
+
+    // A fresh record, as a new process has. The game never calls it; tests
+    // that play several runs in one process do.
+    static void resetInstance();
+
+private:
+    GameData();
+};
+
+}  // namespace onestroke

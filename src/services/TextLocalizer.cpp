@@ -1,0 +1,39 @@
+#include "services/TextLocalizer.h"
+
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "services/Localization.h"
+
+namespace onestroke {
+
+void TextLocalizer::awake() {
+    text = sceneObject().getComponent<engine::Text>();
+    if (!text || key.empty()) {
+        engine().destroy(*this);
+        return;
+    }
+    if (Localization* localization = Localization::Instance(engine())) {
+        engine::Ref<TextLocalizer> self(this);
+        subscription_ = localization->onLocalize.addListener([self] {
+            if (self) self->OnLocalize();
+        });
+    }
+}
+
+void TextLocalizer::onEnable() {
+    if (text && !key.empty()) OnLocalize();
+}
+
+void TextLocalizer::OnLocalize() {
+    if (text) text->setText(Localization::Get(engine(), key));
+}
+
+void TextLocalizer::onDestroy() {
+    if (subscription_ != 0 && Localization::IsInstance()) {
+        Localization::Instance(engine())->onLocalize.removeListener(subscription_);
+    }
+}
+
+void TextLocalizer::describe(nlohmann::json& out) const { out["key"] = key; }
+
+}  // namespace onestroke

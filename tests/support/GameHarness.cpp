@@ -1,0 +1,67 @@
+#include "support/GameHarness.h"
+
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "puzzle/GameData.h"
+#include "scenes/GameScenes.h"
+#include "services/GameManager.h"
+#include "services/musicScript.h"
+
+namespace onestroke::testing {
+
+GameHarness::GameHarness(std::string runningPlatform)
+    : resources_(ONESTROKE_SOURCE_ASSETS), engine_(backend_, prefs_, resources_) {
+    engine::Log::setStderr(false);
+    engine::MainThread::drain();  // answers meant for an earlier game
+    GameData::resetInstance();
+    GameManager::resetInstance();
+    musicScript::loaded = false;
+    GameManager::bind(engine_, social_, std::move(runningPlatform));
+    engine_.time().setFixedStep(kStep);
+    GameScenes::registerAll(engine_.scenes());
+}
+
+GameHarness::~GameHarness() {
+    GameManager::resetInstance();
+    engine::MainThread::drain();
+}
+
+void GameHarness::open(std::string_view scene) {
+    engine_.scenes().loadScene(scene);
+    frames(1);
+}
+
+void GameHarness::frames(int count) {
+    for (int i = 0; i < count; ++i) engine_.runFrame();
+}
+
+void GameHarness::wait(double seconds) { frames(static_cast<int>(std::ceil(seconds / kStep - 1e-9))); }
+
+bool GameHarness::tap(std::string_view name) {
+    engine::SceneObject* object = engine_.find(name);
+    if (!object) return false;
+    std::optional<engine::Rect> rect = engine_.screenRectOf(*object);
+    if (!rect) return false;
+    const engine::Vec2 at = rect->center();
+    engine::InputEvent press;
+    press.type = engine::InputEvent::Type::MouseDown;
+    press.position = at;
+    engine_.injectEvent(press);
+    frames(1);
+    press.type = engine::InputEvent::Type::MouseUp;
+    engine_.injectEvent(press);
+    frames(1);
+    return true;
+}
+
+void GameHarness::key(std::string name) {
+    engine::InputEvent event;
+    event.type = engine::InputEvent::Type::Key;
+    event.key = std::move(name);
+    engine_.injectEvent(std::move(event));
+    frames(1);
+}
+
+}  // namespace onestroke::testing

@@ -1,0 +1,50 @@
+#pragma once
+// The whole game on the null backend, as a fresh process: the real scene
+// builders, the process-wide records cleared, a fixed step of 1/60 s, an
+// in-memory preference store and the committed assets. Tests drive it the
+// way a player does: frames, time, taps on objects, keys.
+#include <string>
+#include <string_view>
+
+#include "engine/Engine.h"
+#include "engine/NullBackend.h"
+#include "engine/Preferences.h"
+#include "engine/Resources.h"
+#include "platform/LocalSocialApi.h"
+
+namespace onestroke::testing {
+
+class GameHarness {
+public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    explicit GameHarness(std::string runningPlatform = "Android");
+    ~GameHarness();
+
+    engine::Engine& engine() { return engine_; }
+    engine::NullBackend& backend() { return backend_; }
+    engine::Preferences& prefs() { return prefs_; }
+
+    // Opens a scene the way the program does at start ("Boot"), or straight
+    // away by name for a test of one scene.
+    void open(std::string_view scene);
+    void frames(int count);
+    // Runs frames until `seconds` of real time have passed.
+    void wait(double seconds);
+    // A press and release at the screen centre of the active object `name`;
+    // false when no such object is on screen.
+    bool tap(std::string_view name);
+    void key(std::string name);
+
+    engine::SceneObject* find(std::string_view name) const { return engine_.find(name); }
+    const std::string& scene() const { return engine_.scenes().currentScene(); }
+
+private:
+    engine::NullBackend backend_;
+    engine::Preferences prefs_;
+    engine::Resources resources_;
+    engine::Engine engine_;
+    platform::LocalSocialApi social_;
+};
+
+}  // namespace onestroke::testing
