@@ -1,0 +1,161 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+
+#include "engine/Backend.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/Collider.h"
+#include "engine/Graphic.h"
+#include "engine/MainThread.h"
+#include "engine/PointerDispatcher.h"
+#include "engine/Preferences.h"
+#include "engine/RectTransform.h"
+#include "engine/Routines.h"
+#include "engine/Sprite.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Engine::Engine(Backend& backend, Preferences& prefs, Resources& resources)
+    : backend_(backend),
+      prefs_(prefs),
+      resources_(resources),
+      routines_(std::make_unique<Routines>(time_)),
+      tweens_(time_),
+      physics_(*this),
+      world_(std::make_unique<World>(*this)),
+      scenes_(*this),
+      pointer_(std::make_unique<PointerDispatcher>(*this)) {}
+
+Engine::~Engine() {
+    // Objects first: their onDisable and onDestroy still reach every service.
+    world_.reset();
+}
+
+// One frame, always in this order:
+//   1. time advances: by the fixed step, or by the backend's wall clock
+//   2. callbacks posted from other threads run (MainThread::drain)
+//   3. input: events become this frame's pointer, touches and keys; a press
+//      goes to the UI widget under the pointer, else to the collider under it
+//   4. a pending scene load: the old scene goes, the new one is built and woken
+//   5. start() of every component that became live since the last frame
+//   6. update()
+//   7. routines waiting on time or on the next frame
+//   8. tweens
+//   9. lateUpdate() (grid layouts arrange here)
+//  10. routines waiting for the end of the frame
+//  11. destroys asked for during the frame
+//  12. preferences written, if anything changed
+//  13. the draw list is built and presented
+void Engine::runFrame() {
+    time_.beginFrame(backend_.wallSeconds());
+    MainThread::drain();
+
+    backend_.pollEvents(events_);
+    events_.insert(events_.end(), injected_.begin(), injected_.end());
+    injected_.clear();
+    input_.beginFrame(events_);
+    if (input_.quitEvent()) {
+        requestQuit();
+    }
+    pointer_->dispatch();
+
+    scenes_.processPending();
+    world_->startPending();
+    world_->updateAll();
+    routines_->resume(Routines::Phase::Frame);
+    tweens_.step();
+    world_->lateUpdateAll();
+    routines_->resume(Routines::Phase::EndOfFrame);
+    world_->flushDestroys();
+    if (prefs_.dirty()) {
+        prefs_.flush();
+    }
+    buildDrawList();
+    backend_.present(drawList_);
+}
+
+void Engine::buildDrawList() {
+    drawList_.items.clear();
+    const Camera* camera = mainCamera();
+    drawList_.clear = camera ? camera->backgroundColor() : Color{0.f, 0.f, 0.f, 1.f};
+    if (camera) {
+        std::vector<Sprite*> sprites = world_->liveSprites();
+        std::stable_sort(sprites.begin(), sprites.end(),
+                         [](const Sprite* a, const Sprite* b) { return a->order() < b->order(); });
+        for (const Sprite* sprite : sprites) {
+            drawList_.items.push_back(sprite->drawItem(*camera));
+        }
+    }
+    for (const Graphic* graphic : Canvas::graphicsInDrawOrder(*this)) {
+        if (std::optional<DrawItem> item = graphic->drawItem()) {
+            drawList_.items.push_back(std::move(*item));
+        }
+    }
+}
+
+void Engine::injectEvent(InputEvent event) { injected_.push_back(std::move(event)); }
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+    return world_->create(std::move(name), parent);
+}
+
+SceneObject& Engine::clone(const SceneObject& original, SceneObject* parent) { return world_->clone(original, parent); }
+
+void Engine::destroy(SceneObject& object) { world_->destroyLater(object); }
+
+void Engine::destroy(Component& component) { world_->destroyLater(component); }
+
+void Engine::destroyImmediate(SceneObject& object) { world_->destroyNow(object); }
+
+void Engine::destroyImmediate(Component& component) { world_->destroyNow(component); }
+
+void Engine::dontDestroyOnLoad(SceneObject& object) { world_->makePersistent(object); }
+
+SceneObject* Engine::find(std::string_view name) const { return world_->find(name); }
+
+std::vector<SceneObject*> Engine::objects() const { return world_->objects(); }
+
+Camera* Engine::mainCamera() const { return world_->firstLiveCamera(); }
+
+std::optional<Rect> Engine::screenRectOf(const SceneObject& object) const {
+    if (const auto* rect = object.getComponent<RectTransform>()) {
+        return rect->screenRect();
+    }
+    const Camera* camera = mainCamera();
+    if (!camera) {
+        return std::nullopt;
+    }
+    if (const auto* sprite = object.getComponent<Sprite>()) {
+        return camera->worldToScreenRect(sprite->bounds());
+    }
+    if (const auto* collider = object.getComponent<Collider>()) {
+        return camera->worldToScreenRect(collider->worldBounds());
+    }
+    return std::nullopt;
+}
+
+std::optional<Vec2> Engine::screenPointOf(const SceneObject& object) const {
+    if (const std::optional<Rect> rect = screenRectOf(object)) {
+        return rect->center();
+    }
+    if (const std::optional<UiPlacement> placement = RectTransform::placementOf(object)) {
+        return placement->pivot;
+    }
+    if (const Camera* camera = mainCamera()) {
+        const Vec3 p = camera->worldToScreenPoint(object.position());
+        return Vec2{p.x, p.y};
+    }
+    return std::nullopt;
+}
+
+std::optional<AudioClip> Engine::loadAudioClip(std::string_view path) {
+    const ClipId id = backend_.loadClip(std::string(path));
+    if (id < 0) {
+        return std::nullopt;
+    }
+    return AudioClip{std::string(path), id};
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#pragma once
+// The engine: the objects of the scene, the services components use, and the
+// frame loop (runFrame) that drives them all. Nothing here knows the game or
+// SDL; a Backend supplies input, time and output.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AudioClip.h"
+#include "engine/DrawList.h"
+#include "engine/InputEvent.h"
+#include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Physics.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/Tweens.h"
+
+namespace engine {
+
+class Backend;
+class Camera;
+class Preferences;
+class Resources;
+class Routines;
+class World;
+class PointerDispatcher;
+
+class Engine {
+public:
+    Engine(Backend& backend, Preferences& prefs, Resources& resources);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One frame of the game; the order of its steps is written down there.
+    void runFrame();
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Services.
+    Backend& backend() const { return backend_; }
+    Preferences& prefs() const { return prefs_; }
+    Resources& resources() const { return resources_; }
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+    SceneManager& scenes() { return scenes_; }
+    const SceneManager& scenes() const { return scenes_; }
+    Tweens& tweens() { return tweens_; }
+    Physics& physics() { return physics_; }
+    const Physics& physics() const { return physics_; }
+    Routines& routines() { return *routines_; }
+
+    // Queues an event for the next frame's input, after the backend's own
+    // (scripts and tests drive the game this way).
+    void injectEvent(InputEvent event);
+
+    // Objects. A new object without a parent is a root of the current scene.
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // A deep copy of `original` with its children and components, named
+    // original's name + "(Clone)". Under `parent` it keeps original's local
+    // placement; without one it is a root at original's world placement.
+    // Handles into the copied subtree are remapped to the copies.
+    SceneObject& clone(const SceneObject& original, SceneObject* parent = nullptr);
+    // At the end of the frame.
+    void destroy(SceneObject& object);
+    void destroy(Component& component);
+    // At once: references to it equal none when the call returns.
+    void destroyImmediate(SceneObject& object);
+    void destroyImmediate(Component& component);
+    // Moves the object's root to the persistent root, which scene loads keep.
+    void dontDestroyOnLoad(SceneObject& object);
+
+    // The first active object of that name, scene before persistent, in
+    // hierarchy order.
+    SceneObject* find(std::string_view name) const;
+    // The first component of type T on an active object, in hierarchy order.
+    template <class T>
+    T* findObjectOfType() const;
+    // Every object, active or not, in hierarchy order: the scene's roots, then
+    // the persistent ones, each followed by its descendants.
+    std::vector<SceneObject*> objects() const;
+
+    // The first active and enabled camera; nullptr when there is none.
+    Camera* mainCamera() const;
+    // Where an object shows on screen, in canvas pixels: the rect of a UI
+    // element, else the screen bounds of a sprite, else of a collider.
+    std::optional<Rect> screenRectOf(const SceneObject& object) const;
+    // The centre of its screen rect, else its position as seen on screen
+    // (through its canvas, or the main camera); nullopt when neither shows it.
+    std::optional<Vec2> screenPointOf(const SceneObject& object) const;
+
+    // A clip by resource path; nullopt (the backend says why) when missing.
+    std::optional<AudioClip> loadAudioClip(std::string_view path);
+
+    // The draw list presented last.
+    const DrawList& lastDrawList() const { return drawList_; }
+
+    // For the engine's own classes.
+    World& world() { return *world_; }
+    const World& world() const { return *world_; }
+
+private:
+    void buildDrawList();
+
+    Backend& backend_;
+    Preferences& prefs_;
+    Resources& resources_;
+    Time time_;
+    Input input_;
+    std::vector<InputEvent> events_;    // carried over to this frame, then new ones
+    std::vector<InputEvent> injected_;
+    std::unique_ptr<Routines> routines_;
+    Tweens tweens_;
+    Physics physics_;
+    std::unique_ptr<World> world_;
+    SceneManager scenes_;
+    std::unique_ptr<PointerDispatcher> pointer_;
+    DrawList drawList_;
+    bool quitRequested_ = false;
+};
+
+template <class T>
+T* Engine::findObjectOfType() const {
+    for (SceneObject* object : objects()) {
+        if (object->activeInHierarchy()) {
+            if (T* found = object->getComponent<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// A weak handle to a scene object or component. It never keeps its target
+// alive: once the target is destroyed the handle equals none (nullptr) and
+// converts to false. Dereferencing none is a programming error.
+#include <cassert>
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : anchor_(target ? static_cast<const Object*>(target)->anchor_ : nullptr) {}
+    Ref(T& target) : Ref(&target) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    T* get() const {
+        return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr;
+    }
+    T* operator->() const {
+        T* target = get();
+        assert(target && "dereferenced a Ref that is none");
+        return target;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+
+    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    template <class U>
+    friend bool operator==(const Ref& a, const Ref<U>& b) {
+        return a.get() == b.get();
+    }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    std::shared_ptr<detail::Anchor> anchor_;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The engine's clocks. Game code reads time only from here, never from the
+// wall clock: with a fixed step (scripts, tests) every frame advances exactly
+// that much, real time included, so runs repeat exactly.
+#include <optional>
+
+namespace engine {
+
+class Time {
+public:
+    // Seconds of the current frame, scaled by timeScale.
+    float deltaTime() const { return deltaTime_; }
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    // Scaled seconds since the first frame.
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    // Real seconds since the engine started (the fixed step's sum under a fixed step).
+    double realtimeSinceStartup() const { return realtime_; }
+    float timeScale() const { return timeScale_; }
+    void setTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+    // Frames begun so far; 1 during the first frame.
+    long frameCount() const { return frameCount_; }
+
+    std::optional<double> fixedStep() const { return fixedStep_; }
+    void setFixedStep(std::optional<double> seconds) { fixedStep_ = seconds; }
+
+    // Called by the engine as a frame begins, with the backend's wall clock.
+    void beginFrame(double wallSeconds);
+
+    // A long stall (a debugger, a dragged window) advances the game by at most this.
+    static constexpr double kMaxDelta = 0.25;
+
+private:
+    std::optional<double> fixedStep_;
+    bool wallSeen_ = false;
+    double lastWall_ = 0.0;
+    float deltaTime_ = 0.f;
+    float unscaledDeltaTime_ = 0.f;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    double realtime_ = 0.0;
+    float timeScale_ = 1.f;
+    long frameCount_ = 0;
+};
+
+}  // namespace engine

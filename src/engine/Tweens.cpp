@@ -1,0 +1,138 @@
+#include "engine/Tweens.h"
+
+#include <algorithm>
+
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+// Sums of frame steps land a hair short of the duration; a 1 s tween at 60
+// frames a second must still end on frame 60.
+constexpr double kSlack = 1e-6;
+}  // namespace
+
+TweenId Tweens::add(Tween tween) {
+    tween.id = nextId_++;
+    tween.startFrame = time_.frameCount();
+    for (Tween& other : tweens_) {
+        if (!other.ended && other.kind == tween.kind && other.host == tween.host) {
+            other.ended = true;
+        }
+    }
+    tweens_.push_back(std::move(tween));
+    return tweens_.back().id;
+}
+
+TweenId Tweens::value(SceneObject& host, float from, float to, TweenSettings settings,
+                      std::function<void(float)> onUpdate, std::function<void()> onComplete) {
+    return add(Tween{0, Kind::Value, Ref<SceneObject>(&host), {from}, {to}, {}, settings, std::move(onUpdate), {},
+                     std::move(onComplete)});
+}
+
+TweenId Tweens::color(SceneObject& host, Color from, Color to, TweenSettings settings,
+                      std::function<void(Color)> onUpdate, std::function<void()> onComplete) {
+    return add(Tween{0, Kind::Color, Ref<SceneObject>(&host), {from.r, from.g, from.b, from.a},
+                     {to.r, to.g, to.b, to.a}, {}, settings, {}, std::move(onUpdate), std::move(onComplete)});
+}
+
+TweenId Tweens::moveLocal(SceneObject& host, MoveTarget to, TweenSettings settings,
+                          std::function<void()> onComplete) {
+    const Vec3 p = host.localPosition();
+    return add(Tween{0, Kind::Move, Ref<SceneObject>(&host), {p.x, p.y, p.z},
+                     {to.x.value_or(p.x), to.y.value_or(p.y), to.z.value_or(p.z)}, {to.x, to.y, to.z}, settings, {},
+                     {}, std::move(onComplete)});
+}
+
+void Tweens::stop(TweenId id) {
+    for (Tween& tween : tweens_) {
+        if (tween.id == id) {
+            tween.ended = true;
+        }
+    }
+}
+
+void Tweens::stopAll(const SceneObject& host) {
+    for (Tween& tween : tweens_) {
+        if (tween.host == &host) {
+            tween.ended = true;
+        }
+    }
+}
+
+bool Tweens::isRunning(TweenId id) const {
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [id](const Tween& t) { return t.id == id && !t.ended && t.host; });
+}
+
+std::size_t Tweens::count() const {
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.ended && t.host; }));
+}
+
+void Tweens::deliver(Tween& tween, float eased) {
+    float v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = eased >= 1.f ? tween.to[i] : tween.from[i] + (tween.to[i] - tween.from[i]) * eased;
+    }
+    switch (tween.kind) {
+    case Kind::Value:
+        if (tween.onValue) {
+            tween.onValue(v[0]);
+        }
+        break;
+    case Kind::Color:
+        if (tween.onColor) {
+            tween.onColor(Color{v[0], v[1], v[2], v[3]});
+        }
+        break;
+    case Kind::Move: {
+        SceneObject& host = *tween.host;
+        Vec3 p = host.localPosition();
+        if (tween.axes[0]) {
+            p.x = v[0];
+        }
+        if (tween.axes[1]) {
+            p.y = v[1];
+        }
+        if (tween.axes[2]) {
+            p.z = v[2];
+        }
+        host.setLocalPosition(p);
+        break;
+    }
+    }
+}
+
+void Tweens::step() {
+    const long frame = time_.frameCount();
+    // Callbacks may start tweens (appended, first step next frame) or stop any.
+    for (std::size_t i = 0, n = tweens_.size(); i < n; ++i) {
+        Tween& tween = tweens_[i];
+        if (tween.ended || tween.startFrame >= frame) {
+            continue;
+        }
+        if (!tween.host) {
+            tween.ended = true;
+            continue;
+        }
+        if (!tween.host->activeInHierarchy()) {
+            continue;
+        }
+        tween.elapsed += tween.settings.clock == Clock::Scaled ? time_.deltaTime() : time_.unscaledDeltaTime();
+        const double duration = tween.settings.duration;
+        const double progress = duration > 0.0 ? tween.elapsed / duration : 1.0;
+        const float t = progress + kSlack >= 1.0 ? 1.f : static_cast<float>(progress);
+        deliver(tween, evaluate(tween.settings.ease, t));
+        if (t >= 1.f && !tween.ended && tween.host) {
+            tween.ended = true;
+            if (tween.onComplete) {
+                std::function<void()> done = std::move(tween.onComplete);
+                done();
+            }
+        }
+    }
+    std::erase_if(tweens_, [](const Tween& t) { return t.ended; });
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include <gmock/gmock.h>
+
+#include "EngineFixture.h"
+
+namespace engine::test {
+namespace {
+
+using Type = InputEvent::Type;
+
+class InputTest : public EngineFixture {
+protected:
+    const Input& input() const { return engine.input(); }
+};
+
+TEST_F(InputTest, TheMouseIsTouchZeroThroughEveryPhase) {
+    inject(Type::MouseDown, {10.f, 20.f});
+    frames(1);
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().touch(0).fingerId, 0);
+    EXPECT_TRUE(input().touch(0).emulated);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input().pointer().wentDown);
+    EXPECT_TRUE(input().pointer().pressed);
+
+    inject(Type::MouseMove, {15.f, 20.f});
+    inject(Type::MouseMove, {30.f, 25.f});
+    frames(1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input().touch(0).deltaPosition, (Vec2{20.f, 5.f}));
+    EXPECT_EQ(input().pointer().position, (Vec2{30.f, 25.f}));
+    EXPECT_FALSE(input().pointer().wentDown);
+
+    frames(1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Stationary);
+
+    inject(Type::MouseUp, {31.f, 25.f});
+    frames(1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input().pointer().wentUp);
+    EXPECT_FALSE(input().pointer().pressed);
+
+    frames(1);
+    EXPECT_EQ(input().touchCount(), 0);
+    EXPECT_FALSE(input().pointer().wentUp);
+}
+
+TEST_F(InputTest, APressAndReleaseInOneFrameShowInTwoFrames) {
+    inject(Type::MouseDown, {5.f, 5.f});
+    inject(Type::MouseMove, {6.f, 5.f});
+    inject(Type::MouseUp, {6.f, 5.f});
+    frames(1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input().pointer().wentDown);
+    frames(1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input().touch(0).position, (Vec2{6.f, 5.f}));
+    EXPECT_TRUE(input().pointer().wentUp);
+}
+
+TEST_F(InputTest, FingersTakeFreeIdsAndCancelIsItsOwnPhase) {
+    inject(Type::TouchDown, {100.f, 100.f}, 77);
+    inject(Type::MouseDown, {1.f, 1.f});
+    frames(1);
+    ASSERT_EQ(input().touchCount(), 2);
+    EXPECT_EQ(input().touch(0).fingerId, 0);
+    EXPECT_FALSE(input().touch(0).emulated);
+    EXPECT_EQ(input().touch(1).fingerId, 1);
+    EXPECT_TRUE(input().touch(1).emulated);
+    // The contact that pressed first holds the pointer.
+    EXPECT_EQ(input().pointer().position, (Vec2{100.f, 100.f}));
+
+    inject(Type::TouchCancel, {100.f, 100.f}, 77);
+    frames(1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Cancelled);
+    EXPECT_TRUE(input().pointer().wentUp);
+}
+
+TEST_F(InputTest, KeysCountForOneFrameAndQuitReachesTheEngine) {
+    key("Escape");
+    key("1");
+    frames(1);
+    EXPECT_TRUE(input().keyDown("Escape"));
+    EXPECT_TRUE(input().keyDown("1"));
+    EXPECT_FALSE(input().keyDown("0"));
+    frames(1);
+    EXPECT_TRUE(input().keysDown().empty());
+
+    EXPECT_FALSE(engine.quitRequested());
+    backend.inject(InputEvent{Type::Quit, {}, 0, ""});
+    frames(1);
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(InputTest, WithoutAContactThePointerFollowsTheMouse) {
+    inject(Type::MouseMove, {40.f, 50.f});
+    frames(1);
+    EXPECT_EQ(input().pointer().position, (Vec2{40.f, 50.f}));
+    EXPECT_FALSE(input().pointer().pressed);
+    EXPECT_EQ(input().touchCount(), 0);
+}
+
+}  // namespace
+}  // namespace engine::test

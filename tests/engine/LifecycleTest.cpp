@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+
+#include "EngineFixture.h"
+#include "engine/Routine.h"
+
+namespace engine::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class LifecycleTest : public EngineFixture {
+protected:
+    Journal journal = makeJournal();
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAndStartComesBeforeTheFirstUpdate) {
+    SceneObject& object = engine.createObject("a");
+    object.addComponent<Probe>(journal, "a");
+    EXPECT_THAT(*journal, ElementsAre("a:awake", "a:onEnable"));
+    frames(2);
+    EXPECT_THAT(*journal, ElementsAre("a:awake", "a:onEnable", "a:start", "a:update", "a:lateUpdate", "a:update",
+                                      "a:lateUpdate"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsRunNoHooksUntilActivated) {
+    SceneObject& parent = engine.createObject("parent");
+    parent.setActive(false);
+    SceneObject& child = engine.createObject("child", &parent);
+    child.addComponent<Probe>(journal, "child");
+    frames(2);
+    EXPECT_THAT(*journal, IsEmpty());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    parent.setActive(true);
+    EXPECT_THAT(*journal, ElementsAre("child:awake", "child:onEnable"));
+    frames(1);
+    EXPECT_THAT(*journal, ElementsAre("child:awake", "child:onEnable", "child:start", "child:update",
+                                      "child:lateUpdate"));
+
+    journal->clear();
+    parent.setActive(false);
+    frames(1);
+    EXPECT_THAT(*journal, ElementsAre("child:onDisable"));
+}
+
+TEST_F(LifecycleTest, DisablingAComponentStopsItsHooksAndStartRunsOnce) {
+    SceneObject& object = engine.createObject("a");
+    auto& probe = object.addComponent<Probe>(journal, "a");
+    frames(1);
+    journal->clear();
+    probe.setEnabled(false);
+    frames(1);
+    probe.setEnabled(true);
+    frames(1);
+    EXPECT_THAT(*journal, ElementsAre("a:onDisable", "a:onEnable", "a:update", "a:lateUpdate"));
+}
+
+TEST_F(LifecycleTest, AComponentStartedLateGetsItsStartNextFrame) {
+    struct Spawner : Component {
+        void update() override {
+            if (!spawned) {
+                spawned = true;
+                sceneObject().addComponent<Probe>(journal, "late");
+            }
+        }
+        Journal journal;
+        bool spawned = false;
+    };
+    SceneObject& object = engine.createObject("a");
+    object.addComponent<Spawner>().journal = journal;
+    frames(1);
+    EXPECT_THAT(*journal, ElementsAre("late:awake", "late:onEnable"));
+    frames(1);
+    EXPECT_THAT(*journal, ElementsAre("late:awake", "late:onEnable", "late:start", "late:update", "late:lateUpdate"));
+}
+
+// destroy waits for the end of the frame; destroyImmediate is done when it returns.
+struct DestroyCase {
+    const char* name;
+    bool immediate;
+    bool component;
+};
+
+class DestroyTest : public LifecycleTest, public ::testing::WithParamInterface<DestroyCase> {};
+
+TEST_P(DestroyTest, RefsBecomeNoneWhenTheDestroyTakesEffect) {
+    const DestroyCase c = GetParam();
+    SceneObject& object = engine.createObject("a");
+    auto& probe = object.addComponent<Probe>(journal, "a");
+    frames(1);
+    Ref<SceneObject> objectRef(object);
+    Ref<Probe> probeRef(probe);
+
+    struct Destroyer : Component {
+        void update() override {
+            Engine& e = engine();
+            if (component) {
+                immediate ? e.destroyImmediate(*target) : e.destroy(*target);
+            } else {
+                immediate ? e.destroyImmediate(target->sceneObject()) : e.destroy(target->sceneObject());
+            }
+            seenAfterCall = static_cast<bool>(target);
+            sceneObject().setActive(false);
+        }
+        Ref<Probe> target;
+        bool component = false;
+        bool immediate = false;
+        bool seenAfterCall = false;
+    };
+    auto& destroyer = engine.createObject("destroyer").addComponent<Destroyer>();
+    destroyer.target = probeRef;
+    destroyer.component = c.component;
+    destroyer.immediate = c.immediate;
+    frames(1);
+
+    EXPECT_EQ(destroyer.seenAfterCall, !c.immediate);
+    EXPECT_TRUE(probeRef == nullptr);
+    EXPECT_EQ(objectRef == nullptr, !c.component);
+    EXPECT_EQ(journal->back(), "a:onDestroy");
+    EXPECT_EQ(engine.find("a") != nullptr, c.component);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DestroyTest,
+                         ::testing::Values(DestroyCase{"ObjectAtEndOfFrame", false, false},
+                                           DestroyCase{"ObjectImmediately", true, false},
+                                           DestroyCase{"ComponentAtEndOfFrame", false, true},
+                                           DestroyCase{"ComponentImmediately", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, DestroyingAnObjectTakesItsChildrenAndRunsTheirHooks) {
+    SceneObject& parent = engine.createObject("parent");
+    SceneObject& child = engine.createObject("child", &parent);
+    parent.addComponent<Probe>(journal, "parent");
+    child.addComponent<Probe>(journal, "child");
+    Ref<SceneObject> childRef(child);
+    journal->clear();
+    engine.destroyImmediate(parent);
+    EXPECT_TRUE(childRef == nullptr);
+    EXPECT_THAT(*journal, ElementsAre("parent:onDisable", "child:onDisable", "parent:onDestroy", "child:onDestroy"));
+}
+
+TEST_F(LifecycleTest, AnObjectNeverActivatedGetsNoOnDestroy) {
+    SceneObject& object = engine.createObject("a");
+    object.setActive(false);
+    object.addComponent<Probe>(journal, "a");
+    engine.destroyImmediate(object);
+    EXPECT_THAT(*journal, IsEmpty());
+}
+
+// Regression: a hook that destroys an object that is itself being destroyed
+// (here its own parent, from onDestroy) must not free it twice.
+TEST_F(LifecycleTest, DestroyFromOnDestroyOfTheSameSubtreeIsSafe) {
+    struct KillParent : Component {
+        void onDestroy() override { engine().destroyImmediate(*sceneObject().parent()); }
+    };
+    struct KillOther : Component {
+        void onDestroy() override { engine().destroyImmediate(*other); }
+        Ref<SceneObject> other;
+    };
+    SceneObject& parent = engine.createObject("parent");
+    engine.createObject("child", &parent).addComponent<KillParent>();
+    SceneObject& other = engine.createObject("other");
+    parent.addComponent<KillOther>().other = other;
+    Ref<SceneObject> otherRef(other);
+    engine.destroyImmediate(parent);
+    EXPECT_TRUE(otherRef == nullptr);
+    EXPECT_EQ(engine.objects().size(), 0u);
+}
+
+TEST_F(LifecycleTest, AComponentMayDestroyItsOwnObjectDuringUpdate) {
+    struct SelfDestruct : Component {
+        void update() override { engine().destroyImmediate(sceneObject()); }
+    };
+    engine.createObject("a").addComponent<SelfDestruct>();
+    engine.createObject("b").addComponent<Probe>(journal, "b");
+    frames(2);
+    EXPECT_EQ(engine.find("a"), nullptr);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "b:update"), 2);
+}
+
+TEST_F(LifecycleTest, MessagesReachLiveComponentsOnly) {
+    SceneObject& object = engine.createObject("a");
+    object.addComponent<Probe>(journal, "on");
+    object.addComponent<Probe>(journal, "off").setEnabled(false);
+    journal->clear();
+    object.sendMessage("exit");
+    EXPECT_THAT(*journal, ElementsAre("on:exit"));
+}
+
+}  // namespace
+}  // namespace engine::test

@@ -1,0 +1,147 @@
+#include <gmock/gmock.h>
+
+#include "EngineFixture.h"
+
+namespace engine::test {
+namespace {
+
+class TweenTest : public EngineFixture {
+protected:
+    SceneObject& host = engine.createObject("host");
+};
+
+struct EndCase {
+    const char* name;
+    Ease ease;
+    Clock clock;
+    float duration;
+    int framesToEnd;
+};
+
+class TweenEndTest : public TweenTest, public ::testing::WithParamInterface<EndCase> {};
+
+// Values chosen so that naive interpolation would miss the target by rounding.
+TEST_P(TweenEndTest, EndsExactlyOnTheTargetAndCompletesOnce) {
+    const EndCase c = GetParam();
+    std::vector<float> values;
+    int completions = 0;
+    engine.tweens().value(host, 0.1f, 0.7f, TweenSettings(c.duration, c.clock, c.ease),
+                          [&](float v) { values.push_back(v); }, [&] { ++completions; });
+    frames(c.framesToEnd - 1);
+    EXPECT_EQ(completions, 0);
+    EXPECT_NE(values.back(), 0.7f);
+    frames(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(values.back(), 0.7f);
+    const std::size_t steps = values.size();
+    frames(10);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(values.size(), steps);
+    EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Eases, TweenEndTest,
+                         ::testing::Values(EndCase{"OutExpoScaled", Ease::OutExpo, Clock::Scaled, 0.3f, 18},
+                                           EndCase{"LinearScaled", Ease::Linear, Clock::Scaled, 1.f, 60},
+                                           EndCase{"OutExpoReal", Ease::OutExpo, Clock::Real, 0.5f, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenTest, TakesItsFirstStepInTheNextFrameAndEasesOutByDefault) {
+    std::vector<float> values;
+    engine.tweens().value(host, 1.f, 0.f, TweenSettings(1.f, Clock::Scaled), [&](float v) { values.push_back(v); });
+    EXPECT_TRUE(values.empty());
+    frames(30);
+    ASSERT_EQ(values.size(), 30u);
+    // Exponential ease-out: at half time about 97% of the way.
+    EXPECT_NEAR(values[29], 1.f - (1.f - std::exp2(-5.f)), 1e-3f);
+    EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rend()));
+}
+
+TEST_F(TweenTest, TheClockDecidesWhetherTimeScaleZeroFreezesIt) {
+    engine.time().setTimeScale(0.f);
+    int scaledDone = 0;
+    int realDone = 0;
+    SceneObject& other = engine.createObject("other");
+    engine.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), {}, [&] { ++scaledDone; });
+    engine.tweens().value(other, 0.f, 1.f, TweenSettings(1.f, Clock::Real), {}, [&] { ++realDone; });
+    frames(61);
+    EXPECT_EQ(scaledDone, 0);
+    EXPECT_EQ(realDone, 1);
+}
+
+TEST_F(TweenTest, OverlappingColourTweensEndOnTheLaterTarget) {
+    Color shown;
+    const Color blue{0.2f, 0.6f, 0.8f, 1.f};
+    const Color green{0.f, 1.f, 0.f, 1.f};
+    engine.tweens().color(host, Color{}, blue, TweenSettings(0.3f, Clock::Scaled), [&](Color c) { shown = c; });
+    frames(5);
+    // The later, shorter tween ends while the earlier one would still run.
+    engine.tweens().color(host, shown, green, TweenSettings(0.1f, Clock::Scaled), [&](Color c) { shown = c; });
+    frames(30);
+    EXPECT_EQ(shown, green);
+}
+
+TEST_F(TweenTest, TheHostsDestructionEndsItWithoutCompletion) {
+    int steps = 0;
+    int completions = 0;
+    engine.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), [&](float) { ++steps; },
+                          [&] { ++completions; });
+    frames(3);
+    engine.destroyImmediate(host);
+    frames(100);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+TEST_F(TweenTest, AnInactiveHostHoldsItsTweenUntilActiveAgain) {
+    float shown = 0.f;
+    engine.tweens().value(host, 0.f, 1.f, TweenSettings(0.5f, Clock::Scaled, Ease::Linear),
+                          [&](float v) { shown = v; });
+    frames(15);
+    host.setActive(false);
+    frames(60);
+    EXPECT_NEAR(shown, 0.5f, 1e-4f);
+    host.setActive(true);
+    frames(15);
+    EXPECT_EQ(shown, 1.f);
+}
+
+TEST_F(TweenTest, AMoveSetsOnlyItsAxesAndStopEndsItWhereItIs) {
+    host.setLocalPosition({3.f, 419.f, 2.f});
+    bool completed = false;
+    engine.tweens().moveLocal(host, MoveTarget::alongY(53.f), TweenSettings(1.f, Clock::Scaled), [&] { completed = true; });
+    frames(10);
+    host.setLocalPosition({7.f, host.localPosition().y, 2.f});  // someone else moves x meanwhile
+    frames(50);
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(host.localPosition(), (Vec3{7.f, 53.f, 2.f}));
+
+    const TweenId id = engine.tweens().moveLocal(host, MoveTarget::alongX(100.f), TweenSettings(1.f, Clock::Real));
+    frames(5);
+    engine.tweens().stop(id);
+    const float stoppedAt = host.localPosition().x;
+    frames(60);
+    EXPECT_FALSE(engine.tweens().isRunning(id));
+    EXPECT_EQ(host.localPosition().x, stoppedAt);
+
+    engine.tweens().moveLocal(host, MoveTarget::to({0.f, 0.f, 0.f}), TweenSettings(1.f, Clock::Scaled));
+    engine.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), {});
+    engine.tweens().stopAll(host);
+    EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+TEST_F(TweenTest, ACompletionMayStartTheNextTween) {
+    std::vector<float> ends;
+    engine.tweens().value(host, 0.f, 1.f, TweenSettings(0.f, Clock::Scaled), {}, [&] {
+        ends.push_back(1.f);
+        engine.tweens().value(host, 1.f, 2.f, TweenSettings(0.f, Clock::Scaled), {}, [&] { ends.push_back(2.f); });
+    });
+    frames(1);
+    EXPECT_EQ(ends, std::vector<float>{1.f});
+    frames(1);
+    EXPECT_EQ(ends, (std::vector<float>{1.f, 2.f}));
+}
+
+}  // namespace
+}  // namespace engine::test
