@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Preferences.h"
+#include "puzzle/MainScript.h"
 
 namespace onestroke {
 
@@ -33,5 +34,23 @@ void GameData::resetData(const engine::Preferences& prefs) {
 }
 
 int GameData::GetSystemLaguage() { return 0; }
+
+nlohmann::json GameData::toJson() const {
+    return {{"nLink", nLink},
+            {"levelPassed", levelPassed},
+            {"cLevel", cLevel},
+            {"bestScore", bestScore},
+            {"isSoundOn", isSoundOn},
+            {"isSfxOn", isSfxOn},
+            {"tipRemain", tipRemain},
+            {"main", static_cast<bool>(main)},
+            {"FailLink", FailLink},
+            {"isWin", isWin},
+            {"isLock", isLock},
+            {"tickStartTime", tickStartTime},
+            {"lvStar", lvStar},
+            {"isfail", isfail},
+            {"totalLevel", totalLevel}};
+}
 
 }  // namespace onestroke

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/Ref.h"
+
 namespace engine {
 class Preferences;
-}
+}  // namespace engine
 
 namespace onestroke {
 
@@ -36,13 +40,17 @@ public:
     int isSoundOn = 0;  // 0: music plays, otherwise muted
     int isSfxOn = 0;    // 0: effects play, otherwise muted
     int tipRemain = 0;
-    MainScript* main = nullptr;  // not owning; the controller of the last board built
+    // The controller of the last board built; none once its scene is gone.
+    engine::Ref<MainScript> main;
     bool FailLink = false;
     bool isWin = false;
     bool isLock = false;
     std::string tickStartTime = "0";
     std::vector<int> lvStar;
     bool isfail = false;
+
+    // Every field, for scene dumps.
+    nlohmann::json toJson() const;
 
     // A fresh record, as a new process has. The game never calls it; tests
     // that play several runs in one process do.

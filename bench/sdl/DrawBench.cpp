@@ -1,0 +1,76 @@
+// The cost of painting a full frame through SDL's software renderer, the one a
+// machine without a GPU (and every test run) uses.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "sdl/SdlBackend.h"
+
+namespace {
+
+// 260 level buttons, all on one screen: a rounded plate, a star and the
+// level number, as dense as the canvas allows (13 columns, 20 rows).
+engine::DrawList levelButtons() {
+    engine::DrawList list;
+    list.clear = {0.1f, 0.12f, 0.2f, 1.f};
+    constexpr int kColumns = 13, kRows = 20;
+    constexpr float cellW = static_cast<float>(engine::Screen::kWidth) / kColumns;
+    constexpr float cellH = static_cast<float>(engine::Screen::kHeight) / kRows;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        const float x = (i % kColumns) * cellW + 2.f;
+        const float y = engine::Screen::kHeight - (i / kColumns + 1) * cellH + 2.f;
+        engine::DrawItem plate;
+        plate.kind = engine::DrawItem::Kind::Shape;
+        plate.shape = engine::ShapeKind::RoundedRect;
+        plate.param = 0.3f;
+        plate.rect = {x, y, cellW - 4.f, cellH - 4.f};
+        plate.color = {0.27f, 0.55f, 0.93f, 1.f};
+        list.items.push_back(plate);
+        engine::DrawItem star = plate;
+        star.shape = engine::ShapeKind::Star;
+        star.rect = {x + 2.f, y + 2.f, 10.f, 10.f};
+        star.color = {0.98f, 0.71f, 0.2f, 1.f};
+        list.items.push_back(star);
+        engine::DrawItem number;
+        number.kind = engine::DrawItem::Kind::Text;
+        number.text = std::to_string(i + 1);
+        number.fontSize = 14;
+        number.rect = plate.rect;
+        number.color = {1.f, 1.f, 1.f, 1.f};
+        list.items.push_back(number);
+    }
+    return list;
+}
+
+void BM_Draw260ButtonsSoftware(benchmark::State& state) {
+    engine::Log::setStderr(false);
+    engine::Resources resources(std::filesystem::temp_directory_path());
+    sdl::BackendOptions options;
+    options.window.width = engine::Screen::kWidth;
+    options.window.height = engine::Screen::kHeight;
+    options.window.vsync = false;
+    options.muted = true;
+    sdl::SdlBackend backend(resources, options);
+    const engine::DrawList list = levelButtons();
+    backend.present(list);  // fills the shape and text caches, as the first frame of a scene does
+    for (auto _ : state) backend.present(list);
+    state.counters["items"] = static_cast<double>(list.items.size());
+}
+BENCHMARK(BM_Draw260ButtonsSoftware)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // No display needed, and always the software renderer, whatever the machine has.
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

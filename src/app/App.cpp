@@ -1,0 +1,185 @@
+#include "app/App.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <SDL.h>
+
+#include "app/SceneDump.h"
+#include "app/ScriptRunner.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "sdl/SdlBackend.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Log;
+
+constexpr double kScriptStep = 1.0 / 60.0;
+constexpr double kFrameBudget = 1.0 / 60.0;
+
+fs::path defaultAssetsDir() {
+    if (char* base = SDL_GetBasePath()) {
+        fs::path dir = fs::path(base) / "assets";
+        SDL_free(base);
+        return dir;
+    }
+    return "assets";
+}
+
+std::optional<std::string> readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Without vsync a player's loop would spin as fast as the machine allows.
+void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
+    const double now = backend.wallSeconds();
+    if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+    next = std::max(next + kFrameBudget, now);
+}
+
+}  // namespace
+
+std::optional<fs::path> App::defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "onestroke";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "onestroke";
+    return std::nullopt;
+}
+
+std::optional<int> App::findAssets() {
+    assetsDir_ = options_.assetsDir.value_or(defaultAssetsDir());
+    std::error_code ec;
+    if (fs::is_directory(assetsDir_, ec)) return std::nullopt;
+    Log::error("no assets folder at " + assetsDir_.string() + " (give it with --assets DIR)");
+    return kFailed;
+}
+
+std::optional<int> App::loadSettings() {
+    if (auto error = settings_.loadFile(assetsDir_ / "settings.json")) {
+        Log::error(*error);
+        return kFailed;
+    }
+    for (const std::string& assignment : options_.settings) {
+        if (auto error = settings_.assign(assignment)) {
+            Log::error(*error);
+            return kBadInput;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> App::loadScript() {
+    if (!options_.script) return std::nullopt;
+    const auto text = readFile(*options_.script);
+    if (!text) {
+        Log::error("cannot read the script " + options_.script->string());
+        return kBadInput;
+    }
+    auto parsed = Script::parse(*text);
+    if (auto* error = std::get_if<ScriptError>(&parsed)) {
+        Log::error("script " + options_.script->string() + " line " + std::to_string(error->line) + ": " +
+                   error->message);
+        return kBadInput;
+    }
+    script_ = std::move(std::get<Script>(parsed));
+    return std::nullopt;
+}
+
+std::optional<int> App::makeDataDir() {
+    const auto dir = options_.dataDir ? options_.dataDir : defaultDataDir();
+    if (!dir) {
+        Log::error("no data folder: set HOME or XDG_DATA_HOME, or give --data-dir DIR");
+        return kFailed;
+    }
+    dataDir_ = *dir;
+    std::error_code ec;
+    fs::create_directories(dataDir_, ec);
+    if (fs::is_directory(dataDir_, ec)) return std::nullopt;
+    Log::error("cannot create the data folder " + dataDir_.string());
+    return kFailed;
+}
+
+int App::run() {
+    if (options_.logFile && !Log::setFile(*options_.logFile)) return kFailed;
+    for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir}) {
+        if (const auto failed = (this->*step)()) return *failed;
+    }
+    GameSetup game = game_(settings_);
+    if (options_.playLevel && !game.openLevel) {
+        Log::error("--play: this build has no game scene to open a level in");
+        return kBadInput;
+    }
+    return play(game);
+}
+
+int App::runGame(sdl::SdlBackend& backend, engine::Preferences& prefs, engine::Resources& resources,
+                 GameSetup& game) {
+    engine::Engine engine(backend, prefs, resources);
+    if (options_.fixedDt || script_) engine.time().setFixedStep(options_.fixedDt.value_or(kScriptStep));
+    for (auto& [name, builder] : game.scenes) engine.scenes().registerScene(name, std::move(builder));
+    engine.scenes().loadScene(game.firstScene);
+    if (options_.playLevel) game.openLevel(engine, *options_.playLevel - 1);
+
+    if (script_) {
+        ScriptRunner runner(engine, {
+            .screenshot = [&](const fs::path& file) { return backend.saveScreenshot(file); },
+            .dump = [&] { return SceneDump::build(engine, game.gameData ? game.gameData() : nlohmann::json::object()); },
+        });
+        return runner.run(*script_);
+    }
+    double next = backend.wallSeconds();
+    while (!engine.quitRequested()) {
+        engine.runFrame();
+        if (!backend.window().vsync()) waitForNextFrame(backend, next);
+    }
+    return kOk;
+}
+
+int App::play(GameSetup& game) {
+    engine::Preferences prefs(dataDir_ / "prefs.json");
+    engine::Resources resources(assetsDir_);
+    sdl::BackendOptions backendOptions;
+    backendOptions.window.fullscreen = options_.fullscreen;
+    backendOptions.window.width = options_.windowWidth;
+    backendOptions.window.height = options_.windowHeight;
+    if (script_ && !options_.windowWidth) {
+        // One window pixel per canvas pixel: screenshots line up with the
+        // script's coordinates.
+        backendOptions.window.width = engine::Screen::kWidth;
+        backendOptions.window.height = engine::Screen::kHeight;
+    }
+    backendOptions.window.vsync = !script_;
+    backendOptions.muted = options_.mute;
+
+    std::unique_ptr<sdl::SdlBackend> backend;
+    try {
+        backend = std::make_unique<sdl::SdlBackend>(resources, backendOptions);
+    } catch (const std::runtime_error& e) {
+        Log::error(e.what());
+        Log::error("without a display, run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+        return kFailed;
+    }
+
+    const int result = runGame(*backend, prefs, resources, game);
+    // After the engine is gone: what its objects stored on their way out is
+    // saved too.
+    if (!prefs.flush()) Log::error("the preferences could not be saved to " + prefs.file().string());
+    Log::info("bye");
+    return result;
+}
+
+}  // namespace app

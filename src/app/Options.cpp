@@ -1,0 +1,131 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+using Handler = std::function<std::optional<std::string>(Options&, const std::string&)>;
+
+std::optional<std::string> parseWindow(Options& o, const std::string& v) {
+    const auto x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) || w <= 0 ||
+        h <= 0 || w > 16384 || h > 16384) {
+        return "--window wants WIDTHxHEIGHT in pixels, e.g. 480x800, not \"" + v + "\"";
+    }
+    o.windowWidth = w;
+    o.windowHeight = h;
+    return std::nullopt;
+}
+
+std::optional<std::string> parseFixedDt(Options& o, const std::string& v) {
+    double dt = 0;
+    if (!parseNumber(v, dt) || !(dt > 0.0) || dt > 1.0) {
+        return "--fixed-dt wants seconds per frame above 0 and at most 1, e.g. 0.0166667, not \"" + v + "\"";
+    }
+    o.fixedDt = dt;
+    return std::nullopt;
+}
+
+std::optional<std::string> parsePlay(Options& o, const std::string& v) {
+    int n = 0;
+    if (!parseNumber(v, n) || n < 1) return "--play wants a level number from 1, not \"" + v + "\"";
+    o.playLevel = n;
+    return std::nullopt;
+}
+
+std::optional<std::string> notEmpty(const char* option, const std::string& v) {
+    if (v.empty()) return std::string(option) + " wants a value";
+    return std::nullopt;
+}
+
+const std::map<std::string, Handler, std::less<>>& valueOptions() {
+    static const std::map<std::string, Handler, std::less<>> options{
+        {"--data-dir", [](Options& o, const std::string& v) { o.dataDir = v; return notEmpty("--data-dir", v); }},
+        {"--assets", [](Options& o, const std::string& v) { o.assetsDir = v; return notEmpty("--assets", v); }},
+        {"--set", [](Options& o, const std::string& v) { o.settings.push_back(v); return notEmpty("--set", v); }},
+        {"--window", parseWindow},
+        {"--log", [](Options& o, const std::string& v) { o.logFile = v; return notEmpty("--log", v); }},
+        {"--fixed-dt", parseFixedDt},
+        {"--script", [](Options& o, const std::string& v) { o.script = v; return notEmpty("--script", v); }},
+        {"--play", parsePlay},
+    };
+    return options;
+}
+
+const std::map<std::string, bool Options::*, std::less<>>& flagOptions() {
+    static const std::map<std::string, bool Options::*, std::less<>> flags{
+        {"--fullscreen", &Options::fullscreen},
+        {"--mute", &Options::mute},
+        {"--help", &Options::help},
+        {"-h", &Options::help},
+        {"--version", &Options::version},
+    };
+    return flags;
+}
+
+}  // namespace
+
+std::variant<Options, std::string> Options::parse(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        if (const auto flag = flagOptions().find(name); flag != flagOptions().end()) {
+            if (inlineValue) return name + " takes no value (see --help)";
+            options.*(flag->second) = true;
+            continue;
+        }
+        const auto option = valueOptions().find(name);
+        if (option == valueOptions().end()) return "unknown option \"" + args[i] + "\" (see --help)";
+        if (!inlineValue && i + 1 >= args.size()) return name + " wants a value (see --help)";
+        const std::string value = inlineValue ? *inlineValue : args[++i];
+        if (auto error = option->second(options, value)) return *error;
+    }
+    return options;
+}
+
+std::string Options::helpText() {
+    return R"(Usage: onestroke [options]
+
+A one-stroke puzzle: draw through every link of the board exactly once.
+
+Options:
+  --data-dir DIR     where preferences and the leaderboard are kept
+                     (default: $XDG_DATA_HOME/onestroke, else ~/.local/share/onestroke)
+  --assets DIR       the game's assets (default: the assets folder next to the program)
+  --set KEY=VALUE    override one value of assets/settings.json for this run;
+                     the value must have the type the key has there (repeatable)
+  --window WxH       window size, e.g. 480x800 (default: fits the screen;
+                     with --script: 480x800, one window pixel per canvas pixel)
+  --fullscreen       start fullscreen (F11 toggles it at any time)
+  --mute             play without sound
+  --log FILE         also write the log to FILE
+  --fixed-dt S       advance every frame by exactly S seconds (scripts: 1/60)
+  --script FILE      play the input lines of FILE, then exit:
+                       0 the script ran to its end, 1 an expectation failed,
+                       2 a line could not be read
+  --play N           after the boot scene, open level N (from 1) straight away
+  --help             show this text
+  --version          show the version
+
+Mouse or finger: press and drag from node to node. Escape: back.
+Without a display, run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy.
+)";
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// The command line of `onestroke`.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> assetsDir;
+    std::vector<std::string> settings;  // "key=value", in command-line order
+    std::optional<int> windowWidth;
+    std::optional<int> windowHeight;
+    bool fullscreen = false;
+    bool mute = false;
+    std::optional<std::filesystem::path> logFile;
+    std::optional<double> fixedDt;
+    std::optional<std::filesystem::path> script;
+    std::optional<int> playLevel;  // the level number as the player sees it, from 1
+    bool help = false;
+    bool version = false;
+
+    // The options, or a message saying what is wrong with the command line.
+    static std::variant<Options, std::string> parse(const std::vector<std::string>& args);
+    static std::string helpText();
+};
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/App.h"
+#include "app/GameSetup.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = app::Options::parse(args);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "onestroke: " << *error << '\n';
+        return app::App::kBadInput;
+    }
+    auto& options = std::get<app::Options>(parsed);
+    if (options.help) {
+        std::cout << app::Options::helpText();
+        return app::App::kOk;
+    }
+    if (options.version) {
+        std::cout << "onestroke " << ONESTROKE_VERSION << '\n';
+        return app::App::kOk;
+    }
+    return app::App(std::move(options), app::GameSetup::forGame).run();
+}

@@ -1,0 +1,68 @@
+#include "sdl/DrawListPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sdl {
+namespace {
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+}  // namespace
+
+void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const PixelRect v = letterbox.viewport();
+    const SDL_Rect canvas{v.x, v.y, v.w, v.h};
+    SDL_SetRenderDrawColor(renderer_, channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+    // Nothing spills into the bars, whatever the scene puts off the canvas.
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    for (const engine::DrawItem& item : list.items) paintItem(item, letterbox);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DrawListPainter::paintItem(const engine::DrawItem& item, const Letterbox& letterbox) {
+    if (item.color.a <= 0.f) return;
+    if (item.kind == engine::DrawItem::Kind::Text) {
+        paintText(item, letterbox);
+        return;
+    }
+    const PixelRect r = letterbox.toOutput(item.rect);
+    if (r.w <= 0 || r.h <= 0) return;
+    SDL_Texture* texture = item.kind == engine::DrawItem::Kind::Shape ? shapes_.get(item.shape, item.param, r.w, r.h)
+                                                                      : images_.get(item.texture);
+    if (texture) copy(texture, {r.x, r.y, r.w, r.h}, item, letterbox);
+}
+
+void DrawListPainter::paintText(const engine::DrawItem& item, const Letterbox& letterbox) {
+    const PixelRect box = letterbox.toOutput(item.rect);
+    const int pixelSize = static_cast<int>(std::lround(item.fontSize * letterbox.scale()));
+    const auto text = texts_.get(item.text, pixelSize, std::max(box.w, 0), item.align);
+    if (!text) return;
+    int x = box.x;
+    if (item.align == engine::TextAlign::Center) x += (box.w - text->width) / 2;
+    if (item.align == engine::TextAlign::Right) x += box.w - text->width;
+    int y = box.y;
+    if (item.valign == engine::TextVAlign::Middle) y += (box.h - text->height) / 2;
+    if (item.valign == engine::TextVAlign::Bottom) y += box.h - text->height;
+    copy(text->texture, {x, y, text->width, text->height}, item, letterbox);
+}
+
+void DrawListPainter::copy(SDL_Texture* texture, const SDL_Rect& dst, const engine::DrawItem& item,
+                           const Letterbox& letterbox) {
+    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureAlphaMod(texture, channel(item.color.a));
+    if (item.rotation == 0.f) {
+        SDL_RenderCopy(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    const engine::Vec2 pivot = letterbox.toOutputPoint(item.pivot);
+    const SDL_Point centre{static_cast<int>(std::lround(pivot.x)) - dst.x, static_cast<int>(std::lround(pivot.y)) - dst.y};
+    // The canvas turns counter-clockwise with y up; SDL turns clockwise with y down.
+    SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, -item.rotation, &centre, SDL_FLIP_NONE);
+}
+
+}  // namespace sdl

@@ -1,0 +1,32 @@
+#pragma once
+// Paints the engine's draw list onto an SDL renderer's current target: bars
+// around the canvas, the clear colour inside, then every item in order.
+#include <SDL.h>
+
+#include "engine/DrawList.h"
+#include "sdl/ImageCache.h"
+#include "sdl/Letterbox.h"
+#include "sdl/ShapeCache.h"
+#include "sdl/TextCache.h"
+
+namespace sdl {
+
+class DrawListPainter {
+public:
+    DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images)
+        : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images) {}
+
+    void paint(const engine::DrawList& list, const Letterbox& letterbox);
+
+private:
+    void paintItem(const engine::DrawItem& item, const Letterbox& letterbox);
+    void paintText(const engine::DrawItem& item, const Letterbox& letterbox);
+    void copy(SDL_Texture* texture, const SDL_Rect& dst, const engine::DrawItem& item, const Letterbox& letterbox);
+
+    SDL_Renderer* renderer_;
+    ShapeCache& shapes_;
+    TextCache& texts_;
+    ImageCache& images_;
+};
+
+}  // namespace sdl

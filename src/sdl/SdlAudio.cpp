@@ -1,0 +1,92 @@
+#include "sdl/SdlAudio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+#include "engine/Log.h"
+
+namespace sdl {
+namespace {
+
+constexpr int kMaxChannels = 512;
+
+}  // namespace
+
+SdlAudio::SdlAudio(const engine::Resources& resources, bool muted) : resources_(resources) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::Log::warn("no audio (" + std::string(SDL_GetError()) + "): the game runs silently");
+        return;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::Log::warn("no audio device (" + std::string(Mix_GetError()) + "): the game runs silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMinChannels)), 0);
+    if (muted) Mix_MasterVolume(0);
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    clips_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+engine::ClipId SdlAudio::loadClip(const std::string& resourcePath) {
+    if (auto it = clipIds_.find(resourcePath); it != clipIds_.end()) return it->second;
+    ChunkPtr chunk;
+    const auto file = resources_.audioFile(resourcePath);
+    if (!file) return clipIds_[resourcePath] = -1;
+    if (open_) {
+        chunk.reset(Mix_LoadWAV(file->string().c_str()));
+        if (!chunk) {
+            engine::Log::error("cannot read the sound " + file->string() + ": " + Mix_GetError());
+            return clipIds_[resourcePath] = -1;
+        }
+    }
+    clips_.push_back(std::move(chunk));
+    return clipIds_[resourcePath] = static_cast<engine::ClipId>(clips_.size() - 1);
+}
+
+int SdlAudio::findChannel(Mix_Chunk* chunk, bool loop) {
+    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel >= 0 || channels() >= kMaxChannels) return channel;
+    // Every channel is busy: make room rather than drop the sound.
+    channelVoice_.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(channels() * 2, kMaxChannels))), 0);
+    return Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+}
+
+engine::VoiceId SdlAudio::play(engine::ClipId clip, bool loop, float volume) {
+    if (clip < 0 || clip >= static_cast<engine::ClipId>(clips_.size())) return -1;
+    const engine::VoiceId voice = nextVoice_++;
+    if (!open_) return voice;
+    const int channel = findChannel(clips_[static_cast<std::size_t>(clip)].get(), loop);
+    if (channel < 0) {
+        engine::Log::warn("no free audio channel: a sound is dropped");
+        return -1;
+    }
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+void SdlAudio::stop(engine::VoiceId voice) {
+    if (voice <= 0) return;
+    const auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
+    if (it == channelVoice_.end()) return;
+    Mix_HaltChannel(static_cast<int>(it - channelVoice_.begin()));
+    *it = 0;
+}
+
+bool SdlAudio::isPlaying(engine::VoiceId voice) const {
+    if (voice <= 0) return false;
+    const auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
+    return it != channelVoice_.end() && Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;
+}
+
+}  // namespace sdl

@@ -1,0 +1,132 @@
+#include "sdl/SdlBackend.h"
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+
+#include <SDL_image.h>
+
+#include "engine/Log.h"
+#include "sdl/FontLocator.h"
+
+namespace sdl {
+namespace {
+
+// SDL's locale codes for the languages the game may be asked about, by the
+// names the game uses.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kLanguages{{
+    {"en", "English"}, {"ko", "Korean"}, {"ja", "Japanese"}, {"zh", "Chinese"},
+    {"fr", "French"}, {"de", "German"}, {"es", "Spanish"}, {"it", "Italian"},
+    {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"tr", "Turkish"},
+}};
+
+}  // namespace
+
+SdlBackend::SdlLibraries::SdlLibraries() {
+    // Rotated sprites and scaled images look better filtered.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw std::runtime_error("cannot start SDL video: " + std::string(SDL_GetError()));
+    }
+    if (TTF_Init() != 0) {
+        SDL_Quit();
+        throw std::runtime_error("cannot start SDL_ttf: " + std::string(TTF_GetError()));
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        engine::Log::warn("SDL_image has no PNG support (" + std::string(IMG_GetError()) + "): images are not drawn");
+    }
+}
+
+SdlBackend::SdlLibraries::~SdlLibraries() {
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+}
+
+SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions& options)
+    : window_(std::make_unique<SdlWindow>(options.window)),
+      shapes_(window_->renderer()),
+      texts_(window_->renderer(), FontLocator::find()),
+      images_(window_->renderer(), resources),
+      painter_(window_->renderer(), shapes_, texts_, images_),
+      audio_(std::make_unique<SdlAudio>(resources, options.muted)) {
+    updateGeometry();
+}
+
+// The caches and the window hold SDL objects; they must go before SDL does,
+// which the member order already guarantees (libraries_ is first).
+SdlBackend::~SdlBackend() = default;
+
+void SdlBackend::updateGeometry() {
+    mapper_.setGeometry(window_->windowWidth(), window_->windowHeight(), window_->outputWidth(),
+                        window_->outputHeight());
+}
+
+void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            window_->updateSize();
+            updateGeometry();
+        }
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11) {
+            window_->toggleFullscreen();
+            updateGeometry();
+        }
+        mapper_.map(event, out);
+    }
+}
+
+void SdlBackend::present(const engine::DrawList& list) {
+    window_->beginFrame();
+    painter_.paint(list, mapper_.letterbox());
+    window_->endFrame();
+    if (!presentedOnce_) {
+        presentedOnce_ = true;
+        engine::Log::info("first frame presented");
+    }
+}
+
+double SdlBackend::wallSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+engine::ClipId SdlBackend::loadClip(const std::string& resourcePath) { return audio_->loadClip(resourcePath); }
+
+engine::VoiceId SdlBackend::play(engine::ClipId clip, bool loop, float volume) {
+    return audio_->play(clip, loop, volume);
+}
+
+void SdlBackend::stop(engine::VoiceId voice) { audio_->stop(voice); }
+
+bool SdlBackend::isPlaying(engine::VoiceId voice) const { return audio_->isPlaying(voice); }
+
+void SdlBackend::openUrl(const std::string& url) {
+    if (!window_->hasDisplay()) {
+        engine::Log::info("link (not opened, no display): " + url);
+        return;
+    }
+    engine::Log::info("opening link: " + url);
+    // SDL starts the system's opener directly, with the link as one argument:
+    // no shell ever sees it.
+    if (SDL_OpenURL(url.c_str()) != 0) engine::Log::warn("cannot open the link: " + std::string(SDL_GetError()));
+}
+
+std::string SdlBackend::systemLanguage() const {
+    std::string result = "English";
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            for (const auto& [code, name] : kLanguages) {
+                if (code == locales[0].language) result = name;
+            }
+        }
+        SDL_free(locales);
+    }
+    return result;
+}
+
+std::optional<std::string> SdlBackend::saveScreenshot(const std::filesystem::path& file) {
+    return window_->saveScreenshot(file);
+}
+
+}  // namespace sdl

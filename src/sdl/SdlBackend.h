@@ -1,0 +1,74 @@
+#pragma once
+// The real program's backend: an SDL2 window that letterboxes the canvas,
+// SDL_ttf text, SDL_mixer sound, mouse, touch and keys, and links opened by
+// the system. One per process; it initialises SDL and shuts it down.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Resources.h"
+#include "sdl/DrawListPainter.h"
+#include "sdl/EventMapper.h"
+#include "sdl/ImageCache.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlWindow.h"
+#include "sdl/ShapeCache.h"
+#include "sdl/TextCache.h"
+
+namespace sdl {
+
+struct BackendOptions {
+    WindowOptions window;
+    bool muted = false;
+};
+
+class SdlBackend final : public engine::Backend {
+public:
+    // Throws std::runtime_error with a readable reason when SDL or the window
+    // cannot start.
+    SdlBackend(const engine::Resources& resources, const BackendOptions& options);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void pollEvents(std::vector<engine::InputEvent>& out) override;
+    void present(const engine::DrawList& list) override;
+    double wallSeconds() override;
+
+    engine::ClipId loadClip(const std::string& resourcePath) override;
+    engine::VoiceId play(engine::ClipId clip, bool loop, float volume) override;
+    void stop(engine::VoiceId voice) override;
+    bool isPlaying(engine::VoiceId voice) const override;
+
+    void openUrl(const std::string& url) override;
+    std::string systemLanguage() const override;
+
+    // The last presented frame, exactly as the window shows it, as PNG.
+    std::optional<std::string> saveScreenshot(const std::filesystem::path& file);
+
+    SdlWindow& window() { return *window_; }
+    const SdlAudio& audio() const { return *audio_; }
+
+private:
+    struct SdlLibraries {
+        SdlLibraries();
+        ~SdlLibraries();
+    };
+    void updateGeometry();
+
+    SdlLibraries libraries_;
+    Uint64 startCounter_ = SDL_GetPerformanceCounter();
+    std::unique_ptr<SdlWindow> window_;
+    ShapeCache shapes_;
+    TextCache texts_;
+    ImageCache images_;
+    DrawListPainter painter_;
+    EventMapper mapper_;
+    std::unique_ptr<SdlAudio> audio_;
+    bool presentedOnce_ = false;
+};
+
+}  // namespace sdl

@@ -1,0 +1,114 @@
+#include "sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+#include <SDL_image.h>
+
+#include "engine/Log.h"
+#include "sdl/Letterbox.h"
+
+namespace sdl {
+namespace {
+
+std::runtime_error sdlFailure(const std::string& what) {
+    return std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// The canvas at the largest scale that leaves a tenth of the usable screen free.
+std::pair<int, int> fittingSize() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return {static_cast<int>(Letterbox::kCanvasWidth), static_cast<int>(Letterbox::kCanvasHeight)};
+    }
+    const float scale = std::min(usable.w * 0.9f / Letterbox::kCanvasWidth, usable.h * 0.9f / Letterbox::kCanvasHeight);
+    return {std::max(1, static_cast<int>(Letterbox::kCanvasWidth * scale)),
+            std::max(1, static_cast<int>(Letterbox::kCanvasHeight * scale))};
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowOptions& options) {
+    const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    hasDisplay_ = driver != "dummy" && driver != "offscreen";
+    auto [width, height] = fittingSize();
+    width = options.width.value_or(width);
+    height = options.height.value_or(height);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow("onestroke", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
+    if (!window_) throw sdlFailure("cannot open the window");
+    SDL_SetWindowMinimumSize(window_.get(), 120, 200);
+
+    vsync_ = hasDisplay_ && options.vsync;
+    const Uint32 vsyncFlag = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE | vsyncFlag));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | vsyncFlag));
+    if (!renderer_) throw sdlFailure("cannot create a renderer");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    engine::Log::info("video: driver " + std::string(driver) + ", renderer " + (info.name ? info.name : "?") +
+                      (vsync_ ? ", vsync" : ""));
+    updateSize();
+}
+
+int SdlWindow::windowWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return w;
+}
+
+int SdlWindow::windowHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    return h;
+}
+
+bool SdlWindow::updateSize() {
+    int w = 0, h = 0;
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (w == outputWidth_ && h == outputHeight_ && frame_) return false;
+    outputWidth_ = w;
+    outputHeight_ = h;
+    makeFrameTexture();
+    return true;
+}
+
+void SdlWindow::makeFrameTexture() {
+    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth_,
+                                   outputHeight_));
+    if (!frame_) throw sdlFailure("cannot create the frame texture");
+}
+
+void SdlWindow::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateSize();
+}
+
+void SdlWindow::beginFrame() { SDL_SetRenderTarget(renderer_.get(), frame_.get()); }
+
+void SdlWindow::endFrame() {
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+}
+
+std::optional<std::string> SdlWindow::saveScreenshot(const std::filesystem::path& file) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return "cannot make a screenshot: " + std::string(SDL_GetError());
+    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    const int read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                          surface->pitch);
+    SDL_SetRenderTarget(renderer_.get(), nullptr);
+    if (read != 0) return "cannot read the frame back: " + std::string(SDL_GetError());
+    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
+        return "cannot write " + file.string() + ": " + IMG_GetError();
+    }
+    return std::nullopt;
+}
+
+}  // namespace sdl

@@ -1,0 +1,60 @@
+#pragma once
+// The game's window and renderer. Frames are drawn into a texture of the
+// window's drawable size and then copied to the window, so the last frame can
+// be read back at any time, with a display or under SDL's dummy driver.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "sdl/SdlPtr.h"
+
+namespace sdl {
+
+struct WindowOptions {
+    // Window size in window coordinates; unset: the largest size that fits the
+    // screen comfortably.
+    std::optional<int> width;
+    std::optional<int> height;
+    bool fullscreen = false;
+    // Scripts run as fast as they can; players get vsync when there is a display.
+    bool vsync = true;
+};
+
+class SdlWindow {
+public:
+    // Throws std::runtime_error with SDL's reason when no window can be made.
+    explicit SdlWindow(const WindowOptions& options);
+
+    SDL_Renderer* renderer() const { return renderer_.get(); }
+    // False under the dummy and offscreen video drivers.
+    bool hasDisplay() const { return hasDisplay_; }
+    bool vsync() const { return vsync_; }
+    int outputWidth() const { return outputWidth_; }
+    int outputHeight() const { return outputHeight_; }
+    int windowWidth() const;
+    int windowHeight() const;
+
+    // Re-reads the drawable size after the window changed; true if it did.
+    bool updateSize();
+    void toggleFullscreen();
+
+    // Makes the frame texture the target of the next drawing.
+    void beginFrame();
+    // Shows the frame texture in the window.
+    void endFrame();
+    // Writes the last frame as PNG; an error message when it cannot.
+    std::optional<std::string> saveScreenshot(const std::filesystem::path& file);
+
+private:
+    void makeFrameTexture();
+
+    WindowPtr window_;
+    RendererPtr renderer_;
+    TexturePtr frame_;
+    bool hasDisplay_ = false;
+    bool vsync_ = false;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+};
+
+}  // namespace sdl

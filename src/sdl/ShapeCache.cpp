@@ -1,0 +1,37 @@
+#include "sdl/ShapeCache.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "sdl/ShapeMask.h"
+
+namespace sdl {
+
+SDL_Texture* ShapeCache::get(engine::ShapeKind kind, float param, int width, int height) {
+    // Parameters closer than 1/1000 look the same; keying on them rounded
+    // keeps float noise from filling the cache.
+    const Key key{kind, static_cast<int>(std::lround(param * 1000.f)), width, height};
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    if (textures_.size() >= kMaxEntries) textures_.clear();
+
+    const ShapeMask mask = ShapeMask::render(kind, param, width, height);
+    std::vector<std::uint32_t> pixels(mask.alpha().size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = (std::uint32_t{mask.alpha()[i]} << 24) | 0x00FFFFFFu;
+    }
+    TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                         width, height));
+    if (!texture) {
+        engine::Log::error("cannot create a shape texture: " + std::string(SDL_GetError()));
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return textures_.emplace(key, std::move(texture)).first->second.get();
+}
+
+}  // namespace sdl

@@ -1,0 +1,33 @@
+#pragma once
+// White, anti-aliased shape textures by kind, parameter and pixel size. Each is
+// rasterized once and tinted at draw time, so a board of a hundred nodes costs
+// one mask per distinct size.
+#include <map>
+#include <tuple>
+
+#include <SDL.h>
+
+#include "engine/DrawList.h"
+#include "sdl/SdlPtr.h"
+
+namespace sdl {
+
+class ShapeCache {
+public:
+    explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    // Null only when SDL cannot make a texture; the caller skips the draw.
+    SDL_Texture* get(engine::ShapeKind kind, float param, int width, int height);
+    std::size_t size() const { return textures_.size(); }
+
+private:
+    // Animated sizes would grow the cache without end; past this many entries
+    // it starts over, which costs a few masks and bounds the memory.
+    static constexpr std::size_t kMaxEntries = 1024;
+    using Key = std::tuple<engine::ShapeKind, int, int, int>;
+
+    SDL_Renderer* renderer_;
+    std::map<Key, TexturePtr> textures_;
+};
+
+}  // namespace sdl

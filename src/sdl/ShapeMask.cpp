@@ -1,0 +1,163 @@
+#include "sdl/ShapeMask.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace sdl {
+namespace {
+
+// Distances are in pixels, negative inside. Coordinates: origin at the mask's
+// centre, y down.
+struct P {
+    float x;
+    float y;
+};
+
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+float boxDistance(P p, float halfW, float halfH, float radius) {
+    const float qx = std::abs(p.x) - (halfW - radius);
+    const float qy = std::abs(p.y) - (halfH - radius);
+    return length(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
+// Close to the true distance near the outline, which is all anti-aliasing needs.
+float ellipseDistance(P p, float a, float b) {
+    if (std::abs(a - b) < 1e-3f) return length(p.x, p.y) - a;
+    const float k0 = length(p.x / a, p.y / b);
+    const float k1 = length(p.x / (a * a), p.y / (b * b));
+    if (k1 < 1e-6f) return -std::min(a, b);
+    return k0 * (k0 - 1.f) / k1;
+}
+
+float segmentDistance(P p, P a, P b) {
+    const float px = p.x - a.x, py = p.y - a.y;
+    const float bx = b.x - a.x, by = b.y - a.y;
+    const float t = std::clamp((px * bx + py * by) / (bx * bx + by * by), 0.f, 1.f);
+    return length(px - bx * t, py - by * t);
+}
+
+template <std::size_t N>
+float polygonDistance(P p, const std::array<P, N>& v) {
+    float d = segmentDistance(p, v[N - 1], v[0]);
+    bool inside = false;
+    for (std::size_t i = 0, j = N - 1; i < N; j = i++) {
+        d = std::min(d, segmentDistance(p, v[j], v[i]));
+        if ((v[i].y > p.y) != (v[j].y > p.y) &&
+            p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x) {
+            inside = !inside;
+        }
+    }
+    return inside ? -d : d;
+}
+
+// A five-pointed star, point up, stretched so that its own bounds fill the box.
+std::array<P, 10> starOutline(float halfW, float halfH) {
+    constexpr float kInner = 0.382f;  // inner radius of a regular star
+    std::array<P, 10> unit{};
+    float minX = 1.f, maxX = -1.f, minY = 1.f, maxY = -1.f;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = std::numbers::pi_v<float> * (i / 5.f - 0.5f);
+        const float r = (i % 2 == 0) ? 1.f : kInner;
+        unit[i] = {r * std::cos(angle), r * std::sin(angle)};
+        minX = std::min(minX, unit[i].x);
+        maxX = std::max(maxX, unit[i].x);
+        minY = std::min(minY, unit[i].y);
+        maxY = std::max(maxY, unit[i].y);
+    }
+    std::array<P, 10> out{};
+    for (int i = 0; i < 10; ++i) {
+        out[i] = {((unit[i].x - minX) / (maxX - minX) * 2.f - 1.f) * halfW,
+                  ((unit[i].y - minY) / (maxY - minY) * 2.f - 1.f) * halfH};
+    }
+    return out;
+}
+
+float padlockDistance(P p, float halfW, float halfH) {
+    const float w = halfW * 2.f, h = halfH * 2.f;
+    // Body: the lower 58% of the box, rounded a little.
+    const float bodyTop = halfH - 0.58f * h;
+    const float bodyHalfH = 0.29f * h;
+    const P bodyP{p.x, p.y - (bodyTop + bodyHalfH)};
+    float body = boxDistance(bodyP, halfW, bodyHalfH, 0.12f * std::min(w, h));
+    // Keyhole cut out of the body.
+    const float keyhole = length(bodyP.x, bodyP.y + 0.03f * h) - 0.09f * std::min(w, h);
+    body = std::max(body, -keyhole);
+    // Shackle: an arch of stroke `t` from the top of the box down into the body.
+    const float t = 0.14f * w;
+    const float arcRadius = 0.5f * (0.68f * w - t);
+    const float arcCentreY = -halfH + t * 0.5f + arcRadius;
+    float shackle;
+    if (p.y < arcCentreY) {
+        shackle = std::abs(length(p.x, p.y - arcCentreY) - arcRadius);
+    } else {
+        const float legEnd = bodyTop + t;
+        shackle = std::min(segmentDistance(p, {-arcRadius, arcCentreY}, {-arcRadius, legEnd}),
+                           segmentDistance(p, {arcRadius, arcCentreY}, {arcRadius, legEnd}));
+    }
+    shackle -= t * 0.5f;
+    return std::min(body, shackle);
+}
+
+float checkDistance(P p, float halfW, float halfH) {
+    const float w = halfW * 2.f, h = halfH * 2.f;
+    const P a{-halfW + 0.12f * w, -halfH + 0.55f * h};
+    const P b{-halfW + 0.40f * w, -halfH + 0.82f * h};
+    const P c{-halfW + 0.88f * w, -halfH + 0.20f * h};
+    const float stroke = 0.15f * std::min(w, h);
+    return std::min(segmentDistance(p, a, b), segmentDistance(p, b, c)) - stroke * 0.5f;
+}
+
+std::function<float(P)> distanceOf(engine::ShapeKind kind, float param, float halfW, float halfH) {
+    using engine::ShapeKind;
+    const float half = std::min(halfW, halfH);
+    param = std::clamp(param, 0.f, 1.f);
+    switch (kind) {
+        case ShapeKind::Rect:
+            return [=](P p) { return boxDistance(p, halfW, halfH, 0.f); };
+        case ShapeKind::RoundedRect:
+            return [=](P p) { return boxDistance(p, halfW, halfH, param * half); };
+        case ShapeKind::Circle:
+            return [=](P p) { return ellipseDistance(p, halfW, halfH); };
+        case ShapeKind::Ring: {
+            const float line = std::max(param * half, 0.5f);
+            return [=](P p) { return std::abs(ellipseDistance(p, halfW, halfH) + line * 0.5f) - line * 0.5f; };
+        }
+        case ShapeKind::Bar:
+            return [=](P p) { return boxDistance(p, halfW, halfH, half); };
+        case ShapeKind::Star: {
+            const auto outline = starOutline(halfW, halfH);
+            return [=](P p) { return polygonDistance(p, outline); };
+        }
+        case ShapeKind::Padlock:
+            return [=](P p) { return padlockDistance(p, halfW, halfH); };
+        case ShapeKind::Check:
+            return [=](P p) { return checkDistance(p, halfW, halfH); };
+    }
+    return [](P) { return 1.f; };
+}
+
+}  // namespace
+
+ShapeMask::ShapeMask(int width, int height)
+    : width_(width), height_(height), alpha_(static_cast<std::size_t>(width) * height, 0) {}
+
+ShapeMask ShapeMask::render(engine::ShapeKind kind, float param, int width, int height) {
+    ShapeMask mask(std::max(width, 0), std::max(height, 0));
+    const float halfW = mask.width_ * 0.5f, halfH = mask.height_ * 0.5f;
+    const auto distance = distanceOf(kind, param, halfW, halfH);
+    for (int y = 0; y < mask.height_; ++y) {
+        for (int x = 0; x < mask.width_; ++x) {
+            const float d = distance({x + 0.5f - halfW, y + 0.5f - halfH});
+            const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
+            mask.alpha_[static_cast<std::size_t>(y) * mask.width_ + x] =
+                static_cast<std::uint8_t>(std::lround(coverage * 255.f));
+        }
+    }
+    return mask;
+}
+
+}  // namespace sdl

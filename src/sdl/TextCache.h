@@ -1,0 +1,51 @@
+#pragma once
+// Rendered UI text: one white texture per string, pixel size, wrap width and
+// alignment, tinted at draw time. Fonts are opened once per pixel size.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+
+#include <SDL.h>
+
+#include "engine/DrawList.h"
+#include "sdl/SdlPtr.h"
+
+namespace sdl {
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class TextCache {
+public:
+    // Without a font file every text is skipped; the reason is logged once.
+    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile);
+
+    // `wrapWidth` 0 breaks lines only at '\n'. Nullopt for an empty text or
+    // when the text cannot be rendered.
+    std::optional<TextTexture> get(const std::string& text, int pixelSize, int wrapWidth, engine::TextAlign align);
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    static constexpr std::size_t kMaxEntries = 1024;  // see ShapeCache: bounded, starts over
+    using Key = std::tuple<std::string, int, int, engine::TextAlign>;
+    struct Entry {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+    };
+
+    TTF_Font* font(int pixelSize);
+
+    SDL_Renderer* renderer_;
+    std::optional<std::filesystem::path> fontFile_;
+    bool fontFailed_ = false;
+    std::map<int, FontPtr> fonts_;
+    std::map<Key, Entry> entries_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,77 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+Options parsed(const std::vector<std::string>& args) {
+    auto result = Options::parse(args);
+    if (auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
+    return std::get_if<Options>(&result) ? std::get<Options>(result) : Options{};
+}
+
+TEST(Options, ReadsEveryOption) {
+    const Options o = parsed({"--data-dir", "/tmp/d", "--assets", "build/assets", "--set", "platform=IPhonePlayer",
+                              "--set=adEvery=3", "--window", "600x1000", "--fullscreen", "--mute", "--log", "run.log",
+                              "--fixed-dt", "0.02", "--script", "s.txt", "--play", "12"});
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "build/assets");
+    EXPECT_EQ(o.settings, (std::vector<std::string>{"platform=IPhonePlayer", "adEvery=3"}));
+    EXPECT_EQ(o.windowWidth, 600);
+    EXPECT_EQ(o.windowHeight, 1000);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.logFile, "run.log");
+    EXPECT_DOUBLE_EQ(o.fixedDt.value_or(0), 0.02);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.playLevel, 12);
+    EXPECT_FALSE(o.help);
+}
+
+TEST(Options, NothingGivenMeansDefaults) {
+    const Options o = parsed({});
+    EXPECT_FALSE(o.dataDir || o.assetsDir || o.windowWidth || o.logFile || o.fixedDt || o.script || o.playLevel);
+    EXPECT_TRUE(parsed({"--help"}).help);
+    EXPECT_TRUE(parsed({"-h"}).help);
+    EXPECT_TRUE(parsed({"--version"}).version);
+}
+
+struct Bad {
+    std::vector<std::string> args;
+    const char* messagePart;
+};
+
+class OptionsRefused : public ::testing::TestWithParam<Bad> {};
+
+TEST_P(OptionsRefused, SaysWhatIsWrong) {
+    auto result = Options::parse(GetParam().args);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    EXPECT_NE(std::get<std::string>(result).find(GetParam().messagePart), std::string::npos)
+        << std::get<std::string>(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
+                         ::testing::Values(Bad{{"--frobnicate"}, "unknown option \"--frobnicate\""},
+                                           Bad{{"level1"}, "unknown option \"level1\""},
+                                           Bad{{"--script"}, "--script wants a value"},
+                                           Bad{{"--window", "480"}, "WIDTHxHEIGHT"},
+                                           Bad{{"--window", "0x800"}, "WIDTHxHEIGHT"},
+                                           Bad{{"--window", "axb"}, "WIDTHxHEIGHT"},
+                                           Bad{{"--fixed-dt", "0"}, "--fixed-dt"},
+                                           Bad{{"--fixed-dt", "fast"}, "--fixed-dt"},
+                                           Bad{{"--play", "0"}, "level number"},
+                                           Bad{{"--play", "x"}, "level number"},
+                                           Bad{{"--mute=yes"}, "takes no value"},
+                                           Bad{{"--log="}, "--log wants a value"}));
+
+TEST(Options, HelpExplainsEveryOption) {
+    const std::string help = Options::helpText();
+    for (const char* option : {"--data-dir", "--assets", "--set", "--window", "--fullscreen", "--mute", "--log",
+                               "--fixed-dt", "--script", "--play", "--help", "--version"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace app

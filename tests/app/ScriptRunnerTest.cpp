@@ -1,0 +1,194 @@
+// Scripts against the engine with its null backend: what reaches the game,
+// when, and what a run reports.
+#include "app/ScriptRunner.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/SceneDump.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/NullBackend.h"
+#include "engine/Preferences.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Text.h"
+#include "engine/Toggle.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Counts clicks and remembers every pointer position it saw pressed.
+class Recorder final : public engine::Component {
+public:
+    void update() override {
+        if (input().pointer().pressed) positions.push_back(input().pointer().position);
+    }
+    void describe(nlohmann::json& out) const override { out["clicks"] = clicks; }
+    int clicks = 0;
+    std::vector<engine::Vec2> positions;
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    ScriptRunnerTest() : resources(fs::temp_directory_path()), engine(backend, prefs, resources) {
+        engine.time().setFixedStep(1.0 / 60.0);
+        engine.scenes().registerScene("Menu", [this](engine::Engine& e) { build(e); });
+        engine.scenes().registerScene("Other", [](engine::Engine& e) { e.createObject("empty"); });
+        engine.scenes().loadScene("Menu");
+    }
+
+    void build(engine::Engine& e) {
+        auto& canvas = e.createObject("Canvas");
+        canvas.addComponent<engine::Canvas>();
+        // A 100 x 50 button whose top-left corner is at (50, 100) in script
+        // coordinates: centre (100, 125).
+        auto& button = e.createObject("btnGo", &canvas);
+        button.setLocalPosition({100.f - 240.f, 400.f - 125.f, 0.f});
+        button.addComponent<engine::RectTransform>().setSize({100.f, 50.f});
+        button.addComponent<engine::Image>().setColor({1.f, 0.f, 0.f, 1.f});
+        recorder = &button.addComponent<Recorder>();
+        button.addComponent<engine::Button>().onClick().addListener([](engine::Button& b) {
+            auto* r = b.sceneObject().getComponent<Recorder>();
+            if (++r->clicks == 2) b.engine().scenes().loadScene("Other");
+        });
+        auto& caption = e.createObject("Text", &button);
+        caption.addComponent<engine::RectTransform>().setSize({100.f, 50.f});
+        caption.addComponent<engine::Text>().setText("Go");
+        auto& toggle = e.createObject("ToggleSfx", &canvas);
+        toggle.addComponent<engine::RectTransform>();
+        toggle.addComponent<engine::Toggle>().setIsOnWithoutNotify(true);
+        auto& hidden = e.createObject("hidden", &canvas);
+        hidden.setActive(false);
+    }
+
+    int run(std::string_view text) {
+        auto parsed = Script::parse(text);
+        EXPECT_TRUE(std::holds_alternative<Script>(parsed));
+        ScriptRunner runner(engine, {.screenshot = [this](const fs::path& file) -> std::optional<std::string> {
+                                         screenshots.push_back(file);
+                                         return std::nullopt;
+                                     },
+                                     .dump = [this] { return SceneDump::build(engine, {{"cLevel", 4}}); }});
+        return runner.run(std::get<Script>(parsed));
+    }
+
+    engine::NullBackend backend;
+    engine::Preferences prefs;
+    engine::Resources resources;
+    engine::Engine engine;
+    Recorder* recorder = nullptr;
+    std::vector<fs::path> screenshots;
+};
+
+TEST_F(ScriptRunnerTest, FramesAndWaitsAdvanceTheFixedStep) {
+    EXPECT_EQ(run("frames 3\nwait 0.5\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(engine.time().frameCount(), 33);
+    EXPECT_NEAR(engine.time().time(), 33.0 / 60.0, 1e-6);
+}
+
+TEST_F(ScriptRunnerTest, TapsReachTheButtonAtTheScriptsTopLeftCoordinates) {
+    EXPECT_EQ(run("frames 1\ntap 100 125\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(recorder->clicks, 1);
+    ASSERT_FALSE(recorder->positions.empty());
+    EXPECT_FLOAT_EQ(recorder->positions.front().y, 800.f - 125.f) << "y down in scripts, y up in the engine";
+    EXPECT_EQ(run("tap 10 10\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(recorder->clicks, 1) << "a tap beside the button";
+}
+
+TEST_F(ScriptRunnerTest, DragMovesInEvenStepsAndReleasesAtTheEnd) {
+    EXPECT_EQ(run("frames 1\ndrag 60 110 140 110 4\n"), ScriptRunner::kCompleted);
+    std::vector<float> xs;
+    for (const auto& p : recorder->positions) xs.push_back(p.x);
+    EXPECT_EQ(xs, (std::vector<float>{60.f, 80.f, 100.f, 120.f, 140.f}));
+    EXPECT_EQ(recorder->clicks, 1) << "released over the button it pressed";
+}
+
+TEST_F(ScriptRunnerTest, TapobjTapsTheCentreOfAnActiveObject) {
+    EXPECT_EQ(run("frames 1\ntapobj btnGo\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(recorder->clicks, 1);
+    EXPECT_FLOAT_EQ(recorder->positions.front().x, 100.f);
+
+    engine::Log::Capture log;
+    EXPECT_EQ(run("frames 1\ntapobj hidden\n"), ScriptRunner::kExpectationFailed);
+    EXPECT_TRUE(log.contains("script line 2: tapobj: no active object \"hidden\""));
+}
+
+TEST_F(ScriptRunnerTest, ExpectationsStopTheRunWithTheirLine) {
+    engine::Log::Capture log;
+    EXPECT_EQ(run("frames 1\nexpect-scene Menu\ntapobj btnGo\ntapobj btnGo\nframes 1\nexpect-scene Other\n"
+                  "expect-scene Menu\nframes 100\n"),
+              ScriptRunner::kExpectationFailed);
+    EXPECT_TRUE(log.contains("script line 7: expected the scene \"Menu\", the current scene is \"Other\""));
+    EXPECT_LT(engine.time().frameCount(), 100) << "nothing after the failed line runs";
+
+    engine::Log::info("a marker line");
+    EXPECT_EQ(run("expect-log marker line\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(run("frames 1\nexpect-log no such line\n"), ScriptRunner::kExpectationFailed);
+    EXPECT_TRUE(log.contains("script line 2: expected a log line containing \"no such line\""));
+}
+
+TEST_F(ScriptRunnerTest, KeysGoDownForOneFrame) {
+    struct KeyWatcher final : engine::Component {
+        void update() override {
+            if (input().keyDown("Escape")) ++downs;
+        }
+        int downs = 0;
+    };
+    run("frames 1\n");
+    auto& watcher = engine.createObject("watcher").addComponent<KeyWatcher>();
+    EXPECT_EQ(run("key Escape\nframes 2\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(watcher.downs, 1);
+}
+
+TEST_F(ScriptRunnerTest, QuitEndsTheScriptAndSoDoesTheGameQuitting) {
+    EXPECT_EQ(run("frames 1\nquit\nframes 50\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(engine.time().frameCount(), 1);
+    engine.requestQuit();
+    EXPECT_EQ(run("frames 5\nexpect-scene Nowhere\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(engine.time().frameCount(), 1);
+}
+
+TEST_F(ScriptRunnerTest, DumpWritesTheSceneAsJson) {
+    const fs::path file = fs::temp_directory_path() / ("script_dump_" + std::to_string(::getpid()) + ".json");
+    prefs.setInt("passedLevel", 3);
+    ASSERT_EQ(run("frames 2\ndump " + file.string() + "\nscreenshot shot.png\n"), ScriptRunner::kCompleted);
+    EXPECT_EQ(screenshots, (std::vector<fs::path>{"shot.png"}));
+    std::ifstream in(file);
+    const nlohmann::json dump = nlohmann::json::parse(in);
+    fs::remove(file);
+
+    EXPECT_EQ(dump["scene"], "Menu");
+    EXPECT_EQ(dump["frame"], 2);
+    EXPECT_EQ(dump["gameData"]["cLevel"], 4);
+    EXPECT_EQ(dump["prefs"]["passedLevel"], 3);
+    std::map<std::string, nlohmann::json> byPath;
+    for (const auto& o : dump["objects"]) byPath[o["path"]] = o;
+    const auto& go = byPath.at("Canvas/btnGo");
+    EXPECT_EQ(go["name"], "btnGo");
+    EXPECT_EQ(go["active"], true);
+    EXPECT_EQ(go["screen"], nlohmann::json({50, 100, 100, 50}));
+    EXPECT_EQ(go["color"], nlohmann::json({1, 0, 0, 1}));
+    EXPECT_EQ(go["interactable"], true);
+    EXPECT_EQ(go["components"]["clicks"], 0);
+    EXPECT_EQ(byPath.at("Canvas/btnGo/Text")["text"], "Go");
+    EXPECT_EQ(byPath.at("Canvas/btnGo/Text")["textEnabled"], true);
+    EXPECT_EQ(byPath.at("Canvas/ToggleSfx")["isOn"], true);
+    EXPECT_EQ(byPath.at("Canvas/hidden")["active"], false);
+    EXPECT_FALSE(go.contains("isOn"));
+}
+
+TEST_F(ScriptRunnerTest, AFileThatCannotBeWrittenFailsTheRunWithItsLine) {
+    engine::Log::Capture log;
+    EXPECT_EQ(run("dump /nonexistent/dir/dump.json\n"), ScriptRunner::kExpectationFailed);
+    EXPECT_TRUE(log.contains("script line 1: cannot write the dump /nonexistent/dir/dump.json"));
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,252 @@
+// The program as a player or a test script starts it: a separate process under
+// SDL's dummy drivers, judged by its exit code, its log and the files it writes.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "sdl/SdlPtr.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string log;  // stderr
+};
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No display or sound card, and one language, whatever the machine has.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("LANG", "en_US.UTF-8", 1);
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        work = fs::path(E2E_WORK) / info->name();
+        fs::remove_all(work);
+        fs::create_directories(work);
+    }
+
+    // Runs the program in `dir` (created fresh under this test's folder).
+    ProgramRun run(const std::string& dir, std::vector<std::string> args) {
+        const fs::path cwd = work / dir;
+        fs::create_directories(cwd);
+        std::vector<std::string> all{ONESTROKE_PROGRAM};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        const fs::path logFile = cwd / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ProgramRun result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        result.log = readAll(logFile);
+        return result;
+    }
+
+    ProgramRun runScript(const std::string& dir, const fs::path& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--assets", ONESTROKE_ASSETS, "--data-dir", (work / dir / "data").string(),
+                                      "--script", script.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return run(dir, args);
+    }
+
+    fs::path writeScript(const std::string& name, const std::string& text) {
+        const fs::path file = work / name;
+        std::ofstream(file) << text;
+        return file;
+    }
+
+    fs::path work;
+};
+
+struct Png {
+    sdl::SurfacePtr surface;
+
+    explicit Png(const fs::path& file) : surface(IMG_Load(file.string().c_str())) {
+        if (surface) surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+    // "r,g,b" of the pixel at (x, y), top-left origin.
+    std::string at(double x, double y) const {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<int>(y) * surface->pitch;
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(x)];
+        return std::to_string((p >> 16) & 0xFF) + "," + std::to_string((p >> 8) & 0xFF) + "," + std::to_string(p & 0xFF);
+    }
+};
+
+std::map<std::string, nlohmann::json> objectsByPath(const nlohmann::json& dump) {
+    std::map<std::string, nlohmann::json> out;
+    for (const auto& o : dump.at("objects")) out[o.at("path")] = o;
+    return out;
+}
+
+// Where an object's screen rect has its centre, plus an offset.
+std::pair<double, double> centreOf(const nlohmann::json& object, double dx = 0) {
+    const auto& s = object.at("screen");
+    return {s[0].get<double>() + s[2].get<double>() / 2 + dx, s[1].get<double>() + s[3].get<double>() / 2};
+}
+
+const fs::path kBootScript = fs::path(E2E_SCRIPTS) / "boot_tap.script";
+
+TEST_F(ProgramTest, ATapOnTheBootButtonShowsInTheDumpAndOnScreen) {
+    const ProgramRun r = runScript("a", kBootScript);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    const fs::path dir = work / "a";
+    const nlohmann::json dump = nlohmann::json::parse(readAll(dir / "dump.json"));
+    EXPECT_EQ(dump["scene"], "Boot");
+    EXPECT_EQ(dump["frame"], 2 + 2 + 30);
+    EXPECT_TRUE(dump["gameData"].is_object());
+    EXPECT_TRUE(dump["prefs"].is_object());
+    const auto objects = objectsByPath(dump);
+    const auto& button = objects.at("Canvas/btnTap");
+    EXPECT_EQ(button["components"]["taps"], 1);
+    EXPECT_EQ(objects.at("Canvas/btnTap/Text")["text"], "Taps: 1");
+    EXPECT_EQ(objects.at("Canvas/btnLocked")["interactable"], false);
+    EXPECT_EQ(objects.at("Canvas/ToggleDemo")["isOn"], true);
+
+    const Png before(dir / "before.png"), after(dir / "after.png");
+    ASSERT_TRUE(before.surface && after.surface);
+    EXPECT_EQ(after.surface->w, 480);
+    EXPECT_EQ(after.surface->h, 800);
+    // Beside the caption, inside the button: its colour before and after the tap.
+    const auto [bx, by] = centreOf(button, -110);
+    EXPECT_EQ(before.at(bx, by), "250,194,46");
+    EXPECT_EQ(after.at(bx, by), "89,217,140");
+    const auto [dx, dy] = centreOf(objects.at("dotLeft"));
+    EXPECT_EQ(after.at(dx, dy), "250,194,46");
+    // The background, where nothing is drawn.
+    EXPECT_EQ(after.at(5, 795), "33,41,56");
+
+    // The locked button took no tap.
+    const auto locked = objectsByPath(nlohmann::json::parse(readAll(dir / "locked.json")));
+    EXPECT_EQ(locked.at("Canvas/btnTap")["components"]["taps"], 1);
+}
+
+TEST_F(ProgramTest, TheSameScriptGivesTheSameFilesTwice) {
+    ASSERT_EQ(runScript("first", kBootScript).exitCode, 0);
+    ASSERT_EQ(runScript("second", kBootScript).exitCode, 0);
+    for (const char* file : {"dump.json", "locked.json", "before.png", "after.png"}) {
+        const std::string a = readAll(work / "first" / file), b = readAll(work / "second" / file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_TRUE(a == b) << file << " differs between the runs";
+    }
+}
+
+TEST_F(ProgramTest, ABadScriptLineExitsWithTwoAndNamesTheLine) {
+    const ProgramRun r = runScript("bad", writeScript("bad.script", "frames 1\n# fine so far\ntap 10\nframes 1\n"));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.log.find("line 3"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("first frame presented"), std::string::npos) << "nothing runs before the check";
+}
+
+TEST_F(ProgramTest, AFailedExpectationExitsWithOneAndNamesTheLine) {
+    const ProgramRun r = runScript("expect", writeScript("expect.script", "frames 1\nexpect-scene MainMenu\n"));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.log.find("script line 2: expected the scene \"MainMenu\""), std::string::npos) << r.log;
+}
+
+TEST_F(ProgramTest, BadStartsGiveAClearMessageAndANonZeroExit) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    };
+    const std::string script = writeScript("quit.script", "quit\n").string();
+    const fs::path brokenAssets = work / "broken-assets";
+    fs::create_directories(brokenAssets);
+    std::ofstream(brokenAssets / "settings.json") << "{\"platform\": ";
+    const std::vector<Case> cases{
+        {"missing assets", {"--assets", (work / "nowhere").string(), "--script", script}, 1, "no assets folder at"},
+        {"unknown setting", {"--assets", ONESTROKE_ASSETS, "--set", "nosuch=1", "--script", script}, 2,
+         "no setting \"nosuch\""},
+        {"wrong type", {"--assets", ONESTROKE_ASSETS, "--set", "platform", "--script", script}, 2, "key=value"},
+        {"unknown option", {"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
+        {"broken settings", {"--assets", brokenAssets.string(), "--script", script}, 1,
+         "settings.json: not a JSON object of settings"},
+        {"missing script", {"--assets", ONESTROKE_ASSETS, "--script", (work / "none.script").string()}, 2,
+         "cannot read the script"},
+    };
+    for (const Case& c : cases) {
+        auto args = c.args;
+        args.insert(args.end(), {"--data-dir", (work / "data").string()});
+        const ProgramRun r = run(c.name, args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.log;
+        EXPECT_NE(r.log.find(c.message), std::string::npos) << c.name << "\n" << r.log;
+    }
+}
+
+TEST_F(ProgramTest, TheLogAlsoGoesToTheLogFileAndTheDataFolderIsCreated) {
+    const fs::path data = work / "fresh" / "deep" / "data";
+    const ProgramRun r = run("log", {"--assets", ONESTROKE_ASSETS, "--data-dir", data.string(), "--log", "run.log",
+                              "--script", writeScript("one.script", "frames 1\n").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(fs::is_directory(data));
+    EXPECT_NE(readAll(work / "log" / "run.log").find("[info] first frame presented"), std::string::npos);
+}
+
+TEST_F(ProgramTest, SigtermEndsAPlayersRunCleanly) {
+    const fs::path cwd = work / "sigterm";
+    fs::create_directories(cwd);
+    std::vector<std::string> all{ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir",
+                                 (cwd / "data").string(), "--log", (cwd / "run.log").string()};
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // Wait (at most ten seconds) for the first frame before asking it to stop.
+    for (int i = 0; i < 1000 && readAll(cwd / "run.log").find("first frame presented") == std::string::npos; ++i) {
+        usleep(10'000);
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(readAll(cwd / "run.log").find("[info] bye"), std::string::npos);
+}
+
+TEST_F(ProgramTest, HelpAndVersion) {
+    const ProgramRun help = run("help", {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const ProgramRun version = run("version", {"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+// The real backend under SDL's dummy drivers: what it paints is read back
+// through a screenshot, exactly as scripts see it.
+#include "sdl/SdlBackend.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+
+namespace sdl {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::DrawItem;
+using engine::DrawList;
+using engine::ShapeKind;
+
+struct Rgb {
+    int r, g, b;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// A mono 16-bit WAV of a short tone.
+void writeWav(const fs::path& file) {
+    const std::uint32_t rate = 44100, samples = 4410;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.06))));
+}
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("sdl_backend_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir / "assets" / "sound");
+        fs::create_directories(dir / "assets" / "images");
+        writeWav(dir / "assets" / "sound" / "beep.wav");
+        resources = std::make_unique<engine::Resources>(dir / "assets");
+    }
+    void TearDown() override {
+        backend.reset();
+        fs::remove_all(dir);
+    }
+
+    void open(int width, int height) {
+        BackendOptions options;
+        options.window.width = width;
+        options.window.height = height;
+        options.muted = true;
+        backend = std::make_unique<SdlBackend>(*resources, options);
+    }
+
+    // Presents `list`, saves the screenshot and loads it back.
+    void shoot(const DrawList& list) {
+        backend->present(list);
+        const fs::path file = dir / "shot.png";
+        ASSERT_EQ(backend->saveScreenshot(file), std::nullopt);
+        shot.reset(IMG_Load(file.string().c_str()));
+        ASSERT_TRUE(shot);
+        shot.reset(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    }
+
+    // Pixel (x, y) of the screenshot, top-left origin.
+    Rgb pixel(int x, int y) const {
+        const auto* row = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch;
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+        return {static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+
+    static DrawItem shape(ShapeKind kind, engine::Rect rect, engine::Color color) {
+        DrawItem item;
+        item.kind = DrawItem::Kind::Shape;
+        item.shape = kind;
+        item.rect = rect;
+        item.pivot = rect.center();
+        item.color = color;
+        return item;
+    }
+
+    fs::path dir;
+    std::unique_ptr<engine::Resources> resources;
+    std::unique_ptr<SdlBackend> backend;
+    SurfacePtr shot;
+};
+
+TEST_F(SdlBackendTest, ScreenshotShowsShapesTintedAtTheirCanvasPlace) {
+    open(480, 800);
+    DrawList list;
+    list.clear = {0.f, 0.f, 1.f, 1.f};
+    // Canvas y is up: this box sits at the bottom left of the screen.
+    list.items.push_back(shape(ShapeKind::Rect, {0.f, 0.f, 100.f, 100.f}, {1.f, 0.f, 0.f, 1.f}));
+    list.items.push_back(shape(ShapeKind::Circle, {200.f, 500.f, 80.f, 80.f}, {0.f, 1.f, 0.f, 1.f}));
+    list.items.push_back(shape(ShapeKind::Rect, {300.f, 100.f, 100.f, 100.f}, {1.f, 1.f, 1.f, 0.5f}));
+    shoot(list);
+    ASSERT_EQ(shot->w, 480);
+    ASSERT_EQ(shot->h, 800);
+    EXPECT_EQ(pixel(50, 750), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(240, 260), (Rgb{0, 255, 0}));   // circle centre: y 540 up is 260 down
+    EXPECT_EQ(pixel(202, 222), (Rgb{0, 0, 255}));   // circle's box corner stays clear
+    EXPECT_EQ(pixel(350, 650), (Rgb{128, 128, 255}));  // half-transparent white over blue
+}
+
+TEST_F(SdlBackendTest, LetterboxBarsAreBlackAndNothingSpillsIntoThem) {
+    open(680, 800);  // 100-pixel bars left and right
+    DrawList list;
+    list.clear = {1.f, 1.f, 1.f, 1.f};
+    list.items.push_back(shape(ShapeKind::Rect, {-50.f, 0.f, 100.f, 800.f}, {1.f, 0.f, 0.f, 1.f}));
+    shoot(list);
+    ASSERT_EQ(shot->w, 680);
+    EXPECT_EQ(pixel(50, 400), (Rgb{0, 0, 0}));
+    EXPECT_EQ(pixel(120, 400), (Rgb{255, 0, 0}));
+    EXPECT_EQ(pixel(400, 400), (Rgb{255, 255, 255}));
+}
+
+TEST_F(SdlBackendTest, RotationTurnsAboutThePivotCounterClockwise) {
+    open(480, 800);
+    DrawList list;
+    list.clear = {0.f, 0.f, 0.f, 1.f};
+    // A bar from the pivot to the right; a quarter turn counter-clockwise
+    // points it up (canvas y up, screen y down).
+    DrawItem bar = shape(ShapeKind::Rect, {240.f, 390.f, 100.f, 20.f}, {1.f, 1.f, 1.f, 1.f});
+    bar.pivot = {240.f, 400.f};
+    bar.rotation = 90.f;
+    list.items.push_back(bar);
+    shoot(list);
+    EXPECT_EQ(pixel(240, 330), (Rgb{255, 255, 255}));  // above the pivot
+    EXPECT_EQ(pixel(290, 400), (Rgb{0, 0, 0}));        // where the unrotated bar was
+}
+
+TEST_F(SdlBackendTest, TextIsDrawnInsideItsBoxInItsColour) {
+    open(480, 800);
+    DrawList list;
+    list.clear = {0.f, 0.f, 0.f, 1.f};
+    DrawItem text;
+    text.kind = DrawItem::Kind::Text;
+    text.text = "HELLO";
+    text.fontSize = 40;
+    text.rect = {0.f, 600.f, 240.f, 100.f};
+    text.align = engine::TextAlign::Left;
+    text.valign = engine::TextVAlign::Top;
+    text.color = {1.f, 0.f, 0.f, 1.f};
+    list.items.push_back(text);
+    shoot(list);
+    int red = 0, elsewhere = 0;
+    for (int y = 0; y < 800; ++y) {
+        for (int x = 0; x < 480; ++x) {
+            const Rgb c = pixel(x, y);
+            if (c == Rgb{0, 0, 0}) continue;
+            const bool inBox = x < 240 && y >= 100 && y < 200;
+            if (inBox && c.g == 0 && c.b == 0) ++red; else ++elsewhere;
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(SdlBackendTest, ImagesAreLoadedFromPngAndTinted) {
+    SurfacePtr white(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(white.get(), nullptr, 0xFFFFFFFFu);
+    ASSERT_EQ(IMG_SavePNG(white.get(), (dir / "assets" / "images" / "white.png").string().c_str()), 0);
+    std::ofstream(dir / "assets" / "images" / "broken.png") << "not a png";
+    open(480, 800);
+    DrawList list;
+    list.clear = {0.f, 0.f, 0.f, 1.f};
+    for (const char* name : {"images/white", "images/broken", "images/missing"}) {
+        DrawItem image;
+        image.kind = DrawItem::Kind::Texture;
+        image.texture = name;
+        image.rect = {0.f, 0.f, 480.f, 400.f};
+        image.color = {0.f, 1.f, 1.f, 1.f};
+        list.items.push_back(image);
+    }
+    engine::Log::Capture log;
+    shoot(list);
+    EXPECT_EQ(pixel(240, 600), (Rgb{0, 255, 255}));
+    EXPECT_TRUE(log.contains("broken.png"));
+    EXPECT_TRUE(log.contains("images/missing"));
+}
+
+TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
+    open(480, 800);
+    const engine::ClipId beep = backend->loadClip("sound/beep");
+    EXPECT_GE(beep, 0);
+    EXPECT_EQ(backend->loadClip("sound/beep"), beep);
+    EXPECT_GE(backend->audio().channels(), 48);
+
+    engine::Log::Capture log;
+    EXPECT_EQ(backend->loadClip("sound/none"), -1);
+    EXPECT_TRUE(log.contains("sound/none"));
+    EXPECT_EQ(backend->play(-1, false, 1.f), -1);
+
+    const engine::VoiceId a = backend->play(beep, true, 1.f);
+    const engine::VoiceId b = backend->play(beep, false, 1.f);
+    ASSERT_GT(a, 0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(backend->isPlaying(a));
+    backend->stop(a);
+    EXPECT_FALSE(backend->isPlaying(a));
+    // Stopping a voice that is gone does not touch the one now on its channel.
+    const engine::VoiceId c = backend->play(beep, true, 1.f);
+    backend->stop(a);
+    EXPECT_TRUE(backend->isPlaying(c));
+}
+
+TEST_F(SdlBackendTest, LinksAreLoggedAndNeverOpenedWithoutADisplay) {
+    open(480, 800);
+    engine::Log::Capture log;
+    backend->openUrl("https://example.org/page");
+    EXPECT_TRUE(log.contains("https://example.org/page"));
+}
+
+}  // namespace
+}  // namespace sdl
