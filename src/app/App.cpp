@@ -130,7 +130,7 @@ int App::runGame(sdl::SdlBackend& backend, engine::Preferences& prefs, engine::R
                  GameSetup& game) {
     engine::Engine engine(backend, prefs, resources);
     if (options_.fixedDt || script_) engine.time().setFixedStep(options_.fixedDt.value_or(kScriptStep));
-    for (auto& [name, builder] : game.scenes) engine.scenes().registerScene(name, std::move(builder));
+    game.install(engine);
     engine.scenes().loadScene(game.firstScene);
     if (options_.playLevel) game.openLevel(engine, *options_.playLevel - 1);
 

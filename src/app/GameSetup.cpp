@@ -1,13 +1,21 @@
 #include "app/GameSetup.h"
 
-#include "scenes/BootScene.h"
+#include "platform/LocalSocialApi.h"
+#include "puzzle/GameData.h"
+#include "scenes/GameScenes.h"
+#include "services/GameManager.h"
 
 namespace app {
 
-GameSetup GameSetup::forGame(const platform::Settings& /*settings*/) {
+GameSetup GameSetup::forGame(const platform::Settings& settings) {
     GameSetup setup;
-    setup.scenes.emplace_back(BootScene::kName, BootScene::build);
-    setup.firstScene = BootScene::kName;
+    setup.social = std::make_shared<platform::LocalSocialApi>();
+    setup.install = [&settings, social = setup.social](engine::Engine& engine) {
+        onestroke::GameManager::bind(engine, *social, settings.getString("platform"));
+        onestroke::GameScenes::registerAll(engine.scenes());
+    };
+    setup.firstScene = onestroke::GameScenes::kBoot;
+    setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };
     return setup;
 }
 

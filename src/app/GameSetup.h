@@ -1,27 +1,31 @@
 #pragma once
-// Everything the game brings to the program, in one place: its scenes, the
-// one to open first, its own state for dumps, and how `--play` opens a level.
+// Everything the game brings to the program, in one place: its scenes and
+// process-wide records, the scene to open first, its state for dumps, and how
+// `--play` opens a level.
 #include <functional>
+#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "platform/Settings.h"
+#include "platform/SocialApi.h"
 
 namespace app {
 
 struct GameSetup {
-    std::vector<std::pair<std::string, engine::SceneManager::Builder>> scenes;
+    // Registers the game's scenes with the engine and ties the game's
+    // process-wide records to it, before the first frame.
+    std::function<void(engine::Engine&)> install;
     std::string firstScene;
-    // The game's state record for the dump's "gameData"; unset while the game
-    // keeps none, which dumps as {}.
+    // The game's state record for the dump's "gameData".
     std::function<nlohmann::json()> gameData;
     // Opens the level with this index (from 0) once the boot scene is done;
     // unset while the build has no game scene.
     std::function<void(engine::Engine&, int)> openLevel;
+    // The platform services the game talks to; they outlive the engine.
+    std::shared_ptr<platform::SocialApi> social;
 
     // The game this program runs. `settings` outlives the setup.
     static GameSetup forGame(const platform::Settings& settings);

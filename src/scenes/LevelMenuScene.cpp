@@ -12,7 +12,7 @@ void LevelMenuScene::build(engine::Engine& engine) {
     ui::backdrop(canvas);
     auto& controller = canvas.addComponent<LevelMenu>();
 
-    ui::label(canvas, "title", {0.f, 320.f}, {440.f, 70.f}, 40, "", ui::kAccent)
+    ui::label(canvas, "title", {0.f, 270.f}, {440.f, 70.f}, 40, "", ui::kAccent)
         .sceneObject()
         .addComponent<TextLocalizer>("selectLevel");
     // LevelMenu writes the continue caption itself when it starts.

@@ -121,46 +121,44 @@ std::pair<double, double> centreOf(const nlohmann::json& object, double dx = 0) 
     return {s[0].get<double>() + s[2].get<double>() / 2 + dx, s[1].get<double>() + s[3].get<double>() / 2};
 }
 
-const fs::path kBootScript = fs::path(E2E_SCRIPTS) / "boot_tap.script";
+const fs::path kFlowScript = fs::path(E2E_SCRIPTS) / "scene_flow.script";
 
-TEST_F(ProgramTest, ATapOnTheBootButtonShowsInTheDumpAndOnScreen) {
-    const ProgramRun r = runScript("a", kBootScript);
+TEST_F(ProgramTest, TheSceneFlowShowsInTheDumpsAndOnScreen) {
+    const ProgramRun r = runScript("a", kFlowScript);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     const fs::path dir = work / "a";
-    const nlohmann::json dump = nlohmann::json::parse(readAll(dir / "dump.json"));
-    EXPECT_EQ(dump["scene"], "Boot");
-    EXPECT_EQ(dump["frame"], 2 + 2 + 30);
-    EXPECT_TRUE(dump["gameData"].is_object());
+    const nlohmann::json dump = nlohmann::json::parse(readAll(dir / "mainmenu.json"));
+    EXPECT_EQ(dump["scene"], "MainMenu");
+    EXPECT_EQ(dump["gameData"]["cLevel"], -1);
+    EXPECT_EQ(dump["gameData"]["lvStar"].size(), 260u);
     EXPECT_TRUE(dump["prefs"].is_object());
     const auto objects = objectsByPath(dump);
-    const auto& button = objects.at("Canvas/btnTap");
-    EXPECT_EQ(button["components"]["taps"], 1);
-    EXPECT_EQ(objects.at("Canvas/btnTap/Text")["text"], "Taps: 1");
-    EXPECT_EQ(objects.at("Canvas/btnLocked")["interactable"], false);
-    EXPECT_EQ(objects.at("Canvas/ToggleDemo")["isOn"], true);
+    EXPECT_EQ(objects.at("Canvas/PanelMain/btnStart/Text")["text"], "Play");
+    EXPECT_EQ(objects.at("Canvas/mask")["active"], false);
+    EXPECT_TRUE(objects.at("music")["active"]);
 
-    const Png before(dir / "before.png"), after(dir / "after.png");
-    ASSERT_TRUE(before.surface && after.surface);
-    EXPECT_EQ(after.surface->w, 480);
-    EXPECT_EQ(after.surface->h, 800);
-    // Beside the caption, inside the button: its colour before and after the tap.
-    const auto [bx, by] = centreOf(button, -110);
-    EXPECT_EQ(before.at(bx, by), "250,194,46");
-    EXPECT_EQ(after.at(bx, by), "89,217,140");
-    const auto [dx, dy] = centreOf(objects.at("dotLeft"));
-    EXPECT_EQ(after.at(dx, dy), "250,194,46");
-    // The background, where nothing is drawn.
-    EXPECT_EQ(after.at(5, 795), "33,41,56");
+    const Png reveal(dir / "mainmenu-reveal.png"), shown(dir / "mainmenu.png");
+    ASSERT_TRUE(reveal.surface && shown.surface);
+    EXPECT_EQ(shown.surface->w, 480);
+    EXPECT_EQ(shown.surface->h, 800);
+    // Beside the caption, inside the start button; and the background.
+    const auto [bx, by] = centreOf(objects.at("Canvas/PanelMain/btnStart"), -110);
+    EXPECT_EQ(shown.at(bx, by), "69,140,237");
+    EXPECT_EQ(shown.at(5, 795), "23,28,51");
+    // Under the mask, a tenth of a second into the reveal: still dark.
+    const std::string dim = reveal.at(5, 795);
+    EXPECT_NE(dim, "23,28,51");
+    EXPECT_LT(std::stoi(dim.substr(0, dim.find(','))), 23);
 
-    // The locked button took no tap.
-    const auto locked = objectsByPath(nlohmann::json::parse(readAll(dir / "locked.json")));
-    EXPECT_EQ(locked.at("Canvas/btnTap")["components"]["taps"], 1);
+    const auto game = objectsByPath(nlohmann::json::parse(readAll(dir / "game.json")));
+    EXPECT_EQ(game.at("Canvas/btnMain/Text")["text"], "Menu");
+    EXPECT_NE(r.log.find("exit: closing the game"), std::string::npos);
 }
 
 TEST_F(ProgramTest, TheSameScriptGivesTheSameFilesTwice) {
-    ASSERT_EQ(runScript("first", kBootScript).exitCode, 0);
-    ASSERT_EQ(runScript("second", kBootScript).exitCode, 0);
-    for (const char* file : {"dump.json", "locked.json", "before.png", "after.png"}) {
+    ASSERT_EQ(runScript("first", kFlowScript).exitCode, 0);
+    ASSERT_EQ(runScript("second", kFlowScript).exitCode, 0);
+    for (const char* file : {"mainmenu.json", "game.json", "mainmenu-reveal.png", "game.png", "back-reveal.png"}) {
         const std::string a = readAll(work / "first" / file), b = readAll(work / "second" / file);
         EXPECT_FALSE(a.empty()) << file;
         EXPECT_TRUE(a == b) << file << " differs between the runs";
