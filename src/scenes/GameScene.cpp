@@ -13,7 +13,7 @@ void GameScene::build(engine::Engine& engine) {
 
     ui::bindObjectClick(ui::button(canvas, "btnMain", {-150.f, 340.f}, {140.f, 60.f}, "btnReturn", ui::kPanel),
                         controller, &MainScript::buttonHandler);
-    ui::bindObjectClick(ui::button(canvas, "btnMenu", {150.f, 340.f}, {140.f, 60.f}, "selectLevel", ui::kPanel),
+    ui::bindObjectClick(ui::button(canvas, "btnMenu", {150.f, 340.f}, {140.f, 60.f}, "btnLevels", ui::kPanel),
                         controller, &MainScript::buttonHandler);
 
     controller.mask = &ui::fadeMask(canvas);
