@@ -3,6 +3,7 @@
 #include "platform/LocalSocialApi.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelOpener.h"
 #include "services/GameManager.h"
 
 namespace app {
@@ -16,6 +17,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings) {
     };
     setup.firstScene = onestroke::GameScenes::kBoot;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };
+    setup.openLevel = onestroke::LevelOpener::schedule;
     return setup;
 }
 

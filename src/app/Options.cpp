@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "puzzle/GameData.h"
+
 namespace app {
 namespace {
 
@@ -39,7 +41,10 @@ std::optional<std::string> parseFixedDt(Options& o, const std::string& v) {
 
 std::optional<std::string> parsePlay(Options& o, const std::string& v) {
     int n = 0;
-    if (!parseNumber(v, n) || n < 1) return "--play wants a level number from 1, not \"" + v + "\"";
+    if (!parseNumber(v, n) || n < 1 || n > onestroke::GameData::totalLevel) {
+        return "--play wants a level number from 1 to " + std::to_string(onestroke::GameData::totalLevel) + ", not \"" +
+               v + "\"";
+    }
     o.playLevel = n;
     return std::nullopt;
 }

@@ -62,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
                                            Bad{{"--fixed-dt", "fast"}, "--fixed-dt"},
                                            Bad{{"--play", "0"}, "level number"},
                                            Bad{{"--play", "x"}, "level number"},
+                                           Bad{{"--play", "261"}, "from 1 to 260"},
                                            Bad{{"--mute=yes"}, "takes no value"},
                                            Bad{{"--log="}, "--log wants a value"}));
 

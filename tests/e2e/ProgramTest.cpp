@@ -155,6 +155,15 @@ TEST_F(ProgramTest, TheSceneFlowShowsInTheDumpsAndOnScreen) {
     EXPECT_NE(r.log.find("exit: closing the game"), std::string::npos);
 }
 
+TEST_F(ProgramTest, PlayOpensTheLevelOnceTheBootSceneHasHandedOver) {
+    const fs::path script = writeScript("play.script", "frames 10\nexpect-scene Game\ndump play.json\n");
+    const ProgramRun r = runScript("play", script, {"--play", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    const nlohmann::json dump = nlohmann::json::parse(readAll(work / "play" / "play.json"));
+    EXPECT_EQ(dump["gameData"]["cLevel"], 2);
+    EXPECT_NE(r.log.find("opening level 3"), std::string::npos) << r.log;
+}
+
 TEST_F(ProgramTest, TheSameScriptGivesTheSameFilesTwice) {
     ASSERT_EQ(runScript("first", kFlowScript).exitCode, 0);
     ASSERT_EQ(runScript("second", kFlowScript).exitCode, 0);
