@@ -18,10 +18,8 @@ void MainMenuScene::build(engine::Engine& engine) {
         .sceneObject()
         .addComponent<TextLocalizer>("title");
 
-    // PanelMain writes these two captions itself when it starts.
+    // PanelMain writes the caption itself when it starts.
     ui::bindObjectClick(ui::button(panel, "btnStart", {0.f, -20.f}, {260.f, 84.f}, ""), controller, &PanelMain::OnClick);
-    ui::bindObjectClick(ui::button(panel, "btnMore", {0.f, -130.f}, {260.f, 72.f}, "", ui::kPanel), controller,
-                        &PanelMain::OnClick);
 
     engine.createObject("PanelFade", &canvas).addComponent<AppExit>();
     controller.mask = &ui::fadeMask(canvas);
