@@ -17,9 +17,15 @@ std::string_view trim(std::string_view s) {
 // A replacement yields a line feed, which never forms a new backslash-n pair,
 // so one left-to-right pass leaves none behind. There is no other escape.
 std::string unescapeLineBreaks(std::string_view s) {
-    std::string out(s);
-    for (std::size_t at = out.find("\\n"); at != std::string::npos; at = out.find("\\n", at + 1)) {
-        out.replace(at, 2, "\n");
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out.push_back('\n');
+            ++i;
+        } else {
+            out.push_back(s[i]);
+        }
     }
     return out;
 }

@@ -1,0 +1,44 @@
+#include "LevelChecker.h"
+#include "LevelGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace levelgen {
+namespace {
+
+std::string fileOf(const std::vector<Level>& levels) {
+    std::string content;
+    for (const Level& level : levels) {
+        content += level.toLine() + "\n";
+    }
+    return content;
+}
+
+// The committed file is checked and compared byte for byte elsewhere; other seeds must
+// make good levels too, so that a new seed is always a safe choice.
+TEST(LevelgenGenerator, AnySeedMakesLevelsThatKeepEveryRule) {
+    for (const std::uint64_t seed : {2ULL, 77ULL}) {
+        const std::string content = fileOf(LevelGenerator(seed).generate(30));
+        const LevelChecker::Report report = LevelChecker::check(content);
+        ASSERT_EQ(report.defects.size(), 1U) << report.text;
+        EXPECT_EQ(report.defects.front().rule, "line count");
+    }
+}
+
+TEST(LevelgenGenerator, TheSameSeedMakesTheSameLevels) {
+    const std::string first = fileOf(LevelGenerator(5).generate(20));
+    EXPECT_EQ(fileOf(LevelGenerator(5).generate(20)), first);
+    EXPECT_NE(fileOf(LevelGenerator(6).generate(20)), first);
+}
+
+TEST(LevelgenGenerator, TheFirstLevelTeachesTheRuleWithThreeLinks) {
+    const std::vector<Level> levels = LevelGenerator(1).generate(1);
+    ASSERT_EQ(levels.size(), 1U);
+    EXPECT_EQ(levels.front().links.size(), 3U);
+    EXPECT_TRUE(levels.front().oddNodes().empty());
+}
+
+}  // namespace
+}  // namespace levelgen

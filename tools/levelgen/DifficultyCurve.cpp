@@ -1,0 +1,64 @@
+#include "DifficultyCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace levelgen {
+
+namespace {
+
+constexpr int kPages = 26;
+
+// The first page teaches: a triangle, a square, then one link more now and then, and the
+// first start at an odd node on the fourth level.
+constexpr int kFirstPageLinks[DifficultyCurve::kPageSize] = {3, 4, 5, 6, 6, 7, 7, 8, 8, 6};
+constexpr bool kFirstPageOdd[DifficultyCurve::kPageSize] = {false, false, false, true, false,
+                                                            true,  false, true,  true, false};
+
+// From 8 links a level on the second page to 36 on the last, rising a little faster early on.
+double pageLinks(int page) { return 8.0 + 28.0 * std::pow((page - 1) / static_cast<double>(kPages - 2), 0.85); }
+
+}  // namespace
+
+LevelTarget DifficultyCurve::at(int index) {
+    const int page = index / kPageSize;
+    const int slot = index % kPageSize;
+    LevelTarget target;
+    target.breather = slot == kPageSize - 1;
+    if (page == 0) {
+        target.teaching = true;
+        target.links = kFirstPageLinks[slot];
+        target.oddNodes = kFirstPageOdd[slot] ? 2 : 0;
+    } else {
+        // Within a page the links rise around the page's mean; the breather has fewer.
+        const double mean = pageLinks(page);
+        const double spread = 1.0 + 0.06 * mean;
+        const double drop = std::max(2.0, 0.15 * mean);
+        target.links = static_cast<int>(std::lround(target.breather ? mean - drop : mean + spread * (slot - 4) / 4.0));
+        // Three levels a page start at an odd node at first, six from the fourth page on,
+        // spread over the page by a stride that visits every slot.
+        const int oddLevels = std::min(6, 3 + page / 3);
+        target.oddNodes = (7 * slot + 3 * page) % kPageSize < oddLevels ? 2 : 0;
+    }
+    // Crossing links come with the fourth page: one level a page, up to five, each with a
+    // few more crossings allowed as the pages go by. Breathers never cross.
+    const int crossingLevels = page < 3 ? 0 : std::min(5, 1 + (page - 3) / 3);
+    if (!target.breather && (3 * slot + page) % kPageSize < crossingLevels) {
+        target.minCrossings = 1;
+        target.maxCrossings = std::min(8, 1 + (page - 3) / 2);
+    }
+    // Lattices of four points a side from the third page, five from the sixth, six from
+    // the thirteenth.
+    target.maxSpan = page < 2 ? 3 : page < 5 ? 4 : page < 12 ? 5 : 6;
+    // The share of random players who finish falls by the same factor from page to page,
+    // from nearly all on the first page to about one in seven on the last.
+    const double first = 0.97;
+    const double last = 0.15;
+    target.finishShare = first * std::pow(last / first, page / static_cast<double>(kPages - 1));
+    if (target.breather) {
+        target.finishShare = std::min(1.0, target.finishShare * 1.35);
+    }
+    return target;
+}
+
+}  // namespace levelgen

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "LevelChecker.h"
+
+namespace levelgen {
+
+// What one level should be like: how many links, whether it starts at an odd node, how
+// many crossings it may show, how large a lattice it may use and how often a player who
+// moves at random should get through it.
+struct LevelTarget {
+    int links = 0;
+    int oddNodes = 0;  // 0: a closed stroke from anywhere; 2: it starts at one of two nodes
+    int minCrossings = 0;
+    int maxCrossings = 0;
+    int maxSpan = 0;
+    double finishShare = 0;
+    bool breather = false;
+    bool teaching = false;  // the first page, where a plain loop or line is welcome
+};
+
+// The difficulty curve of the whole game, page by page of the level select.
+class DifficultyCurve {
+public:
+    static constexpr int kPageSize = LevelChecker::kPageSize;
+
+    static LevelTarget at(int index);
+};
+
+}  // namespace levelgen

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Level.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace levelgen {
+
+// Checks a whole level file: every line on its own, then what only the file as a whole can
+// break (the number of lines, the final line feed, repeated graphs, the rising link count).
+class LevelChecker {
+public:
+    static constexpr int kLevelCount = 260;
+    static constexpr int kPageSize = 10;
+    static constexpr int kStrokeCap = 1000;
+    static constexpr int kPlayerTries = 2000;
+
+    struct Defect {
+        int line = 0;  // 1-based, as editors count
+        std::string rule;
+        std::string detail;
+    };
+
+    struct Report {
+        std::string text;  // what `levelgen check` prints
+        std::vector<Defect> defects;
+    };
+
+    static Report check(std::string_view content);
+
+    // The random players' share for one level, with the seed the report uses for its index.
+    static double finishShare(const Level& level, int index);
+};
+
+}  // namespace levelgen

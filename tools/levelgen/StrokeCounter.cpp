@@ -1,0 +1,158 @@
+#include "StrokeCounter.h"
+
+#include "Random.h"
+
+#include <algorithm>
+
+namespace levelgen {
+
+StrokeCounter::StrokeCounter(const Level& level)
+    : steps_(level.nodes.size()), linkCount_(static_cast<int>(level.links.size())) {
+    for (int k = 0; k < linkCount_; ++k) {
+        const Link& link = level.links[static_cast<std::size_t>(k)];
+        steps_[static_cast<std::size_t>(link.a - 1)].push_back({link.b - 1, k});
+        steps_[static_cast<std::size_t>(link.b - 1)].push_back({link.a - 1, k});
+    }
+    travelled_.assign(static_cast<std::size_t>(linkCount_), 0);
+    seen_.assign(steps_.size(), 0);
+
+    const std::vector<int> odd = level.oddNodes();
+    const bool everyNodeLinked =
+        std::none_of(steps_.begin(), steps_.end(), [](const std::vector<Step>& s) { return s.empty(); });
+    if (linkCount_ == 0 || !everyNodeLinked || !canFinishFrom(0, linkCount_)) {
+        return;
+    }
+    if (odd.size() == 2) {
+        starts_ = odd;
+    } else if (odd.empty()) {
+        for (std::size_t k = 0; k < steps_.size(); ++k) {
+            starts_.push_back(static_cast<int>(k) + 1);
+        }
+    }
+}
+
+bool StrokeCounter::canFinishFrom(int node, int remaining) const {
+    // Every untravelled link must still be reachable from where the stroke stands; the degree
+    // parities then leave exactly one way to end, so the stroke can always be completed.
+    if (remaining == 0) {
+        return true;
+    }
+    std::fill(seen_.begin(), seen_.end(), 0);
+    queue_.assign(1, node);
+    seen_[static_cast<std::size_t>(node)] = 1;
+    int reached = 0;
+    for (std::size_t head = 0; head < queue_.size(); ++head) {
+        for (const Step& step : steps_[static_cast<std::size_t>(queue_[head])]) {
+            if (travelled_[static_cast<std::size_t>(step.link)]) {
+                continue;
+            }
+            ++reached;  // each untravelled link is met once from each end
+            if (!seen_[static_cast<std::size_t>(step.node)]) {
+                seen_[static_cast<std::size_t>(step.node)] = 1;
+                queue_.push_back(step.node);
+            }
+        }
+    }
+    return reached == 2 * remaining;
+}
+
+std::int64_t StrokeCounter::countStrokes(std::int64_t cap) const {
+    std::int64_t found = 0;
+    for (const int start : starts_) {
+        if (found >= cap) {
+            break;
+        }
+        count(start - 1, linkCount_, cap, found);
+    }
+    return std::min(found, cap);
+}
+
+void StrokeCounter::count(int node, int remaining, std::int64_t cap, std::int64_t& found) const {
+    if (remaining == 0) {
+        ++found;
+        return;
+    }
+    const std::vector<Step>& choices = steps_[static_cast<std::size_t>(node)];
+    int open = 0;
+    for (const Step& step : choices) {
+        open += travelled_[static_cast<std::size_t>(step.link)] ? 0 : 1;
+    }
+    for (const Step& step : choices) {
+        if (found >= cap) {
+            return;
+        }
+        char& travelled = travelled_[static_cast<std::size_t>(step.link)];
+        if (travelled) {
+            continue;
+        }
+        travelled = 1;
+        // With a single way on there is nothing to choose, and it keeps the stroke whole.
+        if (open == 1 || canFinishFrom(step.node, remaining - 1)) {
+            count(step.node, remaining - 1, cap, found);
+        }
+        travelled = 0;
+    }
+}
+
+double StrokeCounter::finishShare(int tries, std::uint64_t seed) const {
+    if (starts_.empty() || tries <= 0) {
+        return 0;
+    }
+    Random random(seed);
+    std::vector<char> travelled(static_cast<std::size_t>(linkCount_));
+    int finished = 0;
+    for (int t = 0; t < tries; ++t) {
+        std::fill(travelled.begin(), travelled.end(), 0);
+        int node = starts_[static_cast<std::size_t>(random.below(static_cast<int>(starts_.size())))] - 1;
+        int done = 0;
+        for (;;) {
+            const std::vector<Step>& choices = steps_[static_cast<std::size_t>(node)];
+            int open = 0;
+            for (const Step& step : choices) {
+                open += travelled[static_cast<std::size_t>(step.link)] ? 0 : 1;
+            }
+            if (open == 0) {
+                break;
+            }
+            // The player takes the n-th untravelled link around the node.
+            int n = open == 1 ? 0 : random.below(open);
+            for (const Step& step : choices) {
+                if (!travelled[static_cast<std::size_t>(step.link)] && n-- == 0) {
+                    travelled[static_cast<std::size_t>(step.link)] = 1;
+                    node = step.node;
+                    break;
+                }
+            }
+            ++done;
+        }
+        finished += done == linkCount_ ? 1 : 0;
+    }
+    return static_cast<double>(finished) / tries;
+}
+
+std::vector<int> StrokeCounter::strokeFrom(int start) const {
+    // Hierholzer: walk until stuck, then splice in the loops left at earlier nodes.
+    std::vector<char> travelled(static_cast<std::size_t>(linkCount_));
+    std::vector<std::size_t> next(steps_.size(), 0);
+    std::vector<int> path{start - 1};
+    std::vector<int> stroke;
+    while (!path.empty()) {
+        const int node = path.back();
+        const std::vector<Step>& choices = steps_[static_cast<std::size_t>(node)];
+        std::size_t& k = next[static_cast<std::size_t>(node)];
+        while (k < choices.size() && travelled[static_cast<std::size_t>(choices[k].link)]) {
+            ++k;
+        }
+        if (k == choices.size()) {
+            stroke.push_back(node + 1);
+            path.pop_back();
+        } else {
+            travelled[static_cast<std::size_t>(choices[k].link)] = 1;
+            path.push_back(choices[k].node);
+        }
+    }
+    std::reverse(stroke.begin(), stroke.end());
+    return stroke;
+}
+
+}  // namespace levelgen

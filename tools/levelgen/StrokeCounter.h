@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Level.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace levelgen {
+
+// Strokes over every link of one level: the valid starts, how many strokes exist, how often a
+// player who picks links at random gets through, and one stroke to serve as the answer.
+class StrokeCounter {
+public:
+    explicit StrokeCounter(const Level& level);
+
+    // The nodes a full stroke can start from: the two odd-degree nodes, or every node when no
+    // node is odd; none when the links are not one connected piece or more nodes are odd.
+    const std::vector<int>& validStarts() const { return starts_; }
+
+    // Distinct strokes as sequences of nodes, each direction counted; counting stops at cap.
+    std::int64_t countStrokes(std::int64_t cap) const;
+
+    // The share of players who finish when each, from a random valid start, takes a random
+    // untravelled link of the current node at every step until none is left.
+    double finishShare(int tries, std::uint64_t seed) const;
+
+    // A stroke over every link from start, which must be a valid start.
+    std::vector<int> strokeFrom(int start) const;
+
+private:
+    struct Step {
+        int node;
+        int link;
+    };
+
+    void count(int node, int remaining, std::int64_t cap, std::int64_t& found) const;
+    bool canFinishFrom(int node, int remaining) const;
+
+    std::vector<std::vector<Step>> steps_;  // by node index
+    int linkCount_ = 0;
+    std::vector<int> starts_;  // node numbers
+    mutable std::vector<char> travelled_;
+    mutable std::vector<char> seen_;
+    mutable std::vector<int> queue_;
+};
+
+}  // namespace levelgen

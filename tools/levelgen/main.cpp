@@ -1,0 +1,114 @@
+// levelgen: makes the game's level file and checks one.
+//
+//   levelgen generate --seed S [--count N]   writes N levels (260 by default) to stdout
+//   levelgen check FILE                      checks a level file, exit 1 on any defect
+
+#include "LevelChecker.h"
+#include "LevelGenerator.h"
+
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+int usage(std::string_view problem) {
+    std::cerr << "levelgen: " << problem << "\n"
+              << "usage: levelgen generate --seed S [--count N]\n"
+              << "       levelgen check FILE\n";
+    return kUsageError;
+}
+
+template <typename Number>
+std::optional<Number> parseNumber(std::string_view text) {
+    Number value{};
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+int generate(int argc, char** argv) {
+    std::optional<std::uint64_t> seed;
+    int count = levelgen::LevelChecker::kLevelCount;
+    for (int k = 2; k < argc; k += 2) {
+        const std::string_view option = argv[k];
+        if (k + 1 >= argc) {
+            return usage(std::string(option) + " needs a value");
+        }
+        const std::string_view value = argv[k + 1];
+        if (option == "--seed") {
+            seed = parseNumber<std::uint64_t>(value);
+            if (!seed) {
+                return usage("the seed must be a whole number from 0 to 18446744073709551615");
+            }
+        } else if (option == "--count") {
+            const std::optional<int> parsed = parseNumber<int>(value);
+            if (!parsed || *parsed < 1 || *parsed > levelgen::LevelChecker::kLevelCount) {
+                return usage("the count must be a whole number from 1 to 260");
+            }
+            count = *parsed;
+        } else {
+            return usage("unknown option " + std::string(option));
+        }
+    }
+    if (!seed) {
+        return usage("generate needs --seed");
+    }
+    std::ostringstream out;
+    for (const levelgen::Level& level : levelgen::LevelGenerator(*seed).generate(count)) {
+        out << level.toLine() << '\n';
+    }
+    std::cout << out.str() << std::flush;
+    return std::cout ? 0 : 1;
+}
+
+int check(int argc, char** argv) {
+    if (argc != 3) {
+        return usage("check needs exactly one file");
+    }
+    const std::filesystem::path path = argv[2];
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        std::cerr << "levelgen: " << path.string() << " is not a readable file\n";
+        return 1;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    if (!file && !file.eof()) {
+        std::cerr << "levelgen: cannot read " << path.string() << "\n";
+        return 1;
+    }
+    const levelgen::LevelChecker::Report report = levelgen::LevelChecker::check(content.str());
+    std::cout << report.text << std::flush;
+    return report.defects.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string_view command = argc > 1 ? argv[1] : "";
+        if (command == "generate") {
+            return generate(argc, argv);
+        }
+        if (command == "check") {
+            return check(argc, argv);
+        }
+        return usage(argc > 1 ? "unknown command " + std::string(command) : "no command given");
+    } catch (const std::exception& error) {
+        std::cerr << "levelgen: " << error.what() << "\n";
+        return 1;
+    }
+}
