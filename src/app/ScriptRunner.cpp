@@ -71,11 +71,10 @@ std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c, bool& s
         case Kind::TapObject: {
             const engine::SceneObject* object = engine_.find(c.text);
             if (!object) return "tapobj: no active object \"" + c.text + "\"";
-            const auto rect = engine_.screenRectOf(*object);
-            if (!rect) return "tapobj: \"" + c.text + "\" is not on the screen";
-            const engine::Vec2 centre = rect->center();
-            const float y = static_cast<float>(engine::Screen::kHeight) - centre.y;
-            running = press(InputEvent::Type::MouseDown, centre.x, y) && press(InputEvent::Type::MouseUp, centre.x, y);
+            const auto centre = engine_.screenPointOf(*object);
+            if (!centre) return "tapobj: \"" + c.text + "\" is not on the screen";
+            const float y = static_cast<float>(engine::Screen::kHeight) - centre->y;
+            running = press(InputEvent::Type::MouseDown, centre->x, y) && press(InputEvent::Type::MouseUp, centre->x, y);
             break;
         }
         case Kind::Key: {

@@ -17,11 +17,7 @@ void LevelMenu::start() {
         localization->SetLanguage(GameData::GetSystemLaguage());
     }
     fadeOut();
-    if (engine::SceneObject* confirm = engine().find("confirm")) {
-        if (auto* text = confirm->getComponentInChildren<engine::Text>()) {
-            text->setText(Localization::Get(engine(), "continue"));
-        }
-    }
+    Localization::SetCaption(engine(), "confirm", "continue");
 }
 
 void LevelMenu::clickLevel(engine::Button& tbtn) {

@@ -166,13 +166,7 @@ void GameManager::submitGameCenter() {
     if (platform_ != "Android") return;
     engine::Log::info("점수등록");
     engine::SceneObject* services = engine_.find("serviceManager");
-    ScoreReporter* reporter = nullptr;
-    if (services) {
-        for (const auto& component : services->components()) {
-            if ((reporter = dynamic_cast<ScoreReporter*>(component.get()))) break;
-        }
-    }
-    if (reporter) {
+    if (ScoreReporter* reporter = services ? services->getComponent<ScoreReporter>() : nullptr) {
         reporter->reportScore(GameData::getInstance().bestScore);
     } else {
         engine::Log::warn("no leaderboard service on \"serviceManager\"; the score stays local");

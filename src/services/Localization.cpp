@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Text.h"
 
 namespace onestroke {
 
@@ -84,6 +85,12 @@ std::string Localization::GetString(std::string_view key) {
 std::string Localization::Get(const engine::Engine& engine, std::string_view key) {
     Localization* instance = Instance(engine);
     return instance ? instance->GetString(key) : std::string(key);
+}
+
+void Localization::SetCaption(engine::Engine& engine, std::string_view objectName, std::string_view key) {
+    if (engine::SceneObject* object = engine.find(objectName)) {
+        if (auto* text = object->getComponentInChildren<engine::Text>()) text->setText(Get(engine, key));
+    }
 }
 
 void Localization::describe(nlohmann::json& out) const { out["language"] = currentName_; }

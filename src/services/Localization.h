@@ -32,6 +32,9 @@ public:
     std::string GetString(std::string_view key);
     // GetString on the scene's instance (the key itself when there is none).
     static std::string Get(const engine::Engine& engine, std::string_view key);
+    // The UI text in the active object `objectName` (or its children) shows
+    // the text of `key`; nothing happens when there is no such object.
+    static void SetCaption(engine::Engine& engine, std::string_view objectName, std::string_view key);
     void SetLanguage(int id);
     void Generate();
 

@@ -42,12 +42,11 @@ void GameHarness::wait(double seconds) { frames(static_cast<int>(std::ceil(secon
 bool GameHarness::tap(std::string_view name) {
     engine::SceneObject* object = engine_.find(name);
     if (!object) return false;
-    std::optional<engine::Rect> rect = engine_.screenRectOf(*object);
-    if (!rect) return false;
-    const engine::Vec2 at = rect->center();
+    std::optional<engine::Vec2> at = engine_.screenPointOf(*object);
+    if (!at) return false;
     engine::InputEvent press;
     press.type = engine::InputEvent::Type::MouseDown;
-    press.position = at;
+    press.position = *at;
     engine_.injectEvent(press);
     frames(1);
     press.type = engine::InputEvent::Type::MouseUp;
