@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "platform/LocalSocialApi.h"
+#include "puzzle/Const.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelOpener.h"
@@ -12,6 +13,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings) {
     GameSetup setup;
     setup.social = std::make_shared<platform::LocalSocialApi>();
     setup.install = [&settings, social = setup.social](engine::Engine& engine) {
+        onestroke::Const::configure(settings);
         onestroke::GameManager::bind(engine, *social, settings.getString("platform"));
         onestroke::GameScenes::registerAll(engine.scenes());
     };

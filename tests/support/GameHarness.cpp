@@ -12,7 +12,10 @@
 namespace onestroke::testing {
 
 GameHarness::GameHarness(std::string runningPlatform)
-    : resources_(ONESTROKE_SOURCE_ASSETS), engine_(backend_, prefs_, resources_) {
+    : GameHarness(std::move(runningPlatform), ONESTROKE_SOURCE_ASSETS) {}
+
+GameHarness::GameHarness(std::string runningPlatform, const std::filesystem::path& assetsDir)
+    : resources_(assetsDir), engine_(backend_, prefs_, resources_) {
     engine::Log::setStderr(false);
     engine::MainThread::drain();  // answers meant for an earlier game
     GameData::resetInstance();
@@ -53,6 +56,23 @@ bool GameHarness::tap(std::string_view name) {
     engine_.injectEvent(press);
     frames(1);
     return true;
+}
+
+void GameHarness::pointer(engine::InputEvent::Type type, engine::Vec2 at) {
+    engine::InputEvent event;
+    event.type = type;
+    event.position = at;
+    engine_.injectEvent(event);
+    frames(1);
+}
+
+void GameHarness::press(engine::Vec2 at) { pointer(engine::InputEvent::Type::MouseDown, at); }
+void GameHarness::moveTo(engine::Vec2 at) { pointer(engine::InputEvent::Type::MouseMove, at); }
+void GameHarness::release(engine::Vec2 at) { pointer(engine::InputEvent::Type::MouseUp, at); }
+
+std::optional<engine::Vec2> GameHarness::pointOf(std::string_view name) const {
+    engine::SceneObject* object = engine_.find(name);
+    return object ? engine_.screenPointOf(*object) : std::nullopt;
 }
 
 void GameHarness::key(std::string name) {

@@ -3,6 +3,8 @@
 // builders, the process-wide records cleared, a fixed step of 1/60 s, an
 // in-memory preference store and the committed assets. Tests drive it the
 // way a player does: frames, time, taps on objects, keys.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,9 @@ public:
     static constexpr double kStep = 1.0 / 60.0;
 
     explicit GameHarness(std::string runningPlatform = "Android");
+    // The same game reading its assets from `assetsDir` (a test's own level
+    // file, say).
+    GameHarness(std::string runningPlatform, const std::filesystem::path& assetsDir);
     ~GameHarness();
 
     engine::Engine& engine() { return engine_; }
@@ -36,10 +41,20 @@ public:
     bool tap(std::string_view name);
     void key(std::string name);
 
+    // The pointer as a finger moves it: each call is one input event and one
+    // frame. Positions are canvas pixels, origin bottom left, y up.
+    void press(engine::Vec2 at);
+    void moveTo(engine::Vec2 at);
+    void release(engine::Vec2 at);
+    // Where the active object `name` shows on screen; nullopt when it does not.
+    std::optional<engine::Vec2> pointOf(std::string_view name) const;
+
     engine::SceneObject* find(std::string_view name) const { return engine_.find(name); }
     const std::string& scene() const { return engine_.scenes().currentScene(); }
 
 private:
+    void pointer(engine::InputEvent::Type type, engine::Vec2 at);
+
     engine::NullBackend backend_;
     engine::Preferences prefs_;
     engine::Resources resources_;
