@@ -15,7 +15,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings) {
     setup.install = [&settings, social = setup.social](engine::Engine& engine) {
         onestroke::Const::configure(settings);
         onestroke::GameManager::bind(engine, *social, settings.getString("platform"));
-        onestroke::GameScenes::registerAll(engine.scenes());
+        onestroke::GameScenes::registerAll(engine.scenes(), settings);
     };
     setup.firstScene = onestroke::GameScenes::kBoot;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };

@@ -37,9 +37,9 @@ TEST_P(BadLevel, LeavesAnEmptyBoardAndTheMenusWork) {
     EXPECT_EQ(GameData::getInstance().nLink, -1);
 
     // A stroke over the empty board does nothing; the menus still lead away.
-    puzzle.game().press({240.f, 400.f});
-    puzzle.game().moveTo({300.f, 300.f});
-    puzzle.game().release({300.f, 300.f});
+    puzzle.game().touchDown({240.f, 400.f});
+    puzzle.game().touchMove({300.f, 300.f});
+    puzzle.game().touchUp({300.f, 300.f});
     EXPECT_FALSE(GameData::getInstance().isWin);
     puzzle.game().wait(1.1);
     ASSERT_TRUE(puzzle.game().tap("btnMenu"));

@@ -45,7 +45,7 @@ void win(PuzzleGame& puzzle, const std::vector<std::string>& path, int timeLeft)
     for (std::size_t i = 1; i + 1 < path.size(); ++i) puzzle.moveTo(path[i]);
     puzzle.controller().timeCount = timeLeft;
     puzzle.moveTo(path.back());
-    puzzle.game().release(puzzle.pointOfNode(path.back()));
+    puzzle.game().touchUp(puzzle.pointOfNode(path.back()));
 }
 
 struct StarCase {

@@ -75,7 +75,7 @@ void PuzzleGame::drag(const std::vector<std::string>& path) {
     if (path.empty()) return;
     press(path.front());
     for (std::size_t i = 1; i < path.size(); ++i) moveTo(path[i]);
-    game_->release(pointOfNode(path.back()));
+    game_->touchUp(pointOfNode(path.back()));
 }
 
 }  // namespace onestroke::testing

@@ -41,8 +41,8 @@ public:
     // A stroke as a finger draws it: down on the first node, one frame on
     // each next node, and up where it ends.
     void drag(const std::vector<std::string>& path);
-    void press(const std::string& number) { game_->press(pointOfNode(number)); }
-    void moveTo(const std::string& number) { game_->moveTo(pointOfNode(number)); }
+    void press(const std::string& number) { game_->touchDown(pointOfNode(number)); }
+    void moveTo(const std::string& number) { game_->touchMove(pointOfNode(number)); }
 
 private:
     std::filesystem::path assets_;

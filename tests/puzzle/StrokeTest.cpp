@@ -94,7 +94,7 @@ TEST_F(Stroke, GoingBackOverATravelledLinkFailsTheLevel) {
     EXPECT_FALSE(drawing().picked);
     EXPECT_EQ(line().x, DragDraw::kHidden.x);
     // Nothing moves any more, not even over an untravelled link.
-    puzzle.game().release(puzzle.pointOfNode("1"));
+    puzzle.game().touchUp(puzzle.pointOfNode("1"));
     puzzle.drag({"2", "3"});
     EXPECT_EQ(puzzle.link(2, 3)->state, 0);
     EXPECT_EQ(state(3), 0);
@@ -130,7 +130,7 @@ TEST_F(Stroke, AStrokeGoesOnAfterTheFingerIsLifted) {
     // Pressing on an empty spot of the board and dragging on from node 2.
     const engine::Vec2 one = puzzle.pointOfNode("1");
     const engine::Vec2 three = puzzle.pointOfNode("3");
-    puzzle.game().press({one.x, three.y});
+    puzzle.game().touchDown({one.x, three.y});
     EXPECT_TRUE(drawing().startDraw);
     puzzle.moveTo("3");
     EXPECT_EQ(puzzle.link(2, 3)->state, 1);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "puzzle/GameData.h"
@@ -21,9 +23,13 @@ GameHarness::GameHarness(std::string runningPlatform, const std::filesystem::pat
     GameData::resetInstance();
     GameManager::resetInstance();
     musicScript::loaded = false;
+    if (auto error = settings_.loadFile(std::string(ONESTROKE_SOURCE_ASSETS) + "/settings.json")) {
+        ADD_FAILURE() << *error;
+    }
+    if (auto error = settings_.assign("platform=" + runningPlatform)) ADD_FAILURE() << *error;
     GameManager::bind(engine_, social_, std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
-    GameScenes::registerAll(engine_.scenes());
+    GameScenes::registerAll(engine_.scenes(), settings_);
 }
 
 GameHarness::~GameHarness() {
@@ -58,17 +64,44 @@ bool GameHarness::tap(std::string_view name) {
     return true;
 }
 
-void GameHarness::pointer(engine::InputEvent::Type type, engine::Vec2 at) {
+namespace {
+engine::InputEvent touchEvent(engine::InputEvent::Type type, engine::Vec2 at, long long finger) {
     engine::InputEvent event;
     event.type = type;
     event.position = at;
-    engine_.injectEvent(event);
+    event.fingerId = finger;
+    return event;
+}
+}  // namespace
+
+void GameHarness::touchDown(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchDown, at, finger));
     frames(1);
 }
 
-void GameHarness::press(engine::Vec2 at) { pointer(engine::InputEvent::Type::MouseDown, at); }
-void GameHarness::moveTo(engine::Vec2 at) { pointer(engine::InputEvent::Type::MouseMove, at); }
-void GameHarness::release(engine::Vec2 at) { pointer(engine::InputEvent::Type::MouseUp, at); }
+void GameHarness::touchMove(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchMove, at, finger));
+    frames(1);
+}
+
+void GameHarness::touchUp(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchUp, at, finger));
+    frames(1);
+}
+
+void GameHarness::touchCancel(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchCancel, at, finger));
+    frames(1);
+}
+
+void GameHarness::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    touchUp(to);
+}
 
 std::optional<engine::Vec2> GameHarness::pointOf(std::string_view name) const {
     engine::SceneObject* object = engine_.find(name);

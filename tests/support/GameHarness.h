@@ -1,7 +1,8 @@
 #pragma once
 // The whole game on the null backend, as a fresh process: the real scene
 // builders, the process-wide records cleared, a fixed step of 1/60 s, an
-// in-memory preference store and the committed assets. Tests drive it the
+// in-memory preference store, the committed assets and settings (the
+// running platform as given). Tests drive it the
 // way a player does: frames, time, taps on objects, keys.
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "platform/LocalSocialApi.h"
+#include "platform/Settings.h"
 
 namespace onestroke::testing {
 
@@ -29,6 +31,8 @@ public:
     engine::Engine& engine() { return engine_; }
     engine::NullBackend& backend() { return backend_; }
     engine::Preferences& prefs() { return prefs_; }
+    // Changes count from the next scene build.
+    platform::Settings& settings() { return settings_; }
 
     // Opens a scene the way the program does at start ("Boot"), or straight
     // away by name for a test of one scene.
@@ -41,11 +45,14 @@ public:
     bool tap(std::string_view name);
     void key(std::string name);
 
-    // The pointer as a finger moves it: each call is one input event and one
-    // frame. Positions are canvas pixels, origin bottom left, y up.
-    void press(engine::Vec2 at);
-    void moveTo(engine::Vec2 at);
-    void release(engine::Vec2 at);
+    // A finger on the screen (canvas pixels, origin bottom left, y up); each
+    // call runs one frame. `drag` presses at `from`, moves in `steps` equal
+    // frames to `to` and lifts there.
+    void touchDown(engine::Vec2 at, long long finger = 0);
+    void touchMove(engine::Vec2 at, long long finger = 0);
+    void touchUp(engine::Vec2 at, long long finger = 0);
+    void touchCancel(engine::Vec2 at, long long finger = 0);
+    void drag(engine::Vec2 from, engine::Vec2 to, int steps);
     // Where the active object `name` shows on screen; nullopt when it does not.
     std::optional<engine::Vec2> pointOf(std::string_view name) const;
 
@@ -53,11 +60,10 @@ public:
     const std::string& scene() const { return engine_.scenes().currentScene(); }
 
 private:
-    void pointer(engine::InputEvent::Type type, engine::Vec2 at);
-
     engine::NullBackend backend_;
     engine::Preferences prefs_;
     engine::Resources resources_;
+    platform::Settings settings_;
     engine::Engine engine_;
     platform::LocalSocialApi social_;
 };
