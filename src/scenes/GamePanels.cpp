@@ -87,13 +87,14 @@ void buildWinPanel(engine::SceneObject& canvas) {
 void buildTipPanel(engine::Engine& engine, engine::SceneObject& canvas) {
     engine::SceneObject& object = panel(canvas, "PanelTip");
     auto& tipPanel = object.addComponent<TipPanel>();
-    ui::label(object, "tipTitle", {0.f, 272.f}, {400.f, 90.f}, 28);
-    engine::Text& countdown = ui::label(object, "lb_notip", {0.f, 196.f}, {400.f, 64.f}, 22, "", ui::kAccent);
-    countdown.setEnabled(false);
-    ui::bindClick(ui::button(object, "btnYes", {-105.f, 122.f}, {180.f, 68.f}, ""), tipPanel, &TipPanel::yesHandler);
-    ui::bindClick(ui::button(object, "btnNo", {105.f, 122.f}, {180.f, 68.f}, "", kSecondary), tipPanel,
+    ui::label(object, "tipTitle", {0.f, 276.f}, {400.f, 84.f}, 28);
+    ui::bindClick(ui::button(object, "btnYes", {-105.f, 188.f}, {180.f, 68.f}, ""), tipPanel, &TipPanel::yesHandler);
+    ui::bindClick(ui::button(object, "btnNo", {105.f, 188.f}, {180.f, 68.f}, "", kSecondary), tipPanel,
                   &TipPanel::noHandler);
-    engine::Button& reward = ui::button(object, "btnReward", {0.f, 46.f}, {380.f, 60.f}, "btnReward", kReward);
+    // What is offered once no hint is left: the wait for a free one, or a video.
+    engine::Text& countdown = ui::label(object, "lb_notip", {0.f, 116.f}, {400.f, 56.f}, 21, "", ui::kAccent);
+    countdown.setEnabled(false);
+    engine::Button& reward = ui::button(object, "btnReward", {0.f, 48.f}, {380.f, 60.f}, "btnReward", kReward);
     ui::bindClick(reward, tipPanel, &TipPanel::viewReward);
     tipPanel.button_reward = &reward.sceneObject();
 

@@ -118,6 +118,8 @@ struct RefillCase {
     std::string label;  // after one check; empty: not touched
 };
 
+void PrintTo(const RefillCase& c, std::ostream* out) { *out << c.name; }
+
 class RefillCheck : public TipPanelFlow, public ::testing::WithParamInterface<RefillCase> {};
 
 TEST_P(RefillCheck, OneCheck) {
@@ -196,6 +198,8 @@ struct ButtonsCase {
     bool reward;
     bool countdownShown;
 };
+
+void PrintTo(const ButtonsCase& c, std::ostream* out) { *out << "count " << c.count; }
 
 class ButtonsByCount : public TipPanelFlow, public ::testing::WithParamInterface<ButtonsCase> {};
 
@@ -285,6 +289,8 @@ struct LabelCase {
     std::map<std::string, std::string> labels;  // node number to its numbers; others stay off
 };
 
+void PrintTo(const LabelCase& c, std::ostream* out) { *out << "level " << c.level; }
+
 class AnswerLabels : public TipPanelFlow, public ::testing::WithParamInterface<LabelCase> {};
 
 TEST_P(AnswerLabels, EveryMoveIsNumberedOnTheNodeItLeaves) {
@@ -325,6 +331,8 @@ struct KeyCase {
     std::vector<std::string> keys;  // all in one frame
     int after;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class DeveloperKeys : public TipPanelFlow, public ::testing::WithParamInterface<KeyCase> {};
 

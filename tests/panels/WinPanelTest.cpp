@@ -121,6 +121,8 @@ struct ContinueCase {
     int next;
 };
 
+void PrintTo(const ContinueCase& c, std::ostream* out) { *out << "level " << c.level << " to " << c.next; }
+
 class Continue : public WinPanelTest, public ::testing::WithParamInterface<ContinueCase> {};
 
 TEST_P(Continue, SlidesOutThenReloadsTheGameWithTheNextLevel) {
