@@ -3,7 +3,6 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Ref.h"
 #include "engine/Tweens.h"
 #include "services/Localization.h"
 
@@ -19,11 +18,9 @@ void SlidePanel::slideIn() { slideTo(kShownY, &SlidePanel::OnShowCompleted); }
 void SlidePanel::slideOut() { slideTo(kHiddenY, &SlidePanel::OnHideCompleted); }
 
 void SlidePanel::slideTo(float y, void (SlidePanel::*completed)()) {
-    engine::Ref<SlidePanel> self(this);
-    tweens().moveLocal(sceneObject(), engine::MoveTarget::alongY(y), {kSlideSeconds, engine::Clock::Scaled},
-                       [self, completed] {
-                           if (self) (self.get()->*completed)();
-                       });
+    tweens().moveLocal(sceneObject(), engine::MoveTarget::alongY(y),
+                       engine::TweenSettings(kSlideSeconds, engine::Clock::Scaled).ownedBy(*this),
+                       [this, completed] { (this->*completed)(); });
 }
 
 void SlidePanel::setCaption(std::string_view objectName, std::string_view key) {

@@ -189,6 +189,17 @@ TEST_F(WinPanelTest, ContinueWhileThePanelSlidesInDoesNothingAndRetryOnlyClicks)
     EXPECT_EQ(GameData::getInstance().cLevel, 3);
 }
 
+TEST_F(WinPanelTest, LeavingTheSceneDuringTheSlideOutEndsItWithoutAReload) {
+    openLevel(0);
+    drawAnswer();
+    game.wait(1.05);
+    ASSERT_TRUE(game.tap("btnConti"));
+    game.wait(0.3);
+    game.key("Escape");  // the back key leaves for the level select at once
+    game.wait(2.0);
+    EXPECT_EQ(game.scene(), "LevelMenu");
+}
+
 TEST_F(WinPanelTest, TheCaptionsAreLocalized) {
     openLevel(0);
     EXPECT_EQ(textIn("txtComplete").text(), "Level Complete!");
