@@ -5,7 +5,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/Tweens.h"
 
@@ -32,11 +31,10 @@ public:
     // takes over from a running one, so the colour always ends at the latest.
     template <class Piece>
     static void tween(Piece& piece, engine::Color from, engine::Color to) {
-        engine::Ref<Piece> self(&piece);
-        piece.tweens().color(piece.sceneObject(), from, to, {kTweenSeconds, engine::Clock::Scaled},
-                             [self](engine::Color value) {
-                                 if (self) self->OnUpdateTween(value);
-                             });
+        Piece* self = &piece;  // the tween ends with its owner, the piece
+        piece.tweens().color(piece.sceneObject(), from, to,
+                             engine::TweenSettings(kTweenSeconds, engine::Clock::Scaled).inChannel("color").ownedBy(piece),
+                             [self](engine::Color value) { self->OnUpdateTween(value); });
     }
 };
 

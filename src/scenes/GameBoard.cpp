@@ -86,7 +86,8 @@ void nodeTemplate(engine::Engine& engine) {
     engine::SceneObject& canvas = engine.createObject("Canvas", &node);
     canvas.setLocalScale({0.01f, 0.01f, 1.f});
     canvas.addComponent<engine::RectTransform>().setSize({100.f, 100.f});
-    canvas.addComponent<engine::Canvas>(engine::Canvas::RenderMode::WorldSpace);
+    // Under the screen canvas, so a panel over the board hides the numbers.
+    canvas.addComponent<engine::Canvas>(engine::Canvas::RenderMode::WorldSpace).setSortingOrder(-1);
     engine::Text& tip = ui::label(canvas, "lb_tip", {0.f, 0.f}, {160.f, 60.f}, 34, "", kHintText);
     tip.setEnabled(false);
 }

@@ -54,8 +54,8 @@ void GameScene::build(engine::Engine& engine) {
     hintButton(canvas);
     engine.createObject("particle");
 
-    controller.mask = &ui::fadeMask(canvas);
     GamePanels::build(engine, canvas);
+    controller.mask = &ui::fadeMask(canvas);
 }
 
 }  // namespace onestroke
