@@ -1,16 +1,22 @@
 #pragma once
 // The whole game on the null backend, as a fresh process: the real scene
 // builders, the process-wide records cleared, a fixed step of 1/60 s, an
-// in-memory preference store and the committed assets. Tests drive it the
-// way a player does: frames, time, taps on objects, keys.
+// in-memory preference store, the committed assets and settings, and the
+// desktop build's phone services (with an in-memory leaderboard). Tests drive
+// it the way a player does: frames, time, taps on objects, keys.
+//
+// Before each frame the services' thread is let finish what it was handed,
+// so an answer due now lands at the start of the next frame, every run.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/NullBackend.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
-#include "platform/LocalSocialApi.h"
+#include "platform/LocalDevice.h"
+#include "platform/Settings.h"
 
 namespace onestroke::testing {
 
@@ -18,12 +24,15 @@ class GameHarness {
 public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    explicit GameHarness(std::string runningPlatform = "Android");
+    // `settings` are "key=value" changes to the committed settings.
+    explicit GameHarness(std::string runningPlatform = "Android", const std::vector<std::string>& settings = {});
     ~GameHarness();
 
     engine::Engine& engine() { return engine_; }
     engine::NullBackend& backend() { return backend_; }
     engine::Preferences& prefs() { return prefs_; }
+    platform::LocalDevice& device() { return device_; }
+    const platform::Settings& settings() const { return settings_; }
 
     // Opens a scene the way the program does at start ("Boot"), or straight
     // away by name for a test of one scene.
@@ -43,8 +52,9 @@ private:
     engine::NullBackend backend_;
     engine::Preferences prefs_;
     engine::Resources resources_;
+    platform::Settings settings_;
+    platform::LocalDevice device_;
     engine::Engine engine_;
-    platform::LocalSocialApi social_;
 };
 
 }  // namespace onestroke::testing
