@@ -14,7 +14,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
     setup.install = [&settings, device = setup.device](engine::Engine& engine) {
         device->attach(engine);
         onestroke::GameManager::bind(engine, device->social(), settings.getString("platform"));
-        onestroke::GameScenes::registerAll(engine.scenes());
+        onestroke::GameScenes::registerAll(engine.scenes(), settings);
     };
     setup.firstScene = onestroke::GameScenes::kBoot;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };

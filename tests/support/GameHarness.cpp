@@ -1,8 +1,8 @@
 #include "support/GameHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -16,11 +16,12 @@ namespace onestroke::testing {
 
 namespace {
 
-platform::Settings committedSettings(const std::vector<std::string>& changes) {
+platform::Settings committedSettings(const std::string& runningPlatform, const std::vector<std::string>& changes) {
     platform::Settings settings;
     if (auto error = settings.loadFile(std::string(ONESTROKE_SOURCE_ASSETS) + "/settings.json")) {
         ADD_FAILURE() << *error;
     }
+    if (auto error = settings.assign("platform=" + runningPlatform)) ADD_FAILURE() << *error;
     for (const std::string& change : changes) {
         if (auto error = settings.assign(change)) ADD_FAILURE() << *error;
     }
@@ -31,7 +32,7 @@ platform::Settings committedSettings(const std::vector<std::string>& changes) {
 
 GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::string>& settings)
     : resources_(ONESTROKE_SOURCE_ASSETS),
-      settings_(committedSettings(settings)),
+      settings_(committedSettings(runningPlatform, settings)),
       device_(settings_, {}),
       engine_(backend_, prefs_, resources_) {
     engine::Log::setStderr(false);
@@ -42,7 +43,7 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
     device_.attach(engine_);
     GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
-    GameScenes::registerAll(engine_.scenes());
+    GameScenes::registerAll(engine_.scenes(), settings_);
 }
 
 GameHarness::~GameHarness() {
@@ -78,6 +79,45 @@ bool GameHarness::tap(std::string_view name) {
     engine_.injectEvent(press);
     frames(1);
     return true;
+}
+
+namespace {
+engine::InputEvent touchEvent(engine::InputEvent::Type type, engine::Vec2 at, long long finger) {
+    engine::InputEvent event;
+    event.type = type;
+    event.position = at;
+    event.fingerId = finger;
+    return event;
+}
+}  // namespace
+
+void GameHarness::touchDown(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchDown, at, finger));
+    frames(1);
+}
+
+void GameHarness::touchMove(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchMove, at, finger));
+    frames(1);
+}
+
+void GameHarness::touchUp(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchUp, at, finger));
+    frames(1);
+}
+
+void GameHarness::touchCancel(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchCancel, at, finger));
+    frames(1);
+}
+
+void GameHarness::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    touchUp(to);
 }
 
 void GameHarness::key(std::string name) {

@@ -1,9 +1,10 @@
 #pragma once
 // The whole game on the null backend, as a fresh process: the real scene
 // builders, the process-wide records cleared, a fixed step of 1/60 s, an
-// in-memory preference store, the committed assets and settings, and the
-// desktop build's phone services (with an in-memory leaderboard). Tests drive
-// it the way a player does: frames, time, taps on objects, keys.
+// in-memory preference store, the committed assets and settings (the
+// running platform as given), and the desktop build's phone services (with an
+// in-memory leaderboard). Tests drive it the way a player does: frames, time,
+// taps on objects, keys.
 //
 // Before each frame the services' thread is let finish what it was handed,
 // so an answer due now lands at the start of the next frame, every run.
@@ -32,7 +33,8 @@ public:
     engine::NullBackend& backend() { return backend_; }
     engine::Preferences& prefs() { return prefs_; }
     platform::LocalDevice& device() { return device_; }
-    const platform::Settings& settings() const { return settings_; }
+    // Changes count from the next scene build.
+    platform::Settings& settings() { return settings_; }
 
     // Opens a scene the way the program does at start ("Boot"), or straight
     // away by name for a test of one scene.
@@ -44,6 +46,15 @@ public:
     // false when no such object is on screen.
     bool tap(std::string_view name);
     void key(std::string name);
+
+    // A finger on the screen (canvas pixels, origin bottom left, y up); each
+    // call runs one frame. `drag` presses at `from`, moves in `steps` equal
+    // frames to `to` and lifts there.
+    void touchDown(engine::Vec2 at, long long finger = 0);
+    void touchMove(engine::Vec2 at, long long finger = 0);
+    void touchUp(engine::Vec2 at, long long finger = 0);
+    void touchCancel(engine::Vec2 at, long long finger = 0);
+    void drag(engine::Vec2 from, engine::Vec2 to, int steps);
 
     engine::SceneObject* find(std::string_view name) const { return engine_.find(name); }
     const std::string& scene() const { return engine_.scenes().currentScene(); }
