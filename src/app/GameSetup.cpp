@@ -13,7 +13,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings) {
     setup.social = std::make_shared<platform::LocalSocialApi>();
     setup.install = [&settings, social = setup.social](engine::Engine& engine) {
         onestroke::GameManager::bind(engine, *social, settings.getString("platform"));
-        onestroke::GameScenes::registerAll(engine.scenes());
+        onestroke::GameScenes::registerAll(engine.scenes(), settings);
     };
     setup.firstScene = onestroke::GameScenes::kBoot;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };

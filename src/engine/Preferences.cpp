@@ -187,8 +187,8 @@ void Preferences::deleteAll() {
 
 nlohmann::json Preferences::toJson() const {
     nlohmann::json result = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        std::visit([&](const auto& v) { result[key] = v; }, value);
+    for (const auto& entry : values_) {
+        std::visit([&](const auto& v) { result[entry.first] = v; }, entry.second);
     }
     return result;
 }

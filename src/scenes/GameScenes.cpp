@@ -7,9 +7,10 @@
 
 namespace onestroke {
 
-void GameScenes::registerAll(engine::SceneManager& scenes) {
+void GameScenes::registerAll(engine::SceneManager& scenes, const platform::Settings& settings) {
     scenes.registerScene(kBoot, StartScene::build);
-    scenes.registerScene(MainMenuScene::kName, MainMenuScene::build);
+    scenes.registerScene(MainMenuScene::kName,
+                         [&settings](engine::Engine& engine) { MainMenuScene::build(engine, settings); });
     scenes.registerScene(LevelMenuScene::kName, LevelMenuScene::build);
     scenes.registerScene(GameScene::kName, GameScene::build);
 }

@@ -57,6 +57,32 @@ engine::Button& button(engine::SceneObject& parent, std::string name, engine::Ve
     return button;
 }
 
+engine::Image& image(engine::SceneObject& parent, std::string name, engine::Vec2 position, engine::Vec2 size,
+                     engine::ShapeKind shape, engine::Color color, float shapeParam) {
+    auto& image = rectObject(parent, std::move(name), position, size).addComponent<engine::Image>();
+    image.setShape(shape, shapeParam);
+    image.setColor(color);
+    image.setRaycastTarget(false);
+    return image;
+}
+
+engine::Toggle& soundSwitch(engine::SceneObject& parent, std::string name, engine::Vec2 position, std::string icon,
+                            std::string_view captionKey) {
+    constexpr engine::Vec2 kFace{84.f, 84.f};
+    engine::SceneObject& object = rectObject(parent, std::move(name), position, kFace);
+    auto& face = object.addComponent<engine::Image>();
+    face.setShape(engine::ShapeKind::Circle);
+    face.setColor(kButton);
+    auto& toggle = object.addComponent<engine::Toggle>();
+    label(object, "icon", {0.f, 2.f}, kFace, 44, std::move(icon));
+    engine::Image& slash = image(object, "slash", {0.f, 0.f}, {kFace.x, 10.f}, engine::ShapeKind::Bar, kMuted);
+    slash.sceneObject().setLocalRotation(45.f);
+    toggle.setGraphic(&slash);
+    label(object, "caption", {0.f, -62.f}, {160.f, 32.f}, 20).sceneObject().addComponent<TextLocalizer>(
+        std::string(captionKey));
+    return toggle;
+}
+
 engine::Image& fadeMask(engine::SceneObject& canvas) {
     engine::SceneObject& object = rectObject(canvas, "mask", {0.f, 0.f}, kFullScreen);
     auto& image = object.addComponent<engine::Image>();

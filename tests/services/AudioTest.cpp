@@ -17,10 +17,17 @@ using testing::GameHarness;
 
 class Audio : public ::testing::Test {
 protected:
+    // The main menu that the boot opens starts the music and clicks its
+    // switches; with both channels stored as silenced it stays quiet, and
+    // the flags are then opened again, so every sound here is the test's own.
     Audio() {
+        game.prefs().setInt("sound", 1);
+        game.prefs().setInt("sfx", 1);
         game.open(GameScenes::kBoot);
         game.frames(engine::SceneManager::kAsyncFrames + 2);
         host = game.find("music")->getComponent<musicScript>();
+        GameData::getInstance().isSoundOn = 0;
+        GameData::getInstance().isSfxOn = 0;
     }
 
     // Made once the host exists, as in the game.

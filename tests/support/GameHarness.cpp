@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <gtest/gtest.h>
+
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "puzzle/GameData.h"
@@ -18,9 +20,13 @@ GameHarness::GameHarness(std::string runningPlatform)
     GameData::resetInstance();
     GameManager::resetInstance();
     musicScript::loaded = false;
+    if (auto error = settings_.loadFile(std::string(ONESTROKE_SOURCE_ASSETS) + "/settings.json")) {
+        ADD_FAILURE() << *error;
+    }
+    if (auto error = settings_.assign("platform=" + runningPlatform)) ADD_FAILURE() << *error;
     GameManager::bind(engine_, social_, std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
-    GameScenes::registerAll(engine_.scenes());
+    GameScenes::registerAll(engine_.scenes(), settings_);
 }
 
 GameHarness::~GameHarness() {
@@ -53,6 +59,45 @@ bool GameHarness::tap(std::string_view name) {
     engine_.injectEvent(press);
     frames(1);
     return true;
+}
+
+namespace {
+engine::InputEvent touchEvent(engine::InputEvent::Type type, engine::Vec2 at, long long finger) {
+    engine::InputEvent event;
+    event.type = type;
+    event.position = at;
+    event.fingerId = finger;
+    return event;
+}
+}  // namespace
+
+void GameHarness::touchDown(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchDown, at, finger));
+    frames(1);
+}
+
+void GameHarness::touchMove(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchMove, at, finger));
+    frames(1);
+}
+
+void GameHarness::touchUp(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchUp, at, finger));
+    frames(1);
+}
+
+void GameHarness::touchCancel(engine::Vec2 at, long long finger) {
+    engine_.injectEvent(touchEvent(engine::InputEvent::Type::TouchCancel, at, finger));
+    frames(1);
+}
+
+void GameHarness::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
+    touchDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    touchUp(to);
 }
 
 void GameHarness::key(std::string name) {

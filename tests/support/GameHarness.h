@@ -1,7 +1,8 @@
 #pragma once
 // The whole game on the null backend, as a fresh process: the real scene
 // builders, the process-wide records cleared, a fixed step of 1/60 s, an
-// in-memory preference store and the committed assets. Tests drive it the
+// in-memory preference store, the committed assets and settings (the
+// running platform as given). Tests drive it the
 // way a player does: frames, time, taps on objects, keys.
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "platform/LocalSocialApi.h"
+#include "platform/Settings.h"
 
 namespace onestroke::testing {
 
@@ -24,6 +26,8 @@ public:
     engine::Engine& engine() { return engine_; }
     engine::NullBackend& backend() { return backend_; }
     engine::Preferences& prefs() { return prefs_; }
+    // Changes count from the next scene build.
+    platform::Settings& settings() { return settings_; }
 
     // Opens a scene the way the program does at start ("Boot"), or straight
     // away by name for a test of one scene.
@@ -36,6 +40,15 @@ public:
     bool tap(std::string_view name);
     void key(std::string name);
 
+    // A finger on the screen (canvas pixels, origin bottom left, y up); each
+    // call runs one frame. `drag` presses at `from`, moves in `steps` equal
+    // frames to `to` and lifts there.
+    void touchDown(engine::Vec2 at, long long finger = 0);
+    void touchMove(engine::Vec2 at, long long finger = 0);
+    void touchUp(engine::Vec2 at, long long finger = 0);
+    void touchCancel(engine::Vec2 at, long long finger = 0);
+    void drag(engine::Vec2 from, engine::Vec2 to, int steps);
+
     engine::SceneObject* find(std::string_view name) const { return engine_.find(name); }
     const std::string& scene() const { return engine_.scenes().currentScene(); }
 
@@ -43,6 +56,7 @@ private:
     engine::NullBackend backend_;
     engine::Preferences prefs_;
     engine::Resources resources_;
+    platform::Settings settings_;
     engine::Engine engine_;
     platform::LocalSocialApi social_;
 };
