@@ -4,11 +4,13 @@
 // costs.
 #include <chrono>
 #include <cstdlib>
-#include <functional>
+#include <iostream>
 #include <memory>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/scenes/ItemCosts.h"
 #include "bench/scenes/SceneRig.h"
 #include "scenes/LevelMenuScene.h"
 #include "scenes/MainMenuScene.h"
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    if (argc > 1 && std::string_view(argv[1]) == "--item-costs") {
+        bench::printItemCosts(std::cout);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,7 +12,6 @@
 #include "engine/MainThread.h"
 #include "engine/Screen.h"
 #include "puzzle/GameData.h"
-#include "scenes/GameScenes.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"
 
@@ -49,8 +48,8 @@ SceneRig::SceneRig() {
     onestroke::GameData::resetInstance();
     onestroke::GameManager::resetInstance();
     onestroke::musicScript::loaded = false;
-    onestroke::GameManager::bind(*engine_, social_, settings_.getString("platform"));
-    onestroke::GameScenes::registerAll(engine_->scenes());
+    game_ = app::GameSetup::forGame(settings_);
+    game_.install(*engine_);
 }
 
 SceneRig::~SceneRig() {

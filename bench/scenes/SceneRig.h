@@ -7,10 +7,10 @@
 #include <memory>
 #include <string_view>
 
+#include "app/GameSetup.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
-#include "platform/LocalSocialApi.h"
 #include "platform/Settings.h"
 #include "sdl/SdlBackend.h"
 
@@ -39,11 +39,11 @@ public:
 private:
     std::filesystem::path dir_;
     platform::Settings settings_;
-    platform::LocalSocialApi social_;
     std::unique_ptr<engine::Preferences> prefs_;
     std::unique_ptr<engine::Resources> resources_;
     std::unique_ptr<sdl::SdlBackend> backend_;
     std::unique_ptr<engine::Engine> engine_;
+    app::GameSetup game_;
 };
 
 }  // namespace bench
