@@ -1,52 +1,27 @@
 #include "menus/LevelMenu.h"
 
-#include <charconv>
-
 #include "engine/Engine.h"
-#include "engine/Text.h"
-#include "puzzle/GameData.h"
-#include "services/GameManager.h"
-#include "services/Localization.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
 
 namespace onestroke {
 
-void LevelMenu::start() {
-    GameManager::getInstance().init();
-    GameData::getInstance().resetData(prefs());
-    if (Localization* localization = Localization::Instance(engine())) {
-        localization->SetLanguage(GameData::GetSystemLaguage());
+void LevelMenu::beforePageCopies() {
+    const engine::SceneObject* bg = sceneObject().findChild("bg");
+    const auto* rect = bg ? bg->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        engine::Log::error("level select: no \"bg\" rectangle under \"" + name() + "\"; the pages lie on each other");
     }
-    fadeOut();
-    Localization::SetCaption(engine(), "confirm", "continue");
+    width_ = rect ? rect->size().x : 0.f;
+    levelButton->setLocalScale({1.f, 1.f, 1.f});
 }
 
-void LevelMenu::clickLevel(engine::Button& tbtn) {
-    if (!isMoving) {
-        int number = 0;
-        if (auto* label = tbtn.sceneObject().getComponentInChildren<engine::Text>(true)) {
-            const std::string& text = label->text();
-            std::from_chars(text.data(), text.data() + text.size(), number);
-        }
-        GameData::getInstance().cLevel = number - 1;
-        fadeIn("Game");
-    }
-    GameManager::getInstance().playSfx("click");
+engine::SceneObject& LevelMenu::copyPage(engine::SceneObject& first, int c) {
+    engine::SceneObject& copy = engine().clone(first, first.parent());
+    copy.setLocalPosition({width_ * static_cast<float>(c), 0.f, 0.f});
+    return copy;
 }
 
-void LevelMenu::continueLevel() {
-    GameData& data = GameData::getInstance();
-    data.cLevel = data.levelPassed < GameData::totalLevel ? data.levelPassed : GameData::totalLevel - 1;
-    fadeIn("Game");
-    GameManager::getInstance().playSfx("click");
-}
-
-void LevelMenu::backMain() {
-    GameManager::getInstance().playSfx("click");
-    fadeIn("MainMenu");
-}
-
-void LevelMenu::loadGameScene() { scenes().loadScene("Game"); }
-
-void LevelMenu::loadMainScene() { scenes().loadScene("MainMenu"); }
+void LevelMenu::scaleButton(engine::SceneObject& button, engine::SceneObject&) { button.setLocalScale({1.f, 1.f, 1.f}); }
 
 }  // namespace onestroke

@@ -1,26 +1,23 @@
 #pragma once
-// The level select's screen controller. Its fades run on real time, so the
-// screen can be left even while the game's clock is stopped.
-#include "engine/Button.h"
-#include "menus/ScreenFade.h"
+// The level select of the "LevelMenu" scene, on the scene object "Canvas":
+// ten levels to a page, pages one "bg" width apart, page turns and level
+// taps with their sounds. The swipe detector drives it.
+#include "menus/LevelSelect.h"
 
 namespace onestroke {
 
-class LevelMenu final : public ScreenFade {
+class LevelMenu final : public LevelSelect {
 public:
-    LevelMenu() : ScreenFade(engine::Clock::Real) {}
-
-    void clickLevel(engine::Button& tbtn);
-    void continueLevel();
-    void backMain();
-    void loadGameScene();
-    void loadMainScene();
-
-    // Set while the pages are dragged: a drag never opens a level.
-    bool isMoving = false;
+    LevelMenu() : LevelSelect(10, true) {}
 
 protected:
-    void start() override;
+    void beforePageCopies() override;
+    engine::SceneObject& copyPage(engine::SceneObject& first, int c) override;
+    void scaleButton(engine::SceneObject& button, engine::SceneObject& container) override;
+    const char* scoreKey() const override { return "Total Score: "; }
+
+private:
+    float width_ = 0.f;  // of "bg": one page
 };
 
 }  // namespace onestroke

@@ -13,27 +13,20 @@
 #include "menus/StoreLinks.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
+#include "menus/MenuTesting.h"
 #include "support/GameHarness.h"
 
 namespace onestroke {
 namespace {
 
 using testing::GameHarness;
+using testing::played;
+using testing::playing;
 
 constexpr const char* kSearchLink =
     "https://search.itunes.apple.com/WebObjects/MZSearch.woa/wa/search?submit=seeAllLockups&media=software&entity=software&term=xxxxxx";
 constexpr const char* kReviewLink =
     "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=123456789";
-
-int played(GameHarness& game, const std::string& sound) {
-    const auto& all = game.backend().playbacks();
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& p) { return p.clip == "sound/" + sound; }));
-}
-
-bool playing(GameHarness& game, const std::string& sound) {
-    const auto& all = game.backend().playbacks();
-    return std::any_of(all.begin(), all.end(), [&](const auto& p) { return p.clip == "sound/" + sound && p.playing; });
-}
 
 engine::Toggle& toggle(GameHarness& game, const char* name) {
     engine::SceneObject* object = game.find(name);
