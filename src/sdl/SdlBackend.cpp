@@ -49,7 +49,7 @@ SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions&
       shapes_(window_->renderer()),
       texts_(window_->renderer(), FontLocator::find()),
       images_(window_->renderer(), resources),
-      painter_(window_->renderer(), shapes_, texts_, images_),
+      painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
       audio_(std::make_unique<SdlAudio>(resources, options.muted)) {
     updateGeometry();
 }

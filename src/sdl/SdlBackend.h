@@ -23,6 +23,8 @@ namespace sdl {
 struct BackendOptions {
     WindowOptions window;
     bool muted = false;
+    // Off: the painter's reference path (see DrawListPainter).
+    bool fastDrawing = true;
 };
 
 class SdlBackend final : public engine::Backend {
