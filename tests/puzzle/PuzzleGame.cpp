@@ -23,7 +23,7 @@ PuzzleGame::PuzzleGame(const std::vector<std::string>& levelLines) {
     std::ofstream file(assets_ / "datas" / "datas.txt", std::ios::binary);
     for (std::size_t i = 0; i < levelLines.size(); ++i) file << (i ? "\n" : "") << levelLines[i];
     file.close();
-    game_ = std::make_unique<GameHarness>("Android", assets_);
+    game_ = std::make_unique<GameHarness>("Android", std::vector<std::string>{}, assets_);
 }
 
 PuzzleGame::~PuzzleGame() {
