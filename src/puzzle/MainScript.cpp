@@ -112,6 +112,9 @@ void MainScript::initLevelData() {
         return;
     }
     centre();
+    engine::Log::info("board of level " + std::to_string(GameData::getInstance().cLevel + 1) + ": " +
+                      std::to_string(levelData[0].count()) + " node entries, " + std::to_string(levelData[1].count()) +
+                      " link entries");
 }
 
 void MainScript::buildNodes() {

@@ -31,7 +31,7 @@ constexpr engine::Color kBoardColor{0.13f, 0.16f, 0.28f, 1.f};
 constexpr engine::Color kBoardEdge{0.22f, 0.27f, 0.44f, 1.f};
 constexpr engine::Color kRim{0.f, 0.f, 0.f, 0.28f};
 constexpr engine::Color kHintText{0.08f, 0.10f, 0.20f, 1.f};
-constexpr engine::Color kFeedback{1.f, 1.f, 1.f, 0.55f};
+constexpr engine::Color kFeedback{1.f, 1.f, 1.f, 0.7f};
 
 // Sprites draw by order: board, links, feedback line, nodes.
 enum Order { kBoardOrder = -10, kLinkOrder = 0, kLineOrder = 1, kNodeOrder = 2 };
@@ -107,7 +107,7 @@ void linkTemplate(engine::Engine& engine) {
 void lineTemplate(engine::Engine& engine) {
     engine::SceneObject& line = engine.createObject("white");
     line.setPosition({kParkedX, 8.f, kBoardDepth});
-    sprite(line, engine::ShapeKind::Bar, 0.f, {1.f, 0.12f}, kFeedback, kLineOrder).setPivot({0.f, 0.5f});
+    sprite(line, engine::ShapeKind::Bar, 0.f, {1.f, 0.14f}, kFeedback, kLineOrder).setPivot({0.f, 0.5f});
 }
 
 void drawingSurface(engine::Engine& engine) {

@@ -2,6 +2,7 @@
 
 #include "engine/RectTransform.h"
 #include "puzzle/MainScript.h"
+#include "puzzle/RetryCue.h"
 #include "scenes/GameBoard.h"
 #include "scenes/GamePanels.h"
 #include "scenes/UiKit.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr engine::Color kMuted{0.66f, 0.71f, 0.85f, 1.f};
 constexpr engine::Color kBadge{0.96f, 0.97f, 1.f, 1.f};
 constexpr engine::Color kBadgeText{0.09f, 0.11f, 0.20f, 1.f};
+constexpr engine::Color kRetryAlert{0.86f, 0.30f, 0.30f, 1.f};
 
 // The hint button: its caption, and the hint count on a round badge. The
 // count is the first text under the button, which is where the controller
@@ -49,8 +51,9 @@ void GameScene::build(engine::Engine& engine) {
     ui::label(canvas, "lb_level", {0.f, 345.f}, {190.f, 56.f}, 30, "", ui::kAccent);
     ui::label(canvas, "timeTxt", {0.f, 282.f}, {200.f, 50.f}, 40, std::to_string(MainScript::kClockStart));
     ui::label(canvas, "lb_ins", {0.f, -262.f}, {440.f, 56.f}, 19, "", kMuted);
-    ui::bindClick(ui::button(canvas, "btnRetryB", {-115.f, -340.f}, {200.f, 76.f}, "", ui::kPanel), controller,
-                  &MainScript::OnRetryClick);
+    engine::Button& retry = ui::button(canvas, "btnRetryB", {-115.f, -340.f}, {200.f, 76.f}, "", ui::kPanel);
+    ui::bindClick(retry, controller, &MainScript::OnRetryClick);
+    retry.sceneObject().addComponent<RetryCue>(ui::kPanel, kRetryAlert);
     hintButton(canvas);
     engine.createObject("particle");
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleGame.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "puzzle/AdController.h"
 #include "puzzle/DragDraw.h"
@@ -100,6 +101,18 @@ TEST_F(Stroke, GoingBackOverATravelledLinkFailsTheLevel) {
     EXPECT_EQ(state(3), 0);
     puzzle.game().wait(0.3);
     EXPECT_EQ(puzzle.linkColour(1, 2), (engine::Color{1.f, 0.f, 0.f, 1.f}));
+}
+
+TEST_F(Stroke, AFailedStrokePointsAtRetryUntilItIsPressed) {
+    auto retryColour = [&] { return puzzle.object("btnRetryB")->getComponent<engine::Image>()->color(); };
+    const engine::Color idle = retryColour();
+    puzzle.drag({"1", "2", "1"});
+    puzzle.game().frames(1);
+    EXPECT_NE(retryColour(), idle);
+    ASSERT_TRUE(puzzle.game().tap("btnRetryB"));
+    EXPECT_FALSE(data().isfail);
+    EXPECT_EQ(retryColour(), idle);
+    EXPECT_EQ(puzzle.object("btnRetryB")->localScale(), (engine::Vec3{1.f, 1.f, 1.f}));
 }
 
 TEST_F(Stroke, ANodeWithoutALinkIsRefusedAndTheLineStaysAnchored) {
