@@ -1,15 +1,21 @@
 #include "engine/Preferences.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
 #include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -22,7 +28,33 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
-std::filesystem::path tempPath(const std::filesystem::path& file) { return withSuffix(file, ".tmp"); }
+// prefs.json.tmp-<pid>-<n>: a name of this process's own, so that two copies
+// of the game never write into the same temporary file.
+constexpr std::string_view kTempMark = ".tmp";
+
+std::filesystem::path tempPath(const std::filesystem::path& file, long n) {
+    return withSuffix(file, std::string(kTempMark) + "-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+}
+
+// Whether a temporary file next to `file` was left by a write that will never
+// finish: one without a process id (older builds), or one whose process is gone.
+bool abandonedTemp(const std::filesystem::path& file, const std::filesystem::path& candidate) {
+    const std::string prefix = file.filename().string() + std::string(kTempMark);
+    const std::string name = candidate.filename().string();
+    if (name.rfind(prefix, 0) != 0) {
+        return false;
+    }
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (rest.empty()) {
+        return true;
+    }
+    long pid = 0;
+    if (rest.front() != '-' ||
+        std::from_chars(rest.data() + 1, rest.data() + rest.size(), pid).ec != std::errc() || pid <= 0) {
+        return false;  // not one of ours
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
 
 std::string systemError(std::string_view what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
@@ -70,8 +102,14 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { 
 
 void Preferences::load() {
     std::error_code ec;
-    std::filesystem::path temp = tempPath(file_);
-    if (std::filesystem::exists(temp, ec)) {
+    const std::filesystem::path dir = file_.parent_path().empty() ? "." : file_.parent_path();
+    std::vector<std::filesystem::path> abandoned;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (abandonedTemp(file_, entry.path())) {
+            abandoned.push_back(entry.path());
+        }
+    }
+    for (const auto& temp : abandoned) {
         // A write that never reached its rename: the file it meant to replace
         // is still the last complete one.
         std::filesystem::remove(temp, ec);
@@ -212,6 +250,22 @@ bool Preferences::flush() {
     return true;
 }
 
+bool Preferences::flushIfDue(double now) {
+    if (!dirty_) {
+        return true;
+    }
+    if (retryDelay_ > 0.0 && now < retryAt_) {
+        return false;
+    }
+    if (flush()) {
+        retryDelay_ = 0.0;
+        return true;
+    }
+    retryDelay_ = std::min(std::max(retryDelay_ * 2.0, 1.0), kMaxRetryDelay);
+    retryAt_ = now + retryDelay_;
+    return false;
+}
+
 std::optional<std::string> Preferences::write() const {
     std::filesystem::path dir = file_.parent_path();
     std::error_code ec;
@@ -223,8 +277,13 @@ std::optional<std::string> Preferences::write() const {
     std::string text =
         toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
-    std::filesystem::path temp = tempPath(file_);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    static std::atomic<long> writes = 0;
+    std::filesystem::path temp;
+    int fd = -1;
+    do {
+        temp = tempPath(file_, ++writes);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EEXIST);
     if (fd < 0) {
         return systemError("cannot create", temp);
     }
