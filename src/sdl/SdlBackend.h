@@ -23,6 +23,9 @@ namespace sdl {
 struct BackendOptions {
     WindowOptions window;
     bool muted = false;
+    // A script drives the pointer: a hand on the real mouse or screen must
+    // not change the run.
+    bool ignorePointer = false;
 };
 
 class SdlBackend final : public engine::Backend {
