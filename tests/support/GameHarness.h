@@ -2,16 +2,21 @@
 // The whole game on the null backend, as a fresh process: the real scene
 // builders, the process-wide records cleared, a fixed step of 1/60 s, an
 // in-memory preference store, the committed assets and settings (the
-// running platform as given). Tests drive it the
-// way a player does: frames, time, taps on objects, keys.
+// running platform as given), and the desktop build's phone services (with an
+// in-memory leaderboard). Tests drive it the way a player does: frames, time,
+// taps on objects, keys.
+//
+// Before each frame the services' thread is let finish what it was handed,
+// so an answer due now lands at the start of the next frame, every run.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/NullBackend.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
-#include "platform/LocalSocialApi.h"
+#include "platform/LocalDevice.h"
 #include "platform/Settings.h"
 
 namespace onestroke::testing {
@@ -20,12 +25,14 @@ class GameHarness {
 public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    explicit GameHarness(std::string runningPlatform = "Android");
+    // `settings` are "key=value" changes to the committed settings.
+    explicit GameHarness(std::string runningPlatform = "Android", const std::vector<std::string>& settings = {});
     ~GameHarness();
 
     engine::Engine& engine() { return engine_; }
     engine::NullBackend& backend() { return backend_; }
     engine::Preferences& prefs() { return prefs_; }
+    platform::LocalDevice& device() { return device_; }
     // Changes count from the next scene build.
     platform::Settings& settings() { return settings_; }
 
@@ -57,8 +64,8 @@ private:
     engine::Preferences prefs_;
     engine::Resources resources_;
     platform::Settings settings_;
+    platform::LocalDevice device_;
     engine::Engine engine_;
-    platform::LocalSocialApi social_;
 };
 
 }  // namespace onestroke::testing
