@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "platform/SocialRouter.h"
+#include "puzzle/Const.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelOpener.h"
@@ -12,6 +13,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
     GameSetup setup;
     setup.device = std::make_shared<platform::LocalDevice>(settings, dataDir);
     setup.install = [&settings, device = setup.device](engine::Engine& engine) {
+        onestroke::Const::configure(settings);
         device->attach(engine);
         onestroke::GameManager::bind(engine, device->social(), settings.getString("platform"));
         onestroke::GameScenes::registerAll(engine.scenes(), settings);

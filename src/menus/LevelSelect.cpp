@@ -215,8 +215,7 @@ void LevelSelect::returnPage() {
 }
 
 void LevelSelect::clickDot(engine::SceneObject& tdot) {
-    const engine::SceneObject* owner = tdot.parent();
-    const std::string& name = owner ? owner->name() : tdot.name();
+    const std::string name = tdot.parent() ? tdot.parent()->name() : std::string();
     const std::optional<int> target = name.size() > 4 ? parseInt(std::string_view(name).substr(4)) : std::nullopt;
     if (!target || *target < 0 || *target >= static_cast<int>(gContainer.size())) {
         engine::Log::warn("level select: the dot \"" + name + "\" names no page");

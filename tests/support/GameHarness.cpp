@@ -31,7 +31,11 @@ platform::Settings committedSettings(const std::string& runningPlatform, const s
 }  // namespace
 
 GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::string>& settings)
-    : resources_(ONESTROKE_SOURCE_ASSETS),
+    : GameHarness(std::move(runningPlatform), settings, ONESTROKE_SOURCE_ASSETS) {}
+
+GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::string>& settings,
+                         const std::filesystem::path& assetsDir)
+    : resources_(assetsDir),
       settings_(committedSettings(runningPlatform, settings)),
       device_(settings_, {}),
       engine_(backend_, prefs_, resources_) {
@@ -118,6 +122,11 @@ void GameHarness::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
         touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
     touchUp(to);
+}
+
+std::optional<engine::Vec2> GameHarness::pointOf(std::string_view name) const {
+    engine::SceneObject* object = engine_.find(name);
+    return object ? engine_.screenPointOf(*object) : std::nullopt;
 }
 
 void GameHarness::key(std::string name) {

@@ -8,6 +8,8 @@
 //
 // Before each frame the services' thread is let finish what it was handed,
 // so an answer due now lands at the start of the next frame, every run.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,10 @@ public:
 
     // `settings` are "key=value" changes to the committed settings.
     explicit GameHarness(std::string runningPlatform = "Android", const std::vector<std::string>& settings = {});
+    // The same game reading its assets from `assetsDir` (a test's own level
+    // file, say).
+    GameHarness(std::string runningPlatform, const std::vector<std::string>& settings,
+                const std::filesystem::path& assetsDir);
     ~GameHarness();
 
     engine::Engine& engine() { return engine_; }
@@ -55,6 +61,8 @@ public:
     void touchUp(engine::Vec2 at, long long finger = 0);
     void touchCancel(engine::Vec2 at, long long finger = 0);
     void drag(engine::Vec2 from, engine::Vec2 to, int steps);
+    // Where the active object `name` shows on screen; nullopt when it does not.
+    std::optional<engine::Vec2> pointOf(std::string_view name) const;
 
     engine::SceneObject* find(std::string_view name) const { return engine_.find(name); }
     const std::string& scene() const { return engine_.scenes().currentScene(); }
