@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "platform/SocialRouter.h"
+#include "puzzle/Const.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "services/GameManager.h"
@@ -44,6 +45,7 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
     GameData::resetInstance();
     GameManager::resetInstance();
     musicScript::loaded = false;
+    Const::configure(settings_);
     device_.attach(engine_);
     GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
