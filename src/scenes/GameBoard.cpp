@@ -31,7 +31,7 @@ constexpr engine::Color kBoardColor{0.13f, 0.16f, 0.28f, 1.f};
 constexpr engine::Color kBoardEdge{0.22f, 0.27f, 0.44f, 1.f};
 constexpr engine::Color kRim{0.f, 0.f, 0.f, 0.28f};
 constexpr engine::Color kHintText{0.08f, 0.10f, 0.20f, 1.f};
-constexpr engine::Color kFeedback{1.f, 1.f, 1.f, 0.7f};
+constexpr engine::Color kFeedback{0.62f, 0.86f, 1.f, 0.85f};
 
 // Sprites draw by order: board, links, feedback line, nodes.
 enum Order { kBoardOrder = -10, kLinkOrder = 0, kLineOrder = 1, kNodeOrder = 2 };

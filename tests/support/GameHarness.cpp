@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
 #include "puzzle/Const.h"
 #include "puzzle/GameData.h"
@@ -47,6 +48,7 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
     musicScript::loaded = false;
     Const::configure(settings_);
     device_.attach(engine_);
+    Phone::bind(device_.services());
     GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
     GameScenes::registerAll(engine_.scenes(), settings_);
