@@ -6,7 +6,9 @@
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
+#include "puzzle/Const.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "services/GameManager.h"
@@ -44,7 +46,9 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
     GameData::resetInstance();
     GameManager::resetInstance();
     musicScript::loaded = false;
+    Const::configure(settings_);
     device_.attach(engine_);
+    Phone::bind(device_.services());
     GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
     GameScenes::registerAll(engine_.scenes(), settings_);
