@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
 #include "puzzle/Const.h"
 #include "puzzle/GameData.h"
@@ -15,6 +16,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
     setup.install = [&settings, device = setup.device](engine::Engine& engine) {
         onestroke::Const::configure(settings);
         device->attach(engine);
+        onestroke::Phone::bind(device->services());
         onestroke::GameManager::bind(engine, device->social(), settings.getString("platform"));
         onestroke::GameScenes::registerAll(engine.scenes(), settings);
     };

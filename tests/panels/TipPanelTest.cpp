@@ -275,6 +275,7 @@ TEST_F(TipPanelFlow, TheRewardButtonClosesThePanelAndAsksForAVideo) {
 TEST_F(TipPanelFlow, WithoutAnAdControllerTheRewardButtonOnlyClosesThePanel) {
     store(0, readingAgo(10));
     openLevel(0);
+    game.engine().destroyImmediate(*game.find("serviceManager"));
     openTipPanel();
     engine::Log::Capture log;
     ASSERT_TRUE(game.tap("btnReward"));

@@ -9,6 +9,8 @@ namespace {
 
 TEST(ShippedLevels, EachIsWonByDraggingItsAnswer) {
     testing::PuzzleGame puzzle;
+    // Ads off: every seventh win would otherwise put an interstitial over the board.
+    puzzle.game().prefs().setInt("noAds", 1);
     std::vector<int> notWon;
     for (int level = 0; level < GameData::totalLevel; ++level) {
         puzzle.openLevel(level);

@@ -206,6 +206,7 @@ TEST(StrokeServices, AMissingAdControllerSkipsTheBuzzAndTheAdNotTheWin) {
     engine::Log::Capture log;
     PuzzleGame puzzle({kHook});
     puzzle.openLevel(0);
+    puzzle.game().engine().destroyImmediate(*puzzle.object("serviceManager"));
     puzzle.drag({"1", "2", "3", "4"});
     EXPECT_TRUE(GameData::getInstance().isWin);
     auto count = [&](std::string_view text) {

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
@@ -45,6 +46,7 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
     GameManager::resetInstance();
     musicScript::loaded = false;
     device_.attach(engine_);
+    Phone::bind(device_.services());
     GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
     GameScenes::registerAll(engine_.scenes(), settings_);
