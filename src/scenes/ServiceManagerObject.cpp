@@ -140,7 +140,7 @@ void rankButton(engine::SceneObject& canvas, const platform::Settings& settings)
     ui::bindClick(rank, controls, &basicControl::rankButtonOn);
 
     engine::SceneObject& frame = canvas.engine().createObject("myImage", &host);
-    frame.setLocalPosition({12.f, 330.f, 0.f});
+    frame.setLocalPosition({0.f, 330.f, 0.f});
     frame.addComponent<engine::RectTransform>().setSize({56.f, 56.f});
     auto& picture = frame.addComponent<engine::RawImage>();
     picture.setRaycastTarget(false);
