@@ -23,6 +23,9 @@ public:
     // leaving room for the buttons below it.
     static constexpr float kBoardLift = 0.16f;
 
+    // Win confetti flies over every piece of the board.
+    static constexpr int kConfettiOrder = 10;
+
     static void build(engine::Engine& engine);
 };
 

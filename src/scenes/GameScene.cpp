@@ -3,6 +3,7 @@
 #include "engine/RectTransform.h"
 #include "puzzle/MainScript.h"
 #include "puzzle/RetryCue.h"
+#include "puzzle/WinConfetti.h"
 #include "scenes/GameBoard.h"
 #include "scenes/GamePanels.h"
 #include "scenes/UiKit.h"
@@ -55,7 +56,7 @@ void GameScene::build(engine::Engine& engine) {
     ui::bindClick(retry, controller, &MainScript::OnRetryClick);
     retry.sceneObject().addComponent<RetryCue>(ui::kPanel, kRetryAlert);
     hintButton(canvas);
-    engine.createObject("particle");
+    engine.createObject("particle").addComponent<WinConfetti>(GameBoard::kConfettiOrder);
 
     GamePanels::build(engine, canvas);
     controller.mask = &ui::fadeMask(canvas);
