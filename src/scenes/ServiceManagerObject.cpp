@@ -39,7 +39,7 @@ struct Promotion {
 
 engine::SceneObject& promotionPicture(engine::SceneObject& card, const Promotion& promo,
                                       const platform::Settings& settings, myAdControl& controller) {
-    engine::Button& picture = ui::button(card, promo.name, {0.f, 40.f}, {360.f, 420.f}, "", promo.sky);
+    engine::Button& picture = ui::button(card, promo.name, {0.f, 15.f}, {360.f, 420.f}, "", promo.sky);
     picture.sceneObject().getComponent<engine::Image>()->setShape(engine::ShapeKind::RoundedRect, 0.1f);
     engine::SceneObject& art = picture.sceneObject();
     for (int i = 0; i < 5; ++i) {
