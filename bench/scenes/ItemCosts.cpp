@@ -17,10 +17,15 @@ namespace {
 
 constexpr int kRepeats = 200;
 
-double secondsToPresent(sdl::SdlBackend& backend, const engine::DrawList& list) {
+// Each frame painted whole: the clear colour alternates, so nothing is kept
+// from the frame before.
+double secondsToPresent(sdl::SdlBackend& backend, engine::DrawList list) {
     backend.present(list);  // fills the caches
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRepeats; ++i) backend.present(list);
+    for (int i = 0; i < kRepeats; ++i) {
+        list.clear.g = (i % 2) * 0.01f;
+        backend.present(list);
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRepeats;
 }
 

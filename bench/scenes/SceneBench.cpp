@@ -33,7 +33,11 @@ void report(benchmark::State& state, double totalSeconds, double emptySeconds) {
 void BM_EmptyFrame(benchmark::State& state) {
     SceneRig rig;
     engine::DrawList empty;
-    for (auto _ : state) rig.backend().present(empty);
+    int frame = 0;
+    for (auto _ : state) {
+        empty.clear.r = static_cast<float>(++frame % 2) * 0.1f;  // painted, not kept from the last frame
+        rig.backend().present(empty);
+    }
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -77,7 +77,11 @@ double SceneRig::emptyFrameSeconds() {
     std::vector<double> batches;
     for (int b = 0; b < kBatches; ++b) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) backend_->present(empty);
+        for (int i = 0; i < kFrames; ++i) {
+            // A new colour every frame: a frame like the last is not painted at all.
+            empty.clear.r = static_cast<float>(i % 2) * 0.1f;
+            backend_->present(empty);
+        }
         batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames);
     }
     std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());

@@ -27,8 +27,8 @@ public:
     // Loads a scene by name and runs frames until its fade-in is over.
     void open(std::string_view scene);
     void frames(int count);
-    // Seconds one frame takes that draws nothing but the clear colour, the
-    // median of a few batches.
+    // Seconds one frame takes that draws nothing but its clear colour (a
+    // different one each frame, so it is painted), the median of a few batches.
     double emptyFrameSeconds();
 
     // Pointer input through the engine's input path, in canvas pixels (y up).

@@ -11,9 +11,55 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f
 }  // namespace
 
 void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!fast_ || !target) {
+        paintBackground(list, canvas);
+        SDL_RenderSetClipRect(renderer_, &canvas);
+        for (const engine::DrawItem& item : list.items) paintItem(item, letterbox);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+
+    int targetW = 0, targetH = 0;
+    SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
+    // A new frame texture (a resized window) may come back at the old address.
+    const bool sameTarget = painted_ && painted_->target == target && painted_->width == targetW &&
+                            painted_->height == targetH && painted_->canvas.x == canvas.x &&
+                            painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
+                            painted_->canvas.h == canvas.h;
+    if (sameTarget && painted_->list == list) return;
+    // How many leading items are the ones the target holds now.
+    std::size_t same = 0;
+    if (sameTarget && painted_->list.clear == list.clear) {
+        const auto& before = painted_->list.items;
+        while (same < before.size() && same < list.items.size() && before[same] == list.items[same]) ++same;
+    }
+    if (snapshotItems_ > same) snapshotItems_ = 0;
+
+    std::size_t from = 0;
+    if (snapshotItems_ > 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, snapshot_.get(), nullptr, nullptr);
+        from = snapshotItems_;
+    } else {
+        paintBackground(list, canvas);
+    }
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    for (std::size_t i = from; i < list.items.size(); ++i) {
+        // Items before `same` have held for two frames: likely to hold on.
+        if (i == same && same > from) keepSnapshot(target, same, canvas);
+        paintItem(list.items[i], letterbox);
+    }
+    if (same == list.items.size() && same > from) keepSnapshot(target, same, canvas);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    painted_ = Painted{target, targetW, targetH, canvas, list};
+}
+
+void DrawListPainter::paintBackground(const engine::DrawList& list, const SDL_Rect& canvas) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
     // Clearing pixels the canvas covers anyway would double the cost of
@@ -24,10 +70,33 @@ void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     }
     SDL_SetRenderDrawColor(renderer_, channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255);
     SDL_RenderFillRect(renderer_, &canvas);
-    // Nothing spills into the bars, whatever the scene puts off the canvas.
+}
+
+void DrawListPainter::keepSnapshot(SDL_Texture* target, std::size_t items, const SDL_Rect& canvas) {
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    SDL_QueryTexture(target, &format, nullptr, &w, &h);
+    Uint32 haveFormat = 0;
+    int haveW = 0, haveH = 0;
+    if (snapshot_) SDL_QueryTexture(snapshot_.get(), &haveFormat, nullptr, &haveW, &haveH);
+    if (!snapshot_ || haveFormat != format || haveW != w || haveH != h) {
+        snapshot_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!snapshot_) {
+            snapshotItems_ = 0;
+            return;
+        }
+        SDL_SetTextureBlendMode(snapshot_.get(), SDL_BLENDMODE_NONE);
+    }
+    SDL_BlendMode targetBlend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(target, &targetBlend);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, snapshot_.get());
+    SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(target, targetBlend);
+    // A change of target forgets the clip.
     SDL_RenderSetClipRect(renderer_, &canvas);
-    for (const engine::DrawItem& item : list.items) paintItem(item, letterbox);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    snapshotItems_ = items;
 }
 
 void DrawListPainter::paintItem(const engine::DrawItem& item, const Letterbox& letterbox) {
