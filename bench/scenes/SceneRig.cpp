@@ -48,7 +48,8 @@ SceneRig::SceneRig() {
     onestroke::GameData::resetInstance();
     onestroke::GameManager::resetInstance();
     onestroke::musicScript::loaded = false;
-    game_ = app::GameSetup::forGame(settings_);
+    // No data folder: the game services keep their leaderboard in memory.
+    game_ = app::GameSetup::forGame(settings_, {});
     game_.install(*engine_);
 }
 

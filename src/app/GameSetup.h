@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "platform/LocalDevice.h"
 #include "platform/Settings.h"
-#include "platform/SocialApi.h"
 
 namespace app {
 
@@ -24,11 +24,12 @@ struct GameSetup {
     // Opens the level with this index (from 0) once the boot scene is done;
     // unset while the build has no game scene.
     std::function<void(engine::Engine&, int)> openLevel;
-    // The platform services the game talks to; they outlive the engine.
-    std::shared_ptr<platform::SocialApi> social;
+    // The phone services the game talks to; they outlive the engine.
+    std::shared_ptr<platform::LocalDevice> device;
 
-    // The game this program runs. `settings` outlives the setup.
-    static GameSetup forGame(const platform::Settings& settings);
+    // The game this program runs. `settings` outlives the setup; the data
+    // folder holds the game services' leaderboard.
+    static GameSetup forGame(const platform::Settings& settings, const std::filesystem::path& dataDir);
 };
 
 }  // namespace app

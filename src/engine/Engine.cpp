@@ -100,6 +100,13 @@ void Engine::buildDrawList() {
             drawList_.items.push_back(std::move(*item));
         }
     }
+    if (screenOffset_.x != 0.f || screenOffset_.y != 0.f) {
+        for (DrawItem& item : drawList_.items) {
+            item.rect.x += screenOffset_.x;
+            item.rect.y += screenOffset_.y;
+            item.pivot = item.pivot + screenOffset_;
+        }
+    }
 }
 
 void Engine::injectEvent(InputEvent event) { injected_.push_back(std::move(event)); }

@@ -7,6 +7,7 @@
 #include "menus/AppExit.h"
 #include "menus/PanelMain.h"
 #include "menus/ShopPanel.h"
+#include "scenes/ServiceManagerObject.h"
 #include "scenes/UiKit.h"
 #include "services/TextLocalizer.h"
 
@@ -116,6 +117,7 @@ void MainMenuScene::build(engine::Engine& engine, const platform::Settings& sett
     ui::bindObjectClick(roundButton(panel, "btnGC", {180.f, 330.f}, "\u265B", "btnGC"), controller, &PanelMain::OnClick);
 
     controller.panelShop = &shop(canvas);
+    ServiceManagerObject::buildMenuParts(canvas, settings);
     engine.createObject("PanelFade", &canvas).addComponent<AppExit>();
     controller.mask = &ui::fadeMask(canvas);
 }
