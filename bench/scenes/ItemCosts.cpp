@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/scenes/SceneRig.h"
+#include "puzzle/GameData.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelMenuScene.h"
@@ -48,6 +49,9 @@ void printItemCosts(std::ostream& out) {
     for (const char* scene : {onestroke::MainMenuScene::kName, onestroke::LevelMenuScene::kName, onestroke::GameScene::kName}) {
         SceneRig rig;
         rig.open(onestroke::GameScenes::kBoot);
+        if (std::string_view(scene) == onestroke::GameScene::kName) {
+            onestroke::GameData::getInstance().cLevel = SceneRig::largestLevel().index;
+        }
         if (std::string_view(scene) != onestroke::MainMenuScene::kName) rig.open(scene);
         const engine::DrawList frame = rig.engine().lastDrawList();
         engine::DrawList one;

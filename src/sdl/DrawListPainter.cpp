@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace sdl {
 namespace {
@@ -138,9 +139,56 @@ void DrawListPainter::paintText(const engine::DrawItem& item, const Letterbox& l
 // itself, and blending with the tint's alpha is the same sum a fill computes.
 void DrawListPainter::fill(const SDL_Rect& dst, const engine::Color& color) {
     const Uint8 alpha = channel(color.a);
+    const Uint8 r = channel(color.r), g = channel(color.g), b = channel(color.b);
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    // SDL fills with streaming stores, quick for whole rows of the output but
+    // several times slower than a plain copy for anything narrower.
+    if (alpha == 255 && dst.w < outputW) {
+        if (SDL_Texture* tile = solidTile(r, g, b)) {
+            for (int y = dst.y; y < dst.y + dst.h; y += kTileSize) {
+                for (int x = dst.x; x < dst.x + dst.w; x += kTileSize) {
+                    const SDL_Rect to{x, y, std::min(kTileSize, dst.x + dst.w - x), std::min(kTileSize, dst.y + dst.h - y)};
+                    const SDL_Rect from{0, 0, to.w, to.h};
+                    SDL_RenderCopy(renderer_, tile, &from, &to);
+                }
+            }
+            return;
+        }
+    }
     SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), alpha);
+    SDL_SetRenderDrawColor(renderer_, r, g, b, alpha);
     SDL_RenderFillRect(renderer_, &dst);
+}
+
+// A square of one colour in the target's own format, the very value a fill
+// would write; copying it is a copy of memory.
+SDL_Texture* DrawListPainter::solidTile(Uint8 r, Uint8 g, Uint8 b) {
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    if (!target) return nullptr;
+    Uint32 format = 0;
+    SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    const Uint32 key = (Uint32{r} << 16) | (Uint32{g} << 8) | b;
+    if (format != tileFormat_) {
+        tiles_.clear();
+        tileFormat_ = format;
+    }
+    if (auto it = tiles_.find(key); it != tiles_.end()) return it->second.get();
+    SDL_PixelFormat* pixelFormat = SDL_AllocFormat(format);
+    if (!pixelFormat) return nullptr;
+    if (pixelFormat->BytesPerPixel != 4) {
+        SDL_FreeFormat(pixelFormat);
+        return nullptr;
+    }
+    const std::vector<Uint32> pixels(static_cast<std::size_t>(kTileSize) * kTileSize,
+                                     SDL_MapRGBA(pixelFormat, r, g, b, 255));
+    SDL_FreeFormat(pixelFormat);
+    TexturePtr tile(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kTileSize, kTileSize));
+    if (!tile) return nullptr;
+    SDL_UpdateTexture(tile.get(), nullptr, pixels.data(), kTileSize * 4);
+    SDL_SetTextureBlendMode(tile.get(), SDL_BLENDMODE_NONE);
+    if (tiles_.size() >= kMaxTiles) tiles_.clear();
+    return tiles_.emplace(key, std::move(tile)).first->second.get();
 }
 
 void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst,

@@ -1,6 +1,7 @@
 #pragma once
 // Paints the engine's draw list onto an SDL renderer's current target: bars
 // around the canvas, the clear colour inside, then every item in order.
+#include <map>
 #include <optional>
 
 #include <SDL.h>
@@ -34,6 +35,7 @@ private:
     void paintItem(const engine::DrawItem& item, const Letterbox& letterbox);
     void paintText(const engine::DrawItem& item, const Letterbox& letterbox);
     void fill(const SDL_Rect& dst, const engine::Color& color);
+    SDL_Texture* solidTile(Uint8 r, Uint8 g, Uint8 b);
     // `plan` may be null: the texture is copied whole.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
               const Letterbox& letterbox);
@@ -53,6 +55,11 @@ private:
         engine::DrawList list;
     };
     std::optional<Painted> painted_;
+    // Opaque fills narrower than the output copy from these, by colour.
+    static constexpr int kTileSize = 128;
+    static constexpr std::size_t kMaxTiles = 64;  // 4 MB at most; starts over when full
+    std::map<Uint32, TexturePtr> tiles_;
+    Uint32 tileFormat_ = 0;
     TexturePtr snapshot_;
     std::size_t snapshotItems_ = 0;  // 0: the snapshot holds nothing of use
 };
