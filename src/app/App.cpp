@@ -167,6 +167,7 @@ int App::play(GameSetup& game) {
     }
     backendOptions.window.vsync = !script_;
     backendOptions.muted = options_.mute;
+    backendOptions.ignorePointer = script_.has_value();
 
     std::unique_ptr<sdl::SdlBackend> backend;
     try {

@@ -1,9 +1,12 @@
 #include "engine/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +17,32 @@ std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_
     std::filesystem::path result = file;
     result += suffix;
     return result;
+}
+
+constexpr std::string_view kTempMark = ".tmp";
+
+std::filesystem::path tempPath(const std::filesystem::path& file, long n) {
+    return withSuffix(file, std::string(kTempMark) + "-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+}
+
+// Whether `candidate` is a temporary file of `file` whose write will never
+// finish: one without a process id (older builds), or one whose process is gone.
+bool abandonedTemp(const std::filesystem::path& file, const std::filesystem::path& candidate) {
+    const std::string prefix = file.filename().string() + std::string(kTempMark);
+    const std::string name = candidate.filename().string();
+    if (name.rfind(prefix, 0) != 0) {
+        return false;
+    }
+    const std::string_view rest = std::string_view(name).substr(prefix.size());
+    if (rest.empty()) {
+        return true;
+    }
+    long pid = 0;
+    if (rest.front() != '-' ||
+        std::from_chars(rest.data() + 1, rest.data() + rest.size(), pid).ec != std::errc() || pid <= 0) {
+        return false;  // not one of ours
+    }
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 std::string systemError(std::string_view what, const std::filesystem::path& path) {
@@ -47,7 +76,20 @@ void syncDirectory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-std::filesystem::path AtomicFile::tempPath(const std::filesystem::path& file) { return withSuffix(file, ".tmp"); }
+std::vector<std::filesystem::path> AtomicFile::removeAbandoned(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
+    std::vector<std::filesystem::path> abandoned;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (abandonedTemp(file, entry.path())) {
+            abandoned.push_back(entry.path());
+        }
+    }
+    for (const auto& temp : abandoned) {
+        std::filesystem::remove(temp, ec);
+    }
+    return abandoned;
+}
 
 std::optional<std::string> AtomicFile::write(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::path dir = file.parent_path();
@@ -55,8 +97,13 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& file, 
     if (!dir.empty()) {
         std::filesystem::create_directories(dir, ec);
     }
-    std::filesystem::path temp = tempPath(file);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    static std::atomic<long> writes = 0;
+    std::filesystem::path temp;
+    int fd = -1;
+    do {
+        temp = tempPath(file, ++writes);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EEXIST);
     if (fd < 0) {
         return systemError("cannot create", temp);
     }

@@ -52,7 +52,8 @@ Engine::~Engine() {
 //  10. lateUpdate() (grid layouts arrange here)
 //  11. routines waiting for the end of the frame
 //  12. destroys asked for during the frame
-//  13. preferences written, if anything changed
+//  13. preferences written, if anything changed (after a failed write the
+//      next try waits a while)
 //  14. the draw list is built and presented
 void Engine::runFrame() {
     time_.beginFrame(backend_.wallSeconds());
@@ -76,9 +77,7 @@ void Engine::runFrame() {
     world_->lateUpdateAll();
     routines_->resume(Routines::Phase::EndOfFrame);
     world_->flushDestroys();
-    if (prefs_.dirty()) {
-        prefs_.flush();
-    }
+    prefs_.flushIfDue(time_.realtimeSinceStartup());
     buildDrawList();
     backend_.present(drawList_);
 }

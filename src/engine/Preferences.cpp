@@ -1,5 +1,6 @@
 #include "engine/Preferences.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -28,11 +29,9 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { 
 
 void Preferences::load() {
     std::error_code ec;
-    std::filesystem::path temp = AtomicFile::tempPath(file_);
-    if (std::filesystem::exists(temp, ec)) {
-        // A write that never reached its rename: the file it meant to replace
-        // is still the last complete one.
-        std::filesystem::remove(temp, ec);
+    // Writes that never reached their rename: the file they meant to replace
+    // is still the last complete one.
+    for (const std::filesystem::path& temp : AtomicFile::removeAbandoned(file_)) {
         Log::info("removed the unfinished preferences write " + temp.string());
     }
     if (!std::filesystem::exists(file_, ec)) {
@@ -159,6 +158,22 @@ bool Preferences::flush() {
     flushFailed_ = false;
     dirty_ = false;
     return true;
+}
+
+bool Preferences::flushIfDue(double now) {
+    if (!dirty_) {
+        return true;
+    }
+    if (retryDelay_ > 0.0 && now < retryAt_) {
+        return false;
+    }
+    if (flush()) {
+        retryDelay_ = 0.0;
+        return true;
+    }
+    retryDelay_ = std::min(std::max(retryDelay_ * 2.0, 1.0), kMaxRetryDelay);
+    retryAt_ = now + retryDelay_;
+    return false;
 }
 
 std::optional<std::string> Preferences::write() const {

@@ -87,7 +87,6 @@ void MainMenuScene::build(engine::Engine& engine, const platform::Settings& sett
     controller.links.searchHost = settings.getString("storeSearchHost");
     controller.links.reviewHost = settings.getString("storeReviewHost");
     controller.links.searchTerm = settings.getString("storeSearchTerm");
-    controller.links.appid = settings.getInt("appid");
     controller.runningPlatform = settings.getString("platform");
 
     ui::label(panel, "title", {0.f, 215.f}, {440.f, 90.f}, 60, "", ui::kAccent)

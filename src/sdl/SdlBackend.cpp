@@ -51,6 +51,7 @@ SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions&
       images_(window_->renderer(), resources),
       painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
       audio_(std::make_unique<SdlAudio>(resources, options.muted)) {
+    mapper_.setPointerIgnored(options.ignorePointer);
     updateGeometry();
 }
 

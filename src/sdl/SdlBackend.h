@@ -25,6 +25,9 @@ struct BackendOptions {
     bool muted = false;
     // Off: the painter's reference path (see DrawListPainter).
     bool fastDrawing = true;
+    // A script drives the pointer: a hand on the real mouse or screen must
+    // not change the run.
+    bool ignorePointer = false;
 };
 
 class SdlBackend final : public engine::Backend {

@@ -81,7 +81,7 @@ TEST_F(FrameTest, WithoutAFixedStepTheWallClockDrivesTimeAndALongStallIsCapped) 
     backend.advanceWall(3.0);
     frames(1);
     EXPECT_FLOAT_EQ(engine.time().deltaTime(), static_cast<float>(Time::kMaxDelta));
-    EXPECT_NEAR(engine.time().realtimeSinceStartup(), 3.02, 1e-9);
+    EXPECT_NEAR(engine.time().realtimeSinceStartup(), 0.02 + Time::kMaxDelta, 1e-9);
 }
 
 TEST_F(FrameTest, ChangedPreferencesAreWrittenWhenTheFrameEnds) {
@@ -192,6 +192,34 @@ INSTANTIATE_TEST_SUITE_P(
                            MainThread::post([&e, make] { make(e); });
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// A half-second real-time wait and a half-second real-time tween, started
+// together, then the wall clock stalls.
+struct RealClocks : Component {
+    void start() override {
+        startRoutine("wait", waitHalfASecond());
+        tweens().value(sceneObject(), 0.f, 1.f, TweenSettings(0.5f, Clock::Real), {}, [this] { tweenDone = true; });
+    }
+    Routine waitHalfASecond() {
+        co_await waitSecondsRealtime(0.5);
+        waitDone = true;
+    }
+    bool waitDone = false;
+    bool tweenDone = false;
+};
+
+TEST_F(FrameTest, RealTimeClocksDisagreeingAfterAStallNoMore) {
+    engine.time().setFixedStep(std::nullopt);
+    auto& clocks = engine.createObject("clocks").addComponent<RealClocks>();
+    frames(1);
+    for (double stall : {1.0, 0.1, 0.1, 0.1, 0.1, 0.1}) {
+        backend.advanceWall(stall);
+        frames(1);
+        EXPECT_EQ(clocks.waitDone, clocks.tweenDone) << "at " << engine.time().realtimeSinceStartup();
+    }
+    EXPECT_TRUE(clocks.waitDone);
+}
 
 }  // namespace
 }  // namespace engine::test

@@ -253,5 +253,36 @@ INSTANTIATE_TEST_SUITE_P(
                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+
+// A finger that leaves the screen over a button, or is taken away there (the
+// app lost the screen): only the first is a click.
+struct TouchEndCase {
+    const char* name;
+    InputEvent::Type end;
+    Vec2 endAt;
+    std::vector<std::string> clicks;
+};
+
+class ACancelledTouchIsNoClickTest : public UiTest, public ::testing::WithParamInterface<TouchEndCase> {};
+
+TEST_P(ACancelledTouchIsNoClickTest, OnlyALiftedFingerClicks) {
+    const TouchEndCase& c = GetParam();
+    Button& b = button("btnTip", {240.f, 400.f});
+    // Covers the corner too, so a cancel that jumped there would still be over it.
+    b.sceneObject().getComponent<RectTransform>()->setSize({480.f, 800.f});
+    inject(InputEvent::Type::TouchDown, {240.f, 400.f}, 3);
+    frames(1);
+    EXPECT_TRUE(b.pressed());
+    inject(c.end, c.endAt, 3);
+    frames(1);
+    EXPECT_FALSE(b.pressed());
+    EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ACancelledTouchIsNoClickTest,
+                         ::testing::Values(TouchEndCase{"Lifted", InputEvent::Type::TouchUp, {240.f, 400.f}, {"btnTip"}},
+                                           TouchEndCase{"Cancelled", InputEvent::Type::TouchCancel, {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine::test

@@ -8,6 +8,7 @@
 #include "engine/MainThread.h"
 #include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
+#include "puzzle/Const.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "services/GameManager.h"
@@ -45,6 +46,7 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
     GameData::resetInstance();
     GameManager::resetInstance();
     musicScript::loaded = false;
+    Const::configure(settings_);
     device_.attach(engine_);
     Phone::bind(device_.services());
     GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
