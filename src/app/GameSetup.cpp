@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/Autoplay.h"
 #include "platform/LocalSocialApi.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
@@ -18,6 +19,9 @@ GameSetup GameSetup::forGame(const platform::Settings& settings) {
     setup.firstScene = onestroke::GameScenes::kBoot;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };
     setup.openLevel = onestroke::LevelOpener::schedule;
+    setup.autoplay = [](engine::Engine& engine, ScriptRunner& runner, int levels, std::optional<unsigned> seed) {
+        return Autoplay(engine, runner, seed).run(levels);
+    };
     return setup;
 }
 
