@@ -69,11 +69,18 @@ bool Input::apply(const InputEvent& event) {
         break;
     case Type::MouseUp:
     case Type::TouchUp:
-    case Type::TouchCancel:
         if (contact) {
             contact->touch.deltaPosition = contact->touch.deltaPosition + (event.position - contact->touch.position);
             contact->touch.position = event.position;
-            contact->touch.phase = event.type == Type::TouchCancel ? TouchPhase::Cancelled : TouchPhase::Ended;
+            contact->touch.phase = TouchPhase::Ended;
+            contact->changed = true;
+        }
+        break;
+    case Type::TouchCancel:
+        // The contact was taken away, not moved: it ends where it last was,
+        // whatever position the event carries.
+        if (contact) {
+            contact->touch.phase = TouchPhase::Cancelled;
             contact->changed = true;
         }
         break;
@@ -123,6 +130,7 @@ void Input::beginFrame(std::vector<InputEvent>& events) {
 void Input::updatePointer() {
     pointer_.wentDown = false;
     pointer_.wentUp = false;
+    pointer_.cancelled = false;
     if (!pointerHeld_) {
         // The earliest contact that began this frame takes the pointer.
         for (const Contact& c : contacts_) {
@@ -148,6 +156,7 @@ void Input::updatePointer() {
     pointer_.position = owner->touch.position;
     if (owner->touch.phase == TouchPhase::Ended || owner->touch.phase == TouchPhase::Cancelled) {
         pointer_.wentUp = true;
+        pointer_.cancelled = owner->touch.phase == TouchPhase::Cancelled;
         pointer_.pressed = false;
         pointerHeld_ = false;
     } else {

@@ -35,6 +35,9 @@ struct Pointer {
     bool pressed = false;
     bool wentDown = false;
     bool wentUp = false;
+    // With wentUp: the contact was cancelled (the window or app lost it), not
+    // lifted. The press ends where the contact last was and clicks nothing.
+    bool cancelled = false;
 };
 
 class Input {

@@ -1,8 +1,10 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <mutex>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -11,8 +13,21 @@ struct LogState {
     std::mutex mutex;
     bool toStderr = true;
     std::ofstream file;
-    std::vector<std::string> lines;
+    std::deque<std::string> history;                // oldest first
+    std::unordered_set<std::string_view> inHistory;  // views into `history`
     std::vector<Log::Capture*> captures;
+
+    void remember(std::string line) {
+        if (inHistory.contains(line)) {
+            return;
+        }
+        if (history.size() == Log::kHistoryLines) {
+            inHistory.erase(history.front());
+            history.pop_front();
+        }
+        history.push_back(std::move(line));
+        inHistory.insert(history.back());
+    }
 };
 
 // Never destroyed: threads and exit handlers may still log while statics go.
@@ -35,7 +50,8 @@ std::string formatLine(std::string_view prefix, std::string_view message) {
     return line;
 }
 
-bool anyContains(const std::vector<std::string>& lines, std::string_view text) {
+template <class Lines>
+bool anyContains(const Lines& lines, std::string_view text) {
     for (const std::string& line : lines) {
         if (line.find(text) != std::string::npos) {
             return true;
@@ -65,7 +81,7 @@ void Log::write(std::string_view prefix, std::string_view message) {
     for (Capture* capture : s.captures) {
         capture->lines_.push_back(line);
     }
-    s.lines.push_back(std::move(line));
+    s.remember(std::move(line));
 }
 
 bool Log::setFile(const std::filesystem::path& path) {
@@ -94,13 +110,13 @@ void Log::setStderr(bool enabled) {
 std::vector<std::string> Log::lines() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    return s.lines;
+    return {s.history.begin(), s.history.end()};
 }
 
 bool Log::contains(std::string_view text) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    return anyContains(s.lines, text);
+    return anyContains(s.history, text);
 }
 
 Log::Capture::Capture() {

@@ -1,9 +1,10 @@
 #pragma once
 // The one log of the process: "[info] ", "[warn] " or "[error] " in front of
 // each message, one message a line, to stderr and, once a file is set, to that
-// file too. Every line is also kept in memory so that scripts and tests can ask
-// what was logged. Safe to call from any thread: platform services log from
-// their own threads.
+// file too. A bounded history of the lines stays in memory so that scripts
+// and tests can ask what was logged. Safe to call from any thread: platform
+// services log from their own threads.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,9 +25,15 @@ public:
     // Silent runs and tests turn stderr off; the file and the memory still fill.
     static void setStderr(bool enabled);
 
-    // Every line logged so far in this process, prefix included.
+    // The history keeps the most recent distinct lines, at most this many: a
+    // line logged again (a warning every frame) costs nothing more and keeps
+    // its first place, so a long run's early lines stay while its repeats do
+    // not pile up.
+    static constexpr std::size_t kHistoryLines = 10000;
+
+    // The lines in the history, oldest first, prefix included.
     static std::vector<std::string> lines();
-    // Whether any line logged so far contains `text`.
+    // Whether any line in the history contains `text`.
     static bool contains(std::string_view text);
 
     // Collects the lines logged while it lives (from any thread), for tests.

@@ -82,7 +82,7 @@ void PointerDispatcher::dispatch() {
         if (Selectable* widget = pressedWidget_.get()) {
             pressedWidget_ = nullptr;
             widget->setPressed(false);
-            if (hitUi(pointer.position).selectable == widget) {
+            if (!pointer.cancelled && hitUi(pointer.position).selectable == widget) {
                 widget->click();
             }
         }

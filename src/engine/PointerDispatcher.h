@@ -4,7 +4,8 @@
 // collider under it (onPointerDown on its object's components). The release
 // always reaches whoever took the press: a button or toggle clicks when the
 // release is over it too, and the collider's object gets onPointerUp
-// wherever the pointer is by then.
+// wherever the pointer is by then. A cancelled contact ends the press the
+// same way but clicks nothing (Pointer::cancelled tells onPointerUp).
 #include "engine/Math.h"
 #include "engine/Ref.h"
 

@@ -2,7 +2,8 @@
 // The persistent store of ints and texts by key. Values change in memory at
 // once; flush() writes the file when something changed (the frame loop calls
 // it at the end of a frame, the program at exit). Writes are atomic: a
-// temporary file is written and synced, then renamed over the old one, so a
+// temporary file of this process's own (two copies of the game may share a
+// data folder) is written and synced, then renamed over the old one, so a
 // write cut short leaves the previous file whole.
 #include <filesystem>
 #include <map>
@@ -22,8 +23,8 @@ public:
     // Loads `file` (usually DATA/prefs.json). A missing file is an empty store;
     // a file that cannot be read as one JSON object of ints and strings is
     // renamed aside (prefs.json.bad-1, -2, ...), a warning names both, and the
-    // store starts empty. A temporary file left by an interrupted write is
-    // removed.
+    // store starts empty. A temporary file left by an interrupted write of a
+    // process that is gone is removed.
     explicit Preferences(std::filesystem::path file);
 
     // A key holding the other type reads as the default, like a missing key.
@@ -42,6 +43,12 @@ public:
     // dirty so the next flush tries again, and the failure is logged once until
     // a write succeeds.
     bool flush();
+    // The frame loop's flush, at `now` seconds of the engine's real time:
+    // after a failed write the next try waits, a second at first, doubling up
+    // to kMaxRetryDelay, so a full disk is not hammered every frame. False
+    // when the write failed or waits.
+    bool flushIfDue(double now);
+    static constexpr double kMaxRetryDelay = 60.0;
 
     // Every key and value: ints as JSON integers, texts as JSON strings.
     nlohmann::json toJson() const;
@@ -61,6 +68,8 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     bool flushFailed_ = false;
+    double retryDelay_ = 0.0;
+    double retryAt_ = 0.0;
 };
 
 }  // namespace engine

@@ -8,7 +8,6 @@ void Time::beginFrame(double wallSeconds) {
     double step = 0.0;
     if (fixedStep_) {
         step = *fixedStep_;
-        realtime_ += step;
     } else {
         if (!wallSeen_) {
             wallSeen_ = true;
@@ -17,7 +16,6 @@ void Time::beginFrame(double wallSeconds) {
         const double elapsed = std::max(wallSeconds - lastWall_, 0.0);
         step = std::min(elapsed, kMaxDelta);
         lastWall_ = wallSeconds;
-        realtime_ += elapsed;
     }
     unscaledDeltaTime_ = static_cast<float>(step);
     deltaTime_ = static_cast<float>(step * timeScale_);

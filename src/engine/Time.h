@@ -14,8 +14,11 @@ public:
     // Scaled seconds since the first frame.
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
-    // Real seconds since the engine started (the fixed step's sum under a fixed step).
-    double realtimeSinceStartup() const { return realtime_; }
+    // Real seconds the game has lived through since the engine started, blind
+    // to timeScale: the sum of the unscaled steps, so a stall counts for at
+    // most kMaxDelta here too and real-time waits and real-time tweens, which
+    // step by unscaledDeltaTime, always agree.
+    double realtimeSinceStartup() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
     // Frames begun so far; 1 during the first frame.
@@ -38,7 +41,6 @@ private:
     float unscaledDeltaTime_ = 0.f;
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
-    double realtime_ = 0.0;
     float timeScale_ = 1.f;
     long frameCount_ = 0;
 };

@@ -215,8 +215,7 @@ void LevelSelect::returnPage() {
 }
 
 void LevelSelect::clickDot(engine::SceneObject& tdot) {
-    const engine::SceneObject* owner = tdot.parent();
-    const std::string& name = owner ? owner->name() : tdot.name();
+    const std::string name = tdot.parent() ? tdot.parent()->name() : std::string();
     const std::optional<int> target = name.size() > 4 ? parseInt(std::string_view(name).substr(4)) : std::nullopt;
     if (!target || *target < 0 || *target >= static_cast<int>(gContainer.size())) {
         engine::Log::warn("level select: the dot \"" + name + "\" names no page");
@@ -250,9 +249,11 @@ void LevelSelect::animateTo(int target) {
     engine::SceneObject& container = *gContainer[static_cast<std::size_t>(target)];
     engine::SceneObject* strip = container.parent();
     if (!strip) return;
+    // A turn started while another runs takes over the strip's x; the one it
+    // replaced still completes with it.
     tweens().moveLocal(*strip, engine::MoveTarget::alongX(-container.localPosition().x),
-                       {kPageTurnSeconds, engine::Clock::Real},
-                       [self = engine::Ref<LevelSelect>(this)] { if (self) self->dotclicked(); });
+                       engine::TweenSettings(kPageTurnSeconds, engine::Clock::Real).ownedBy(*this),
+                       [this] { dotclicked(); });
 }
 
 // The tap that the releasing finger delivers to a level button comes in the

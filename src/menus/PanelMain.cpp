@@ -4,6 +4,7 @@
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
+#include "puzzle/Const.h"
 #include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
@@ -35,7 +36,7 @@ void PanelMain::OnClick(engine::SceneObject& g) {
     } else if (name == "btnMore") {
         if (runningPlatform != kWindowsPhone8) openLink(links.search());
     } else if (name == "btnReview") {
-        openLink(links.review());
+        openLink(links.review(Const::appid));
     } else if (name == "btnShop") {
         if (panelShop) panelShop->setActive(true);
     } else {

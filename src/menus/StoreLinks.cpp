@@ -22,7 +22,7 @@ std::optional<std::string> StoreLinks::search() const {
            encodeQueryValue(searchTerm);
 }
 
-std::optional<std::string> StoreLinks::review() const {
+std::optional<std::string> StoreLinks::review(int appid) const {
     if (!hostUsable(reviewHost, "review")) return std::nullopt;
     return "itms-apps://" + reviewHost + "/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=" +
            std::to_string(appid);

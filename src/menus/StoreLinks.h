@@ -1,8 +1,7 @@
 #pragma once
 // The two App Store links of the main menu: a search for the maker's apps
-// and the review page of this app. Hosts, search term and app id are
-// settings of the build, so a release points at its own store pages without
-// a code change.
+// and the review page of an app. Hosts and search term are settings of the
+// build, so a release points at its own store pages without a code change.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,12 +12,12 @@ struct StoreLinks {
     std::string searchHost = "search.itunes.apple.com";
     std::string reviewHost = "itunes.apple.com";
     std::string searchTerm = "xxxxxx";
-    int appid = 0;  // the app's numeric App Store id
 
     // Nullopt, with an error in the log, when a host setting is not a plain
     // host name: a link must never lead anywhere but the store.
     std::optional<std::string> search() const;
-    std::optional<std::string> review() const;
+    // `appid`: the app's numeric App Store id.
+    std::optional<std::string> review(int appid) const;
 
     // The search term as it may stand in a query: letters, digits and
     // "-._~" as they are, every other byte as %XX.

@@ -7,6 +7,7 @@
 #include "menus/AppExit.h"
 #include "menus/PanelMain.h"
 #include "menus/ShopPanel.h"
+#include "scenes/ServiceManagerObject.h"
 #include "scenes/UiKit.h"
 #include "services/TextLocalizer.h"
 
@@ -86,7 +87,6 @@ void MainMenuScene::build(engine::Engine& engine, const platform::Settings& sett
     controller.links.searchHost = settings.getString("storeSearchHost");
     controller.links.reviewHost = settings.getString("storeReviewHost");
     controller.links.searchTerm = settings.getString("storeSearchTerm");
-    controller.links.appid = settings.getInt("appid");
     controller.runningPlatform = settings.getString("platform");
 
     ui::label(panel, "title", {0.f, 215.f}, {440.f, 90.f}, 60, "", ui::kAccent)
@@ -116,6 +116,7 @@ void MainMenuScene::build(engine::Engine& engine, const platform::Settings& sett
     ui::bindObjectClick(roundButton(panel, "btnGC", {180.f, 330.f}, "\u265B", "btnGC"), controller, &PanelMain::OnClick);
 
     controller.panelShop = &shop(canvas);
+    ServiceManagerObject::buildMenuParts(canvas, settings);
     engine.createObject("PanelFade", &canvas).addComponent<AppExit>();
     controller.mask = &ui::fadeMask(canvas);
 }

@@ -37,13 +37,26 @@ engine::Vec2 EventMapper::fromFinger(float x, float y) const {
 }
 
 void EventMapper::cancelFingers(std::vector<InputEvent>& out) {
-    for (SDL_FingerID id : fingers_) {
-        out.push_back(event(InputEvent::Type::TouchCancel, {}, static_cast<long long>(id)));
+    for (const auto& [id, position] : fingers_) {
+        out.push_back(event(InputEvent::Type::TouchCancel, position, static_cast<long long>(id)));
     }
     fingers_.clear();
 }
 
 void EventMapper::map(const SDL_Event& e, std::vector<InputEvent>& out) {
+    if (pointerIgnored_) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                return;
+            default:
+                break;
+        }
+    }
     switch (e.type) {
         case SDL_QUIT:
             out.push_back(event(InputEvent::Type::Quit));
@@ -61,15 +74,15 @@ void EventMapper::map(const SDL_Event& e, std::vector<InputEvent>& out) {
             out.push_back(event(InputEvent::Type::MouseMove, fromWindow(e.motion.x, e.motion.y)));
             break;
         case SDL_FINGERDOWN:
-            fingers_.insert(e.tfinger.fingerId);
-            out.push_back(event(InputEvent::Type::TouchDown, fromFinger(e.tfinger.x, e.tfinger.y),
+        case SDL_FINGERMOTION: {
+            const bool down = e.type == SDL_FINGERDOWN;
+            if (!down && !fingers_.contains(e.tfinger.fingerId)) break;
+            const engine::Vec2 at = fromFinger(e.tfinger.x, e.tfinger.y);
+            fingers_[e.tfinger.fingerId] = at;
+            out.push_back(event(down ? InputEvent::Type::TouchDown : InputEvent::Type::TouchMove, at,
                                 static_cast<long long>(e.tfinger.fingerId)));
             break;
-        case SDL_FINGERMOTION:
-            if (!fingers_.contains(e.tfinger.fingerId)) break;
-            out.push_back(event(InputEvent::Type::TouchMove, fromFinger(e.tfinger.x, e.tfinger.y),
-                                static_cast<long long>(e.tfinger.fingerId)));
-            break;
+        }
         case SDL_FINGERUP:
             if (fingers_.erase(e.tfinger.fingerId) == 0) break;
             out.push_back(event(InputEvent::Type::TouchUp, fromFinger(e.tfinger.x, e.tfinger.y),

@@ -3,7 +3,7 @@
 // canvas pixels, the left mouse button is the pointer, fingers are touches,
 // and the platform's back button is reported as Escape, the key the game
 // treats as back.
-#include <set>
+#include <map>
 #include <vector>
 
 #include <SDL.h>
@@ -22,6 +22,10 @@ public:
     // Appends what `event` means to the game; most events mean nothing.
     void map(const SDL_Event& event, std::vector<engine::InputEvent>& out);
 
+    // While set, the mouse and fingers mean nothing (a script holds the
+    // pointer); keys and quitting still do.
+    void setPointerIgnored(bool ignored) { pointerIgnored_ = ignored; }
+
     const Letterbox& letterbox() const { return letterbox_; }
 
 private:
@@ -34,9 +38,10 @@ private:
     float pixelsPerPointY_ = 1.f;
     int outputWidth_ = engine::Screen::kWidth;
     int outputHeight_ = engine::Screen::kHeight;
-    // Fingers that went down and are not up yet, so that losing the window can
-    // cancel each of them.
-    std::set<SDL_FingerID> fingers_;
+    bool pointerIgnored_ = false;
+    // Fingers that went down and are not up yet, where each was last, so that
+    // losing the window can cancel each of them where it is.
+    std::map<SDL_FingerID, engine::Vec2> fingers_;
 };
 
 }  // namespace sdl

@@ -99,5 +99,28 @@ TEST_F(InputTest, WithoutAContactThePointerFollowsTheMouse) {
     EXPECT_EQ(input().touchCount(), 0);
 }
 
+
+TEST_F(InputTest, ACancelledTouchJumpsToTheCornerNoMore) {
+    inject(Type::TouchDown, {100.f, 120.f}, 5);
+    frames(1);
+    inject(Type::TouchMove, {110.f, 130.f}, 5);
+    frames(1);
+    inject(Type::TouchCancel, {}, 5);  // a cancel's own position is no place at all
+    frames(1);
+    ASSERT_EQ(input().touchCount(), 1);
+    EXPECT_EQ(input().touch(0).phase, TouchPhase::Cancelled);
+    EXPECT_EQ(input().touch(0).position, (Vec2{110.f, 130.f}));
+    EXPECT_EQ(input().touch(0).deltaPosition, (Vec2{0.f, 0.f}));
+    EXPECT_EQ(input().pointer().position, (Vec2{110.f, 130.f}));
+    EXPECT_TRUE(input().pointer().wentUp);
+    EXPECT_TRUE(input().pointer().cancelled);
+
+    inject(Type::TouchDown, {10.f, 10.f}, 6);
+    inject(Type::TouchUp, {10.f, 10.f}, 6);
+    frames(2);
+    EXPECT_TRUE(input().pointer().wentUp);
+    EXPECT_FALSE(input().pointer().cancelled);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -31,7 +31,7 @@ TEST(LogTest, CaptureSeesOnlyWhatIsLoggedWhileItLives) {
     }
     Log::info("after the inner one");
     EXPECT_EQ(outer.lines(), (std::vector<std::string>{"[info] inside both", "[info] after the inner one"}));
-    // The process-wide history keeps everything.
+    // The process-wide history has it too.
     EXPECT_TRUE(Log::contains("before the capture"));
 }
 
@@ -83,6 +83,27 @@ TEST(LogTest, LinesFromManyThreadsArriveWhole) {
     for (const std::string& line : lines) {
         ASSERT_EQ(line.rfind("[info] thread ", 0), 0u) << line;
     }
+}
+
+
+TEST(LogTest, TheLogKeepingEveryLineInMemoryIsBounded) {
+    Log::setStderr(false);
+    Log::info("an early line worth finding");
+    for (std::size_t i = 0; i < 3 * Log::kHistoryLines; ++i) {
+        Log::warn("logged every frame");
+    }
+    EXPECT_TRUE(Log::contains("an early line worth finding"));
+    EXPECT_TRUE(Log::contains("logged every frame"));
+    EXPECT_LE(Log::lines().size(), Log::kHistoryLines);
+
+    for (std::size_t i = 0; i < Log::kHistoryLines; ++i) {
+        Log::info("frame " + std::to_string(i));
+    }
+    Log::setStderr(true);
+    const std::vector<std::string> lines = Log::lines();
+    EXPECT_EQ(lines.size(), Log::kHistoryLines);
+    EXPECT_EQ(lines.back(), "[info] frame " + std::to_string(Log::kHistoryLines - 1));
+    EXPECT_FALSE(Log::contains("an early line worth finding"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/Preferences.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +183,59 @@ TEST_F(PreferencesTest, InMemoryStoreWritesNothing) {
     EXPECT_FALSE(prefs.dirty());
     EXPECT_EQ(prefs.getInt("a"), 1);
     EXPECT_TRUE(prefs.file().empty());
+}
+
+
+TEST_F(PreferencesTest, AFailingPreferencesWriteIsRetriedEveryFrameNoMore) {
+    const fs::path blocker = dir_ / "blocker";
+    write(blocker, "a file where the folder should be");
+    Preferences prefs(blocker / "prefs.json");
+    prefs.setInt("levelPassed", 4);
+    Log::Capture capture;
+    // One second after the first failure, then two after the second.
+    EXPECT_FALSE(prefs.flushIfDue(10.0));
+    EXPECT_FALSE(prefs.flushIfDue(11.0));
+    fs::remove(blocker);  // the write would work now: nothing tries before it is due
+    EXPECT_FALSE(prefs.flushIfDue(12.9));
+    EXPECT_FALSE(fs::exists(blocker / "prefs.json"));
+    EXPECT_TRUE(prefs.flushIfDue(13.0));
+    EXPECT_EQ(Preferences(blocker / "prefs.json").getInt("levelPassed"), 4);
+    EXPECT_EQ(capture.lines().size(), 1u);
+
+    // A success starts the wait over.
+    fs::remove_all(blocker);
+    write(blocker, "in the way again");
+    prefs.setInt("levelPassed", 5);
+    EXPECT_FALSE(prefs.flushIfDue(20.0));
+    fs::remove(blocker);
+    EXPECT_FALSE(prefs.flushIfDue(20.5));
+    EXPECT_TRUE(prefs.flushIfDue(21.0));
+}
+
+TEST_F(PreferencesTest, TwoCopiesOfTheGameDoNotShareATemporaryFile) {
+    // A temporary file of another running copy is left alone; those of
+    // writes that will never finish go.
+    const fs::path running = dir_ / ("prefs.json.tmp-" + std::to_string(::getppid()) + "-1");
+    const fs::path gone = dir_ / "prefs.json.tmp-999999999-1";
+    const fs::path old = dir_ / "prefs.json.tmp";
+    for (const fs::path& temp : {running, gone, old}) {
+        write(temp, R"({"levelPassed": 9})");
+    }
+    Preferences prefs(file_);
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_FALSE(fs::exists(old));
+
+    prefs.setInt("levelPassed", 2);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(read(running), R"({"levelPassed": 9})");
+    EXPECT_EQ(Preferences(file_).getInt("levelPassed"), 2);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", running.filename().string()}));
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include "engine/Log.h"
 #include "engine/Toggle.h"
-#include "menus/StoreLinks.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "menus/MenuTesting.h"
@@ -260,11 +259,13 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"EmptyHost", "storeSearchHost=", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StoreLinks, TheReviewLinkCarriesTheAppIdInDecimal) {
-    StoreLinks links;
-    links.appid = 987654321;
-    EXPECT_EQ(links.review(),
-              "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=987654321");
+TEST(MainMenu, TheReviewLinkCarriesTheBuildsAppId) {
+    GameHarness game("Android", {"appid=987654321", "storeReviewHost=apps.example.org"});
+    startGame(game);
+    ASSERT_TRUE(game.tap("btnReview"));
+    EXPECT_EQ(game.backend().openedUrls(),
+              std::vector<std::string>{"itms-apps://apps.example.org/WebObjects/MZStore.woa/wa/"
+                                       "viewContentsUserReviews?type=Purple+Software&id=987654321"});
 }
 
 }  // namespace

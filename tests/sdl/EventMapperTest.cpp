@@ -73,6 +73,7 @@ TEST_F(EventMapperTest, FingersAreTouchesAndLosingTheWindowCancelsThem) {
     EXPECT_FLOAT_EQ(down[0].position.y, 600.f);
     map(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
     EXPECT_EQ(map(finger(SDL_FINGERUP, 8, 0.1f, 0.1f))[0].type, Type::TouchUp);
+    map(finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
 
     SDL_Event focus{};
     focus.type = SDL_WINDOWEVENT;
@@ -81,6 +82,8 @@ TEST_F(EventMapperTest, FingersAreTouchesAndLosingTheWindowCancelsThem) {
     ASSERT_EQ(cancelled.size(), 1u);  // finger 8 had already gone up
     EXPECT_EQ(cancelled[0].type, Type::TouchCancel);
     EXPECT_EQ(cancelled[0].fingerId, 7);
+    // Where the finger last was: a cancel is no jump to a corner.
+    EXPECT_EQ(cancelled[0].position, (engine::Vec2{120.f, 400.f}));
     // A cancelled finger's late events mean nothing.
     EXPECT_TRUE(map(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f)).empty());
     EXPECT_TRUE(map(finger(SDL_FINGERUP, 7, 0.5f, 0.5f)).empty());
@@ -109,6 +112,26 @@ TEST_F(EventMapperTest, ClosingTheWindowIsQuit) {
     const auto out = map(quit);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].type, Type::Quit);
+}
+
+
+TEST_F(EventMapperTest, RealPointerInputWhileAScriptDrivesTheGameIsIgnored) {
+    mapper.setGeometry(480, 800, 480, 800);
+    mapper.setPointerIgnored(true);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    for (const SDL_Event& hand : {mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), motion, mouseButton(SDL_MOUSEBUTTONUP, 10, 10),
+                                  finger(SDL_FINGERDOWN, 4, 0.5f, 0.5f), finger(SDL_FINGERMOTION, 4, 0.6f, 0.5f),
+                                  finger(SDL_FINGERUP, 4, 0.6f, 0.5f)}) {
+        EXPECT_TRUE(map(hand).empty()) << hand.type;
+    }
+    EXPECT_EQ(map(key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE)).size(), 1u);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(map(quit).size(), 1u);
+
+    mapper.setPointerIgnored(false);
+    EXPECT_EQ(map(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)).size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Files that must never be left half written (preferences, the leaderboard):
+// the new text goes to a temporary file beside the old one, is synced to disk
+// and then renamed over it, so a write cut short leaves the previous file
+// whole. The temporary file's name is the writing process's own
+// (file.tmp-<pid>-<n>), so two copies of the game sharing a data folder never
+// write into each other's. A file that cannot be read is moved aside, never deleted, so the
+// player's data can still be rescued by hand.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class AtomicFile {
+public:
+    // Nullopt on success, else why it failed (the old file is untouched).
+    static std::optional<std::string> write(const std::filesystem::path& file, const std::string& text);
+    // Removes the temporary files of `file` that interrupted writes left
+    // behind: those of processes that are gone, and the unnumbered one of
+    // older builds. A running copy's write in progress is left alone. The
+    // paths removed.
+    static std::vector<std::filesystem::path> removeAbandoned(const std::filesystem::path& file);
+    // Renames `file` to the first free `file.bad-N`: the new name, or why it
+    // could not be moved.
+    static std::variant<std::filesystem::path, std::string> moveAside(const std::filesystem::path& file);
+};
+
+}  // namespace engine

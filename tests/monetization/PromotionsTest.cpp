@@ -1,0 +1,97 @@
+// The main menu's house-ad panel and rate prompt, over many starts.
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "monetization/myAdControl.h"
+#include "monetization/rateControl.h"
+#include "Services.h"
+
+namespace onestroke {
+namespace {
+
+using testing::GameHarness;
+
+bool shown(GameHarness& game, const char* name) { return game.find(name) != nullptr; }
+
+TEST(HouseAd, EveryThirdStartFromTheFifthShowsOnePicture) {
+    GameHarness game;
+    engine::Log::Capture log;
+    std::vector<bool> panels;
+    for (int start = 1; start <= 8; ++start) {
+        game.open("MainMenu");
+        panels.push_back(shown(game, "PanelHouseAd"));
+        if (panels.back()) {
+            EXPECT_NE(shown(game, "adImage1"), shown(game, "adImage2")) << "one picture at a time";
+        }
+        game.open("LevelMenu");
+    }
+    EXPECT_EQ(panels, (std::vector<bool>{false, false, false, false, true, false, false, true}));
+    std::vector<std::string> counts;
+    for (const std::string& line : log.lines()) {
+        if (line.starts_with("[info] 에이디카운트")) counts.push_back(line.substr(7));
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"에이디카운트 초기화", "에이디카운트 0", "에이디카운트 1", "에이디카운트 2",
+                                                "에이디카운트 3", "에이디카운트 4", "에이디카운트 5", "에이디카운트 6"}));
+    EXPECT_EQ(game.prefs().getInt("myAdCount", 0), 7);
+}
+
+TEST(HouseAd, ThePictureOpensItsStorePageAndClosesThePanel) {
+    GameHarness game;
+    game.prefs().setInt("myAdCount", 3);
+    game.open("MainMenu");
+    ASSERT_TRUE(shown(game, "PanelHouseAd"));
+    const std::string picture = shown(game, "adImage1") ? "adImage1" : "adImage2";
+    const std::string package = picture == "adImage1" ? "com.onestroke.linkdots" : "com.onestroke.colorflow";
+    ASSERT_TRUE(game.tap(picture));
+    EXPECT_FALSE(shown(game, "PanelHouseAd"));
+    EXPECT_EQ(game.backend().openedUrls(),
+              std::vector<std::string>{"https://play.google.com/store/apps/details?id=" + package});
+
+    game.prefs().setInt("myAdCount", 6);
+    game.open("MainMenu");
+    ASSERT_TRUE(game.tap("btnCloseAd"));
+    EXPECT_FALSE(shown(game, "PanelHouseAd"));
+    EXPECT_EQ(game.backend().openedUrls().size(), 1u) << "closing opens nothing";
+}
+
+TEST(HouseAd, ASinglePictureIsAlwaysTheOneShown) {
+    GameHarness game;
+    game.open("MainMenu");
+    auto* controller = game.find("Promotions")->getComponent<myAdControl>();
+    controller->image_ad.resize(1);
+    for (int i = 0; i < 5; ++i) {
+        controller->adShow();
+        EXPECT_EQ(controller->adNum, 0);
+    }
+}
+
+TEST(RatePrompt, OpensOnTheSeventhStartAndEverySixthAfterUntilRated) {
+    GameHarness game;
+    std::vector<int> opened;
+    for (int start = 1; start <= 19; ++start) {
+        game.open("MainMenu");
+        if (shown(game, "PanelRate")) {
+            opened.push_back(start);
+            EXPECT_EQ(game.prefs().getInt("processCount_rate", -1), 0);
+            if (start == 19) {
+                ASSERT_TRUE(game.tap("btnRate"));
+                EXPECT_EQ(game.prefs().getInt("rateCheck", 0), 1);
+                EXPECT_EQ(game.backend().openedUrls(),
+                          std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.onestroke.game"});
+            } else {
+                ASSERT_TRUE(game.tap("btnLater"));
+            }
+            EXPECT_FALSE(shown(game, "PanelRate"));
+        }
+        game.open("LevelMenu");
+    }
+    EXPECT_EQ(opened, (std::vector<int>{7, 13, 19}));
+    for (int start = 20; start <= 40; ++start) {
+        game.open("MainMenu");
+        EXPECT_FALSE(shown(game, "PanelRate")) << start;
+    }
+    EXPECT_EQ(game.prefs().getInt("processCount_rate", 0), 21) << "still counted after rating";
+}
+
+}  // namespace
+}  // namespace onestroke
