@@ -46,6 +46,7 @@ engine::DrawList levelButtons() {
     return list;
 }
 
+// state.range(0): 1 the painter's fast ways, 0 its reference way.
 void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     engine::Log::setStderr(false);
     engine::Resources resources(std::filesystem::temp_directory_path());
@@ -54,13 +55,14 @@ void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     options.window.height = engine::Screen::kHeight;
     options.window.vsync = false;
     options.muted = true;
+    options.fastDrawing = state.range(0) != 0;
     sdl::SdlBackend backend(resources, options);
     const engine::DrawList list = levelButtons();
     backend.present(list);  // fills the shape and text caches, as the first frame of a scene does
     for (auto _ : state) backend.present(list);
     state.counters["items"] = static_cast<double>(list.items.size());
 }
-BENCHMARK(BM_Draw260ButtonsSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw260ButtonsSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -118,7 +118,7 @@ int App::run() {
     for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir}) {
         if (const auto failed = (this->*step)()) return *failed;
     }
-    GameSetup game = game_(settings_);
+    GameSetup game = game_(settings_, dataDir_);
     if (options_.playLevel && !game.openLevel) {
         Log::error("--play: this build has no game scene to open a level in");
         return kBadInput;

@@ -28,8 +28,9 @@ public:
     static constexpr int kFailed = 1;    // the program could not start or a script expectation failed
     static constexpr int kBadInput = 2;  // a bad command line, setting or script line
 
-    // The game is made once the settings are known (see GameSetup::forGame).
-    using GameFactory = std::function<GameSetup(const platform::Settings&)>;
+    // The game is made once the settings and the data folder are known (see
+    // GameSetup::forGame).
+    using GameFactory = std::function<GameSetup(const platform::Settings&, const std::filesystem::path& dataDir)>;
 
     App(Options options, GameFactory game) : options_(std::move(options)), game_(std::move(game)) {}
 

@@ -1,7 +1,8 @@
 #include "app/GameSetup.h"
 
 #include "app/Autoplay.h"
-#include "platform/LocalSocialApi.h"
+#include "platform/SocialRouter.h"
+#include "puzzle/Const.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelOpener.h"
@@ -9,11 +10,13 @@
 
 namespace app {
 
-GameSetup GameSetup::forGame(const platform::Settings& settings) {
+GameSetup GameSetup::forGame(const platform::Settings& settings, const std::filesystem::path& dataDir) {
     GameSetup setup;
-    setup.social = std::make_shared<platform::LocalSocialApi>();
-    setup.install = [&settings, social = setup.social](engine::Engine& engine) {
-        onestroke::GameManager::bind(engine, *social, settings.getString("platform"));
+    setup.device = std::make_shared<platform::LocalDevice>(settings, dataDir);
+    setup.install = [&settings, device = setup.device](engine::Engine& engine) {
+        onestroke::Const::configure(settings);
+        device->attach(engine);
+        onestroke::GameManager::bind(engine, device->social(), settings.getString("platform"));
         onestroke::GameScenes::registerAll(engine.scenes(), settings);
     };
     setup.firstScene = onestroke::GameScenes::kBoot;

@@ -11,8 +11,8 @@
 
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
+#include "platform/LocalDevice.h"
 #include "platform/Settings.h"
-#include "platform/SocialApi.h"
 
 namespace app {
 
@@ -29,11 +29,12 @@ struct GameSetup {
     // Wins this many levels through the menus with the runner's input (see
     // --autoplay; the seed mixes detours in); the exit code.
     std::function<int(engine::Engine&, ScriptRunner&, int levels, std::optional<unsigned> seed)> autoplay;
-    // The platform services the game talks to; they outlive the engine.
-    std::shared_ptr<platform::SocialApi> social;
+    // The phone services the game talks to; they outlive the engine.
+    std::shared_ptr<platform::LocalDevice> device;
 
-    // The game this program runs. `settings` outlives the setup.
-    static GameSetup forGame(const platform::Settings& settings);
+    // The game this program runs. `settings` outlives the setup; the data
+    // folder holds the game services' leaderboard.
+    static GameSetup forGame(const platform::Settings& settings, const std::filesystem::path& dataDir);
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/RawImage.h"
 #include "engine/Preferences.h"
 #include "engine/Screen.h"
 #include "engine/Selectable.h"
@@ -38,6 +40,15 @@ nlohmann::json SceneDump::describeObject(const engine::Engine& engine, const eng
     if (const auto* text = object.getComponent<engine::Text>()) {
         entry["text"] = text->text();
         entry["textEnabled"] = text->enabled();
+    }
+    // A picture can be switched off while its object stays active (a star
+    // not earned, a hint label not shown yet).
+    if (const auto* image = object.getComponent<engine::Image>()) {
+        entry["imageEnabled"] = image->enabled();
+    } else if (const auto* raw = object.getComponent<engine::RawImage>()) {
+        entry["imageEnabled"] = raw->enabled();
+    } else if (const auto* sprite = object.getComponent<engine::Sprite>()) {
+        entry["imageEnabled"] = sprite->enabled();
     }
     if (const auto* graphic = object.getComponent<engine::Graphic>()) {
         entry["color"] = colorJson(graphic->color());

@@ -8,6 +8,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/InputEvent.h"
+#include "engine/Math.h"
 
 namespace engine {
 
@@ -40,6 +41,13 @@ public:
 
     // The device's system language, e.g. "English", "Korean".
     virtual std::string systemLanguage() const { return "English"; }
+
+    // The mouse cursor: shown or hidden, and an image resource ("images/cursor")
+    // in place of the system's arrow, its hotspot in image pixels from the top
+    // left. A device without a mouse ignores both.
+    virtual void setCursorVisible(bool /*visible*/) {}
+    virtual bool cursorVisible() const { return true; }
+    virtual void setCursorImage(const std::string& /*texture*/, Vec2 /*hotspot*/) {}
 };
 
 }  // namespace engine

@@ -29,28 +29,36 @@ Engine::Engine(Backend& backend, Preferences& prefs, Resources& resources)
       pointer_(std::make_unique<PointerDispatcher>(*this)) {}
 
 Engine::~Engine() {
-    // Objects first: their onDisable and onDestroy still reach every service.
-    world_.reset();
+    // Objects first, while the world is still there: their onDisable and
+    // onDestroy may use every service, look-ups and destroys included.
+    world_->unloadAll();
+    // What was posted for this engine's objects must not run in the next one.
+    MainThread::clear();
 }
 
 // One frame, always in this order:
 //   1. time advances: by the fixed step, or by the backend's wall clock
 //   2. callbacks posted from other threads run (MainThread::drain)
-//   3. input: events become this frame's pointer, touches and keys; a press
+//   3. a pending scene load: the old scene goes, the new one is built and woken
+//   4. start() of every component that became live since the last frame, so
+//      whatever the loaded scene, the last frame or a posted callback made is
+//      started before a press can reach it
+//   5. input: events become this frame's pointer, touches and keys; a press
 //      goes to the UI widget under the pointer, else to the collider under it
-//   4. a pending scene load: the old scene goes, the new one is built and woken
-//   5. start() of every component that became live since the last frame
-//   6. update()
-//   7. routines waiting on time or on the next frame
-//   8. tweens
-//   9. lateUpdate() (grid layouts arrange here)
-//  10. routines waiting for the end of the frame
-//  11. destroys asked for during the frame
-//  12. preferences written, if anything changed
-//  13. the draw list is built and presented
+//   6. start() of the components made by the input's handlers
+//   7. update()
+//   8. routines waiting on time or on the next frame
+//   9. tweens
+//  10. lateUpdate() (grid layouts arrange here)
+//  11. routines waiting for the end of the frame
+//  12. destroys asked for during the frame
+//  13. preferences written, if anything changed
+//  14. the draw list is built and presented
 void Engine::runFrame() {
     time_.beginFrame(backend_.wallSeconds());
     MainThread::drain();
+    scenes_.processPending();
+    world_->startPending();
 
     backend_.pollEvents(events_);
     events_.insert(events_.end(), injected_.begin(), injected_.end());
@@ -61,7 +69,6 @@ void Engine::runFrame() {
     }
     pointer_->dispatch();
 
-    scenes_.processPending();
     world_->startPending();
     world_->updateAll();
     routines_->resume(Routines::Phase::Frame);
@@ -91,6 +98,13 @@ void Engine::buildDrawList() {
     for (const Graphic* graphic : Canvas::graphicsInDrawOrder(*this)) {
         if (std::optional<DrawItem> item = graphic->drawItem()) {
             drawList_.items.push_back(std::move(*item));
+        }
+    }
+    if (screenOffset_.x != 0.f || screenOffset_.y != 0.f) {
+        for (DrawItem& item : drawList_.items) {
+            item.rect.x += screenOffset_.x;
+            item.rect.y += screenOffset_.y;
+            item.pivot = item.pivot + screenOffset_;
         }
     }
 }

@@ -101,6 +101,10 @@ public:
 
     // The draw list presented last.
     const DrawList& lastDrawList() const { return drawList_; }
+    // Everything drawn is moved by this many canvas pixels (the device shaking
+    // the screen); input is not.
+    void setScreenOffset(Vec2 offset) { screenOffset_ = offset; }
+    Vec2 screenOffset() const { return screenOffset_; }
 
     // For the engine's own classes.
     World& world() { return *world_; }
@@ -123,6 +127,7 @@ private:
     SceneManager scenes_;
     std::unique_ptr<PointerDispatcher> pointer_;
     DrawList drawList_;
+    Vec2 screenOffset_;
     bool quitRequested_ = false;
 };
 

@@ -1,9 +1,14 @@
 #pragma once
 // A list of listeners, called in the order they were added. Listeners may add
-// or remove listeners while the event runs; the change counts from the next
-// invocation.
+// or remove listeners while the event runs: one added meanwhile waits for the
+// next invocation, one removed meanwhile is not called any more. When a
+// listener destroys the event itself (a button's listener that destroys the
+// button's object), the invocation stops there: the rest would be called with
+// a sender that is gone.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -15,8 +20,19 @@ public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = int;
 
+    Event() = default;
+    // A copy has the listeners, not the identity: removing a listener from
+    // one leaves the other alone.
+    Event(const Event& other) : listeners_(copyOf(other.listeners_)), nextId_(other.nextId_) {}
+    Event& operator=(const Event& other) {
+        listeners_ = copyOf(other.listeners_);
+        nextId_ = other.nextId_;
+        return *this;
+    }
+    ~Event() { *alive_ = false; }
+
     ListenerId addListener(Listener listener) {
-        listeners_.push_back({nextId_, std::move(listener)});
+        listeners_.push_back({nextId_, std::make_shared<Listener>(std::move(listener))});
         return nextId_++;
     }
     void removeListener(ListenerId id) {
@@ -26,19 +42,37 @@ public:
     std::size_t listenerCount() const { return listeners_.size(); }
 
     void invoke(Args... args) const {
+        const std::shared_ptr<bool> alive = alive_;
         const std::vector<Entry> snapshot = listeners_;
         for (const Entry& entry : snapshot) {
-            entry.listener(args...);
+            if (!*alive) {
+                return;
+            }
+            if (std::none_of(listeners_.begin(), listeners_.end(), [&](const Entry& e) { return e.id == entry.id; })) {
+                continue;
+            }
+            (*entry.listener)(args...);
         }
     }
 
 private:
     struct Entry {
         ListenerId id;
-        Listener listener;
+        // Shared with the snapshot of a running invocation, so a listener
+        // that removes itself keeps running to its end.
+        std::shared_ptr<Listener> listener;
     };
+    static std::vector<Entry> copyOf(const std::vector<Entry>& entries) {
+        std::vector<Entry> copy;
+        for (const Entry& e : entries) {
+            copy.push_back({e.id, std::make_shared<Listener>(*e.listener)});
+        }
+        return copy;
+    }
+
     std::vector<Entry> listeners_;
     ListenerId nextId_ = 1;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -22,6 +22,9 @@ public:
     static Json parse(std::string_view text);
 
     bool isMissing() const { return node_ == nullptr; }
+    // Whether this is an array: the one shape check a level line needs before
+    // the forgiving reads above take over.
+    bool isArray() const { return node_ != nullptr && node_->is_array(); }
 
     // Element of an array by position, of an object by key; missing when out
     // of range, absent, of another kind, or when this value is missing.

@@ -6,9 +6,15 @@
 namespace engine {
 namespace {
 
+struct Posted {
+    bool owned = false;
+    Ref<Object> owner;
+    std::function<void()> callback;
+};
+
 struct Queue {
     std::mutex mutex;
-    std::deque<std::function<void()>> callbacks;
+    std::deque<Posted> callbacks;
 };
 
 // Never destroyed: a service thread may still post while the program exits.
@@ -17,27 +23,41 @@ Queue& queue() {
     return *q;
 }
 
-}  // namespace
-
-void MainThread::post(std::function<void()> callback) {
+void push(Posted posted) {
     Queue& q = queue();
     std::lock_guard lock(q.mutex);
-    q.callbacks.push_back(std::move(callback));
+    q.callbacks.push_back(std::move(posted));
+}
+
+}  // namespace
+
+void MainThread::post(std::function<void()> callback) { push({false, nullptr, std::move(callback)}); }
+
+void MainThread::post(Ref<Object> owner, std::function<void()> callback) {
+    push({true, std::move(owner), std::move(callback)});
 }
 
 void MainThread::drain() {
-    std::deque<std::function<void()>> ready;
+    std::deque<Posted> ready;
     {
         Queue& q = queue();
         std::lock_guard lock(q.mutex);
         ready.swap(q.callbacks);
     }
-    // Run outside the lock: a callback may post.
-    for (auto& callback : ready) {
-        if (callback) {
-            callback();
+    // Run outside the lock: a callback may post. The owner is read only here,
+    // on the main thread, where objects are destroyed.
+    for (Posted& posted : ready) {
+        if (posted.callback && (!posted.owned || posted.owner)) {
+            posted.callback();
         }
     }
+}
+
+void MainThread::clear() {
+    std::deque<Posted> dropped;
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    dropped.swap(q.callbacks);
 }
 
 std::size_t MainThread::pending() {

@@ -28,6 +28,12 @@ public:
     bool isPlaying(VoiceId voice) const override;
     void openUrl(const std::string& url) override { urls_.push_back(url); }
     std::string systemLanguage() const override { return language_; }
+    void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
+    bool cursorVisible() const override { return cursorVisible_; }
+    void setCursorImage(const std::string& texture, Vec2 hotspot) override {
+        cursorImage_ = texture;
+        cursorHotspot_ = hotspot;
+    }
 
     // Test controls.
     void inject(InputEvent event) { pending_.push_back(std::move(event)); }
@@ -40,6 +46,8 @@ public:
     int presentCount() const { return presents_; }
     const std::vector<Playback>& playbacks() const { return playbacks_; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
+    const std::string& cursorImage() const { return cursorImage_; }
+    Vec2 cursorHotspot() const { return cursorHotspot_; }
 
 private:
     std::vector<InputEvent> pending_;
@@ -51,6 +59,9 @@ private:
     std::vector<Playback> playbacks_;  // index = VoiceId
     std::vector<std::string> urls_;
     std::string language_ = "English";
+    bool cursorVisible_ = true;
+    std::string cursorImage_;
+    Vec2 cursorHotspot_;
 };
 
 }  // namespace engine

@@ -1,57 +1,15 @@
 #include "engine/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <iterator>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
-
-std::filesystem::path withSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    std::filesystem::path result = file;
-    result += suffix;
-    return result;
-}
-
-std::filesystem::path tempPath(const std::filesystem::path& file) { return withSuffix(file, ".tmp"); }
-
-std::string systemError(std::string_view what, const std::filesystem::path& path) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Makes the rename itself durable; a failure here loses nothing already
-// written, so it is not reported.
-void syncDirectory(const std::filesystem::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 
 bool fitsInt(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
@@ -70,7 +28,7 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { 
 
 void Preferences::load() {
     std::error_code ec;
-    std::filesystem::path temp = tempPath(file_);
+    std::filesystem::path temp = AtomicFile::tempPath(file_);
     if (std::filesystem::exists(temp, ec)) {
         // A write that never reached its rename: the file it meant to replace
         // is still the last complete one.
@@ -115,23 +73,14 @@ void Preferences::load() {
 }
 
 void Preferences::keepAside(std::string_view reason) {
-    std::error_code ec;
-    std::filesystem::path aside;
-    for (int n = 1;; ++n) {
-        aside = withSuffix(file_, ".bad-" + std::to_string(n));
-        if (!std::filesystem::exists(aside, ec)) {
-            break;
-        }
-    }
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) {
-        Log::warn("preferences file " + file_.string() + " " + std::string(reason) +
-                  " and could not be moved to " + aside.string() + " (" + ec.message() +
-                  "); starting from defaults");
+    const auto moved = AtomicFile::moveAside(file_);
+    if (const auto* failure = std::get_if<std::string>(&moved)) {
+        Log::warn("preferences file " + file_.string() + " " + std::string(reason) + " and " + *failure +
+                  "; starting from defaults");
         return;
     }
     Log::warn("preferences file " + file_.string() + " " + std::string(reason) + "; kept it as " +
-              aside.string() + " and starting from defaults");
+              std::get<std::filesystem::path>(moved).string() + " and starting from defaults");
 }
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
@@ -213,37 +162,9 @@ bool Preferences::flush() {
 }
 
 std::optional<std::string> Preferences::write() const {
-    std::filesystem::path dir = file_.parent_path();
-    std::error_code ec;
-    if (!dir.empty()) {
-        std::filesystem::create_directories(dir, ec);
-    }
     // Texts that are not valid UTF-8 are stored with replacement characters
     // rather than failing the whole write.
-    std::string text =
-        toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-
-    std::filesystem::path temp = tempPath(file_);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return systemError("cannot create", temp);
-    }
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    std::string failure = written ? std::string() : systemError("cannot write", temp);
-    if (::close(fd) != 0 && written) {
-        written = false;
-        failure = systemError("cannot write", temp);
-    }
-    if (written && std::rename(temp.c_str(), file_.c_str()) != 0) {
-        written = false;
-        failure = systemError("cannot rename over", file_);
-    }
-    if (!written) {
-        std::filesystem::remove(temp, ec);
-        return failure;
-    }
-    syncDirectory(dir);
-    return std::nullopt;
+    return AtomicFile::write(file_, toJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace engine

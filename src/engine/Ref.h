@@ -2,6 +2,10 @@
 // A weak handle to a scene object or component. It never keeps its target
 // alive: once the target is destroyed the handle equals none (nullptr) and
 // converts to false. Dereferencing none is a programming error.
+//
+// Only the main thread, where objects are destroyed, may read a handle (get,
+// ->, a comparison, bool). Copying, moving and converting one to a handle of
+// a base class never read it, so another thread may carry one around.
 #include <cassert>
 #include <cstddef>
 #include <memory>
@@ -20,7 +24,7 @@ public:
     Ref(T& target) : Ref(&target) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref<U>& other) : anchor_(other.anchor_) {}
 
     T* get() const {
         return anchor_ && anchor_->target ? static_cast<T*>(anchor_->target) : nullptr;
@@ -41,6 +45,9 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
 private:
+    template <class>
+    friend class Ref;
+
     std::shared_ptr<detail::Anchor> anchor_;
 };
 

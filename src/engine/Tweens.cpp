@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Component.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 
@@ -10,14 +11,51 @@ namespace {
 // Sums of frame steps land a hair short of the duration; a 1 s tween at 60
 // frames a second must still end on frame 60.
 constexpr double kSlack = 1e-6;
+
+// An owner was named and has been destroyed since.
+bool ownerGone(const std::optional<Ref<Component>>& owner) { return owner && !*owner; }
 }  // namespace
+
+TweenSettings& TweenSettings::inChannel(std::string name) {
+    channel = std::move(name);
+    return *this;
+}
+
+TweenSettings& TweenSettings::ownedBy(Component& component) {
+    owner = Ref<Component>(&component);
+    return *this;
+}
+
+bool Tweens::takesOver(Tween& running, const Tween& later) {
+    if (running.ended || running.kind != later.kind || running.host != later.host) {
+        return false;
+    }
+    if (later.kind != Kind::Move) {
+        return !later.settings.channel.empty() && running.settings.channel == later.settings.channel;
+    }
+    bool axesLeft = false;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (later.axes[axis]) {
+            running.axes[axis].reset();
+        }
+        axesLeft = axesLeft || running.axes[axis].has_value();
+    }
+    return !axesLeft;
+}
 
 TweenId Tweens::add(Tween tween) {
     tween.id = nextId_++;
     tween.startFrame = time_.frameCount();
     for (Tween& other : tweens_) {
-        if (!other.ended && other.kind == tween.kind && other.host == tween.host) {
+        if (takesOver(other, tween)) {
             other.ended = true;
+            // The completions it carried, then its own, in the order they were asked for.
+            for (Completion& completion : other.inherited) {
+                tween.inherited.push_back(std::move(completion));
+            }
+            if (other.onComplete) {
+                tween.inherited.push_back({other.settings.owner, std::move(other.onComplete)});
+            }
         }
     }
     tweens_.push_back(std::move(tween));
@@ -112,7 +150,7 @@ void Tweens::step() {
         if (tween.ended || tween.startFrame >= frame) {
             continue;
         }
-        if (!tween.host) {
+        if (!tween.host || ownerGone(tween.settings.owner)) {
             tween.ended = true;
             continue;
         }
@@ -124,15 +162,24 @@ void Tweens::step() {
         const double progress = duration > 0.0 ? tween.elapsed / duration : 1.0;
         const float t = progress + kSlack >= 1.0 ? 1.f : static_cast<float>(progress);
         deliver(tween, evaluate(tween.settings.ease, t));
-        if (t >= 1.f && !tween.ended && tween.host) {
-            tween.ended = true;
-            if (tween.onComplete) {
-                std::function<void()> done = std::move(tween.onComplete);
-                done();
-            }
+        if (t >= 1.f && !tween.ended && tween.host && !ownerGone(tween.settings.owner)) {
+            complete(tween);
         }
     }
     std::erase_if(tweens_, [](const Tween& t) { return t.ended; });
+}
+
+// The completions are taken out first: a callback may start, replace or stop
+// tweens of this very host.
+void Tweens::complete(Tween& tween) {
+    tween.ended = true;
+    std::vector<Completion> completions = std::move(tween.inherited);
+    completions.push_back({tween.settings.owner, std::move(tween.onComplete)});
+    for (Completion& completion : completions) {
+        if (completion.callback && !ownerGone(completion.owner)) {
+            completion.callback();
+        }
+    }
 }
 
 }  // namespace engine

@@ -6,13 +6,29 @@
 // A tween lives on a host object: it waits while the host is inactive and
 // ends, without completing, when the host is destroyed. It takes its first
 // step in the frame after it was started. The last step delivers exactly the
-// target value; then the completion callback runs, once. A new tween of the
-// same kind (value, colour, move) on the same host replaces a running one, so
-// the later request always decides where the value ends.
+// target value; then the completion callback runs, once.
+//
+// A tween may name an owner, the component its callbacks belong to: once the
+// owner is destroyed the tween ends and none of its callbacks run, wherever
+// the host is.
+//
+// Tweens on one host run side by side unless they drive the same thing:
+//   - a move takes the axes it sets from the host's running moves; a move left
+//     with no axis of its own is replaced;
+//   - a value or colour tween replaces a running tween of the same kind on the
+//     same host only when both name the same channel; without a channel it
+//     never replaces anything, since only the caller knows what its handler
+//     drives.
+// So the later request decides where a driven value ends. A replaced tween's
+// completion is not lost: it runs when the tween that replaced it completes,
+// just before that one's own (and, like it, not at all if that one is stopped
+// or loses its host or owner).
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Ease.h"
 #include "engine/Math.h"
@@ -20,6 +36,7 @@
 
 namespace engine {
 
+class Component;
 class SceneObject;
 class Time;
 
@@ -28,9 +45,17 @@ enum class Clock { Scaled, Real };
 struct TweenSettings {
     TweenSettings(float seconds, Clock clockUsed, Ease easeUsed = Ease::OutExpo)
         : duration(seconds), clock(clockUsed), ease(easeUsed) {}
+    // What the handler drives ("color", "alpha"): a later tween of the same
+    // kind and channel on the same host replaces this one.
+    TweenSettings& inChannel(std::string name);
+    // The component whose callbacks these are: its destruction ends the tween.
+    TweenSettings& ownedBy(Component& component);
+
     float duration;
     Clock clock;
     Ease ease;
+    std::string channel;
+    std::optional<Ref<Component>> owner;
 };
 
 // The axes a move sets; the others are left to whatever else moves them.
@@ -68,6 +93,11 @@ public:
 
 private:
     enum class Kind { Value, Color, Move };
+    // A completion handed over by a tween this one replaced.
+    struct Completion {
+        std::optional<Ref<Component>> owner;
+        std::function<void()> callback;
+    };
     struct Tween {
         TweenId id;
         Kind kind;
@@ -79,13 +109,17 @@ private:
         std::function<void(float)> onValue;
         std::function<void(Color)> onColor;
         std::function<void()> onComplete;
+        std::vector<Completion> inherited = {};  // oldest first
         double elapsed = 0.0;
         long startFrame = 0;
         bool ended = false;
     };
 
     TweenId add(Tween tween);
+    // Whether `later` takes over from `running` (for moves: takes its axes).
+    static bool takesOver(Tween& running, const Tween& later);
     void deliver(Tween& tween, float eased);
+    void complete(Tween& tween);
 
     const Time& time_;
     // A deque, so tweens started from a callback never move the running one.

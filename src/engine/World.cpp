@@ -33,19 +33,8 @@ std::vector<Ref<Component>> componentRefs(const SceneObject& object) {
 
 World::World(Engine& engine) : engine_(engine) {}
 
-World::~World() {
-    // Persistent objects go too: the process is ending, hooks still run.
-    unloadScene();
-    std::vector<Ref<SceneObject>> roots;
-    for (const auto& root : persistentRoots_) {
-        roots.emplace_back(root.get());
-    }
-    for (auto& root : roots) {
-        if (root) {
-            destroyNow(*root);
-        }
-    }
-}
+// The engine has unloaded everything by now; what is left goes without hooks.
+World::~World() = default;
 
 SceneObject& World::create(std::string name, SceneObject* parent) {
     auto owned = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
@@ -53,6 +42,13 @@ SceneObject& World::create(std::string name, SceneObject* parent) {
     stamp(object);
     object.parent_ = parent;
     object.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
+    if (parent && parent->destroying_) {
+        // Its parent's hooks are running on the way out: it goes with the
+        // parent, and its components never wake.
+        object.destroying_ = true;
+        Log::warn("made " + object.name_ + " under " + parent->path() +
+                  ", which is being destroyed: it is destroyed with it");
+    }
     if (parent) {
         parent->children_.push_back(std::move(owned));
     } else {
@@ -218,6 +214,12 @@ void World::setParent(SceneObject& object, SceneObject* parent, bool keepWorldPo
         Log::error("cannot make " + object.path() + " a child of its own descendant " + parent->path());
         return;
     }
+    // A destroy in progress takes the whole tree it began with, and only that.
+    if (object.destroying_ || (parent && parent->destroying_)) {
+        Log::error("cannot move " + object.path() + (parent ? " under " + parent->path() : " to the root") +
+                   ": " + (object.destroying_ ? "it" : "the new parent") + " is being destroyed");
+        return;
+    }
     const Affine world = object.worldMatrix();
     const bool persistent = isPersistent(object);
     std::unique_ptr<SceneObject> owned = detach(object);
@@ -257,8 +259,20 @@ void World::makePersistent(SceneObject& object) {
     persistentRoots_.push_back(std::move(owned));
 }
 
-SceneObject& World::copyTree(const SceneObject& original, SceneObject* parent, CloneMap& map,
-                             std::vector<Component*>& made) {
+// The original's tree as it was before any copy existed: a copy made inside
+// the original must not be copied in turn.
+struct World::Shape {
+    explicit Shape(const SceneObject& o) : object(o) {
+        for (const SceneObject* child : o.children()) {
+            children.emplace_back(*child);
+        }
+    }
+    const SceneObject& object;
+    std::vector<Shape> children;
+};
+
+SceneObject& World::copyTree(const Shape& shape, SceneObject* parent, CloneMap& map, std::vector<Component*>& made) {
+    const SceneObject& original = shape.object;
     SceneObject& copy = create(original.name_, parent);
     map.add(original, copy);
     copy.activeSelf_ = original.activeSelf_;
@@ -276,8 +290,8 @@ SceneObject& World::copyTree(const SceneObject& original, SceneObject* parent, C
         map.add(*component, c);
         made.push_back(&c);
     }
-    for (const auto& child : original.children_) {
-        copyTree(*child, &copy, map, made);
+    for (const Shape& child : shape.children) {
+        copyTree(child, &copy, map, made);
     }
     return copy;
 }
@@ -287,7 +301,7 @@ SceneObject& World::clone(const SceneObject& original, SceneObject* parent) {
     CloneMap map;
     std::vector<Component*> made;
     const Affine world = original.worldMatrix();
-    SceneObject& copy = copyTree(original, parent, map, made);
+    SceneObject& copy = copyTree(Shape(original), parent, map, made);
     copy.name_ += "(Clone)";
     if (!parent) {
         copy.localPosition_ = world.position();
@@ -323,22 +337,28 @@ void World::destroyNow(SceneObject& object) {
     for (SceneObject* o : tree) {
         o->destroying_ = true;
     }
+    // Nothing of the tree is freed or moved while its hooks run (destroys wait,
+    // moves are refused), but a hook may add components and children: walk
+    // copies, and take what was added along at the end.
     for (SceneObject* o : tree) {
-        for (const auto& c : o->components_) {
-            if (c->live_) {
+        for (auto& c : componentRefs(*o)) {
+            if (c && c->live_) {
                 c->live_ = false;
                 c->onDisable();
             }
         }
     }
     for (SceneObject* o : tree) {
-        for (const auto& c : o->components_) {
-            if (c->awoken_) {
+        for (auto& c : componentRefs(*o)) {
+            if (c && c->awoken_) {
                 c->onDestroy();
             }
         }
     }
+    tree.clear();
+    collectTree(object, tree);
     for (SceneObject* o : tree) {
+        o->destroying_ = true;
         for (const auto& c : o->components_) {
             c->destroying_ = true;
             engine_.routines().stopAll(*c);
@@ -408,6 +428,27 @@ void World::unloadScene() {
         if (root) {
             destroyNow(*root);
         }
+    }
+}
+
+void World::unloadAll() {
+    // Hooks may make new objects on the way out; those go in the next round.
+    // A hook that makes one every time it dies would never let this end.
+    constexpr int kRounds = 16;
+    for (int round = 0; round < kRounds && !(sceneRoots_.empty() && persistentRoots_.empty()); ++round) {
+        unloadScene();
+        std::vector<Ref<SceneObject>> roots;
+        for (const auto& root : persistentRoots_) {
+            roots.emplace_back(root.get());
+        }
+        for (auto& root : roots) {
+            if (root) {
+                destroyNow(*root);
+            }
+        }
+    }
+    if (!sceneRoots_.empty() || !persistentRoots_.empty()) {
+        Log::error("objects were still being made while the engine shut down; they go without their hooks");
     }
 }
 

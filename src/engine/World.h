@@ -37,6 +37,9 @@ public:
     void makePersistent(SceneObject& object);
     // Destroys every object that is not persistent.
     void unloadScene();
+    // Destroys every object, persistent ones too, and whatever their hooks
+    // make on the way out.
+    void unloadAll();
 
     // While a batch is open (a scene build, a clone) components are not woken;
     // closing the last one wakes them, in the order they were made.
@@ -75,8 +78,8 @@ private:
     void refreshTree(std::vector<Ref<SceneObject>>& changed);
     void propagate(SceneObject& object, bool active);
     void stamp(Object& object) { object.serial_ = nextSerial_++; }
-    SceneObject& copyTree(const SceneObject& original, SceneObject* parent, CloneMap& map,
-                          std::vector<Component*>& made);
+    struct Shape;
+    SceneObject& copyTree(const Shape& shape, SceneObject* parent, CloneMap& map, std::vector<Component*>& made);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     void runNestedDestroys();
     template <class T>

@@ -250,9 +250,11 @@ void LevelSelect::animateTo(int target) {
     engine::SceneObject& container = *gContainer[static_cast<std::size_t>(target)];
     engine::SceneObject* strip = container.parent();
     if (!strip) return;
+    // A turn started while another runs takes over the strip's x; the one it
+    // replaced still completes with it.
     tweens().moveLocal(*strip, engine::MoveTarget::alongX(-container.localPosition().x),
-                       {kPageTurnSeconds, engine::Clock::Real},
-                       [self = engine::Ref<LevelSelect>(this)] { if (self) self->dotclicked(); });
+                       engine::TweenSettings(kPageTurnSeconds, engine::Clock::Real).ownedBy(*this),
+                       [this] { dotclicked(); });
 }
 
 // The tap that the releasing finger delivers to a level button comes in the

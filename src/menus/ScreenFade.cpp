@@ -10,20 +10,22 @@ void ScreenFade::fadeOut() {
     if (!mask) return;
     mask->sceneObject().setActive(true);
     mask->setColor({0.f, 0.f, 0.f, 1.f});
-    engine::Ref<ScreenFade> self(this);
-    tweens().value(mask->sceneObject(), 1.f, 0.f, {kDuration, clock_},
-                   [self](float v) { if (self) self->OnUpdateTween(v); },
-                   [self] { if (self) self->fadeOutOver(); });
+    tweens().value(mask->sceneObject(), 1.f, 0.f, settings(), [this](float v) { OnUpdateTween(v); },
+                   [this] { fadeOutOver(); });
 }
 
 void ScreenFade::fadeIn(const std::string& sceneName) {
     if (!mask || maskShown()) return;
     mask->sceneObject().setActive(true);
     mask->setColor({0.f, 0.f, 0.f, 0.f});
-    engine::Ref<ScreenFade> self(this);
-    tweens().value(mask->sceneObject(), 0.f, 1.f, {kDuration, clock_},
-                   [self](float v) { if (self) self->OnUpdateTween(v); },
-                   [self, sceneName] { if (self) self->fadeInOver(sceneName); });
+    tweens().value(mask->sceneObject(), 0.f, 1.f, settings(), [this](float v) { OnUpdateTween(v); },
+                   [this, sceneName] { fadeInOver(sceneName); });
+}
+
+// Both fades drive the mask's alpha: a later one takes over. Owned by the
+// fade, so nothing runs once it is gone, whatever becomes of the mask.
+engine::TweenSettings ScreenFade::settings() {
+    return engine::TweenSettings(kDuration, clock_).inChannel("alpha").ownedBy(*this);
 }
 
 void ScreenFade::OnUpdateTween(float value) {

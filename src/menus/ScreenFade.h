@@ -36,6 +36,7 @@ protected:
 
 private:
     bool maskShown() const;
+    engine::TweenSettings settings();
 
     engine::Clock clock_;
 };

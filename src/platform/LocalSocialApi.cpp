@@ -1,5 +1,7 @@
 #include "platform/LocalSocialApi.h"
 
+#include <algorithm>
+
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 
@@ -28,6 +30,20 @@ void LocalSocialApi::reportProgress(const std::string& achievementId, double pro
                                     std::function<void(bool)> done) {
     engine::Log::info("Social: no achievement \"" + achievementId + "\" to report " + std::to_string(progress) + " to");
     engine::MainThread::post([done = std::move(done)] { done(false); });
+}
+
+void LocalSocialApi::reportScore(long long score, const std::string& leaderboardId, std::function<void(bool)> done) {
+    const bool ok = authenticated_;
+    if (ok) {
+        long long& best = best_[leaderboardId];
+        best = std::max(best, score);
+    }
+    engine::MainThread::post([done = std::move(done), ok] { done(ok); });
+}
+
+long long LocalSocialApi::bestScore(const std::string& leaderboardId) const {
+    const auto it = best_.find(leaderboardId);
+    return it == best_.end() ? 0 : it->second;
 }
 
 void LocalSocialApi::showAchievementsUI() { engine::Log::info("Social: the local player has no achievements to show"); }

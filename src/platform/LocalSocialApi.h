@@ -1,7 +1,9 @@
 #pragma once
-// The desktop build's social API: a local player who is signed in as soon as
-// sign-in is asked for, with no friends and no achievements. Answers are
-// posted to the main thread like a real service's.
+// The social API's default platform on the desktop build: a local
+// placeholder player who is signed in as soon as sign-in is asked for, with no
+// friends, no achievements and no picture; scores are kept for the run only.
+// Answers are posted to the main thread like a real service's.
+#include <map>
 #include <string>
 
 #include "platform/SocialApi.h"
@@ -15,17 +17,21 @@ public:
     void authenticate(std::function<void(bool)> done) override;
     bool isAuthenticated() const override { return authenticated_; }
     std::string userName() const override { return name_; }
+    std::optional<std::string> userImage() const override { return std::nullopt; }
     void loadFriends(std::function<void(bool)> done) override;
     void loadAchievements(std::function<void(std::vector<Achievement>)> done) override;
     void loadAchievementDescriptions(std::function<void(std::vector<AchievementDescription>)> done) override;
     void reportProgress(const std::string& achievementId, double progress,
                         std::function<void(bool)> done) override;
+    void reportScore(long long score, const std::string& leaderboardId, std::function<void(bool)> done) override;
+    long long bestScore(const std::string& leaderboardId) const;
     void showAchievementsUI() override;
     void showLeaderboardUI() override;
 
 private:
     std::string name_;
     bool authenticated_ = false;
+    std::map<std::string, long long, std::less<>> best_;
 };
 
 }  // namespace platform

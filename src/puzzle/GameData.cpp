@@ -50,7 +50,8 @@ nlohmann::json GameData::toJson() const {
             {"tickStartTime", tickStartTime},
             {"lvStar", lvStar},
             {"isfail", isfail},
-            {"totalLevel", totalLevel}};
+            {"totalLevel", totalLevel},
+            {"lastWindow", lastWindow}};
 }
 
 }  // namespace onestroke

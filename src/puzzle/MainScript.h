@@ -1,25 +1,79 @@
 #pragma once
-// The game scene's screen controller: it reveals the board when the scene
-// starts and leaves the scene through its menu buttons.
+// The game scene's screen controller: it builds the board of the level in
+// play, runs the level clock, rates and stores a win, rebuilds the board on
+// retry, and leaves the scene through its menu buttons under a fade.
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/SceneObject.h"
+#include "engine/Text.h"
 #include "menus/ScreenFade.h"
 
 namespace onestroke {
 
+class WinPanel;
+
 class MainScript final : public ScreenFade {
 public:
+    static constexpr int kClockStart = 120;
+    // Level units to board units.
+    static constexpr float kUnit = 0.015f;
+
     MainScript() : ScreenFade(engine::Clock::Scaled) {}
 
+    int timeCount = kClockStart;
+    engine::Ref<engine::Text> timeTxt;
+    engine::Ref<engine::SceneObject> chessboard;
+    engine::Ref<engine::SceneObject> container;
+    engine::Vec3 startPosition;
+    engine::Ref<engine::SceneObject> nodeOrigin;
+    engine::Ref<engine::SceneObject> linkLine;
+    // Every node and link object of the board, nodes first, in build order.
+    std::vector<engine::Ref<engine::SceneObject>> nodes;
+    engine::Json levelData;
+    std::vector<std::string> lvAnswerData;
+    float minx = 0.f;
+    float miny = 0.f;
+    float maxx = 0.f;
+    float maxy = 0.f;
+    engine::Ref<engine::SceneObject> panelWin;
+    engine::Ref<WinPanel> winpanel;
+
+    void initData();
+    void initLevelData();
+    void refreshView();
+    void gameWin();
+    void clearGame();
+    void OnRetryClick();
     // The scene's menu buttons, told apart by the pressed button's name.
     void buttonHandler(engine::SceneObject& control);
     void loadMainScene();
     void loadLevelScene();
 
+    // Stars for a win with `timeLeft` on the clock in a level of `links`
+    // links: 3, 2, 1 or 0 by the seconds used against the level's size.
+    static int starsFor(int links, int timeLeft);
+
+    void describe(nlohmann::json& out) const override;
+
 protected:
     void start() override;
 
 private:
+    engine::Routine waitAsecond();
+    engine::Routine waitaframe();
     void hideParticle();
+    // The parsed line of level `index`, or a missing value (with the reason
+    // in the log) when the file has no such line or the line is not a level.
+    engine::Json readLevel(const std::vector<std::string>& lines, int index) const;
+    void buildNodes();
+    // False, with the reason in the log, when a link names no node.
+    bool buildLinks();
+    void centre();
 };
 
 }  // namespace onestroke

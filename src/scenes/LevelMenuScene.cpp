@@ -26,9 +26,14 @@ engine::SceneObject& levelButtonTemplate(engine::SceneObject& page) {
     label.sceneObject().setLocalPosition({0.f, 14.f, 0.f});
     label.sceneObject().getComponent<engine::RectTransform>()->setSize({kTile.x, 60.f});
     label.setFontSize(38);
+    // Dim places for the stars, so one earned star reads as one of three.
     for (int k = 1; k <= 3; ++k) {
-        engine::Image& star = ui::image(tile, "star" + std::to_string(k), {-24.f + 24.f * static_cast<float>(k - 1), -32.f},
-                                        {24.f, 24.f}, engine::ShapeKind::Star, ui::kAccent);
+        ui::image(tile, "starSlot", {-23.f + 23.f * static_cast<float>(k - 1), -32.f}, {20.f, 20.f},
+                  engine::ShapeKind::Star, {0.f, 0.f, 0.f, 0.16f});
+    }
+    for (int k = 1; k <= 3; ++k) {
+        engine::Image& star = ui::image(tile, "star" + std::to_string(k), {-23.f + 23.f * static_cast<float>(k - 1), -32.f},
+                                        {20.f, 20.f}, engine::ShapeKind::Star, ui::kAccent);
         star.setEnabled(false);
     }
     ui::image(tile, "lock", {0.f, 6.f}, {34.f, 44.f}, engine::ShapeKind::Padlock, kLockColor);

@@ -13,20 +13,28 @@ namespace sdl {
 
 class DrawListPainter {
 public:
-    DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images)
-        : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images) {}
+    // `fast` draws each item with the cheapest operation that gives the same
+    // pixels (fills for covered areas, nothing for empty ones); without it
+    // every shape and text is one blended copy, the reference the fast ways
+    // are checked against.
+    DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images, bool fast = true)
+        : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast) {}
 
     void paint(const engine::DrawList& list, const Letterbox& letterbox);
 
 private:
     void paintItem(const engine::DrawItem& item, const Letterbox& letterbox);
     void paintText(const engine::DrawItem& item, const Letterbox& letterbox);
-    void copy(SDL_Texture* texture, const SDL_Rect& dst, const engine::DrawItem& item, const Letterbox& letterbox);
+    void fill(const SDL_Rect& dst, const engine::Color& color);
+    // `plan` may be null: the texture is copied whole.
+    void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
+              const Letterbox& letterbox);
 
     SDL_Renderer* renderer_;
     ShapeCache& shapes_;
     TextCache& texts_;
     ImageCache& images_;
+    bool fast_;
 };
 
 }  // namespace sdl

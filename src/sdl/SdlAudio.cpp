@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL.h>
-
 #include "engine/Log.h"
 
 namespace sdl {
@@ -12,9 +10,27 @@ namespace {
 
 constexpr int kMaxChannels = 512;
 
+// How long a sound file plays; 0 when it cannot be read as a wave file.
+Uint64 lengthMilliseconds(const std::string& file) {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return 0;
+    SDL_FreeWAV(buffer);
+    const Uint64 frameBytes = static_cast<Uint64>(SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<Uint8>(spec.channels, 1);
+    if (spec.freq <= 0 || frameBytes == 0) return 0;
+    return bytes / frameBytes * 1000 / static_cast<Uint64>(spec.freq);
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(const engine::Resources& resources, bool muted) : resources_(resources) {
+    // A muted run opens no device at all: nothing to start, and nothing to
+    // wait for when the program ends.
+    if (muted) {
+        engine::Log::info("sound is off (--mute)");
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::warn("no audio (" + std::string(SDL_GetError()) + "): the game runs silently");
         return;
@@ -26,7 +42,6 @@ SdlAudio::SdlAudio(const engine::Resources& resources, bool muted) : resources_(
     }
     open_ = true;
     channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kMinChannels)), 0);
-    if (muted) Mix_MasterVolume(0);
 }
 
 SdlAudio::~SdlAudio() {
@@ -42,14 +57,18 @@ engine::ClipId SdlAudio::loadClip(const std::string& resourcePath) {
     ChunkPtr chunk;
     const auto file = resources_.audioFile(resourcePath);
     if (!file) return clipIds_[resourcePath] = -1;
+    Uint64 milliseconds = 0;
     if (open_) {
         chunk.reset(Mix_LoadWAV(file->string().c_str()));
         if (!chunk) {
             engine::Log::error("cannot read the sound " + file->string() + ": " + Mix_GetError());
             return clipIds_[resourcePath] = -1;
         }
+    } else {
+        milliseconds = lengthMilliseconds(file->string());
     }
     clips_.push_back(std::move(chunk));
+    clipMilliseconds_.push_back(milliseconds);
     return clipIds_[resourcePath] = static_cast<engine::ClipId>(clips_.size() - 1);
 }
 
@@ -63,8 +82,8 @@ int SdlAudio::findChannel(Mix_Chunk* chunk, bool loop) {
 
 engine::VoiceId SdlAudio::play(engine::ClipId clip, bool loop, float volume) {
     if (clip < 0 || clip >= static_cast<engine::ClipId>(clips_.size())) return -1;
+    if (!open_) return playSilently(clip, loop);
     const engine::VoiceId voice = nextVoice_++;
-    if (!open_) return voice;
     const int channel = findChannel(clips_[static_cast<std::size_t>(clip)].get(), loop);
     if (channel < 0) {
         engine::Log::warn("no free audio channel: a sound is dropped");
@@ -75,8 +94,20 @@ engine::VoiceId SdlAudio::play(engine::ClipId clip, bool loop, float volume) {
     return voice;
 }
 
+engine::VoiceId SdlAudio::playSilently(engine::ClipId clip, bool loop) {
+    const Uint64 now = SDL_GetTicks64();
+    std::erase_if(silent_, [now](const SilentVoice& v) { return !v.loop && v.endTicks <= now; });
+    const engine::VoiceId voice = nextVoice_++;
+    silent_.push_back({voice, now + clipMilliseconds_[static_cast<std::size_t>(clip)], loop});
+    return voice;
+}
+
 void SdlAudio::stop(engine::VoiceId voice) {
     if (voice <= 0) return;
+    if (!open_) {
+        std::erase_if(silent_, [voice](const SilentVoice& v) { return v.voice == voice; });
+        return;
+    }
     const auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     if (it == channelVoice_.end()) return;
     Mix_HaltChannel(static_cast<int>(it - channelVoice_.begin()));
@@ -85,6 +116,11 @@ void SdlAudio::stop(engine::VoiceId voice) {
 
 bool SdlAudio::isPlaying(engine::VoiceId voice) const {
     if (voice <= 0) return false;
+    if (!open_) {
+        const Uint64 now = SDL_GetTicks64();
+        return std::any_of(silent_.begin(), silent_.end(),
+                           [&](const SilentVoice& v) { return v.voice == voice && (v.loop || v.endTicks > now); });
+    }
     const auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     return it != channelVoice_.end() && Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;
 }

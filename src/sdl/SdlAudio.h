@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/Backend.h"
 #include "engine/Resources.h"
 #include "sdl/SdlPtr.h"
@@ -16,10 +18,10 @@ class SdlAudio {
 public:
     static constexpr int kMinChannels = 64;
 
-    // Opens the audio device. Without one the game goes on silently: clips
-    // still get ids, nothing sounds, and the log says why once. `muted` keeps
-    // the device and every voice but sets the output volume to 0, so a silent
-    // run behaves like a loud one.
+    // Opens the audio device, unless `muted`. Without a device (muted, or
+    // none to be had, which the log says once) the game goes on silently and
+    // unchanged: clips get ids and every voice "plays" for its clip's length
+    // of real time, as it would on a device, until it ends or is stopped.
     SdlAudio(const engine::Resources& resources, bool muted);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -34,12 +36,21 @@ public:
     int channels() const { return static_cast<int>(channelVoice_.size()); }
 
 private:
+    struct SilentVoice {
+        engine::VoiceId voice;
+        Uint64 endTicks;  // SDL_GetTicks64() when it ends; unused when looping
+        bool loop;
+    };
+
     int findChannel(Mix_Chunk* chunk, bool loop);
+    engine::VoiceId playSilently(engine::ClipId clip, bool loop);
 
     const engine::Resources& resources_;
     bool open_ = false;
     std::map<std::string, engine::ClipId, std::less<>> clipIds_;
-    std::vector<ChunkPtr> clips_;  // by ClipId; null when the file could not be read
+    std::vector<ChunkPtr> clips_;  // by ClipId; null without a device
+    std::vector<Uint64> clipMilliseconds_;  // by ClipId
+    std::vector<SilentVoice> silent_;
     std::vector<engine::VoiceId> channelVoice_;  // the voice each channel last played
     engine::VoiceId nextVoice_ = 1;
 };

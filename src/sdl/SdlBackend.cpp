@@ -44,11 +44,12 @@ SdlBackend::SdlLibraries::~SdlLibraries() {
 }
 
 SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions& options)
-    : window_(std::make_unique<SdlWindow>(options.window)),
+    : resources_(resources),
+      window_(std::make_unique<SdlWindow>(options.window)),
       shapes_(window_->renderer()),
       texts_(window_->renderer(), FontLocator::find()),
       images_(window_->renderer(), resources),
-      painter_(window_->renderer(), shapes_, texts_, images_),
+      painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
       audio_(std::make_unique<SdlAudio>(resources, options.muted)) {
     updateGeometry();
 }
@@ -110,6 +111,33 @@ void SdlBackend::openUrl(const std::string& url) {
     // SDL starts the system's opener directly, with the link as one argument:
     // no shell ever sees it.
     if (SDL_OpenURL(url.c_str()) != 0) engine::Log::warn("cannot open the link: " + std::string(SDL_GetError()));
+}
+
+void SdlBackend::setCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+bool SdlBackend::cursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+void SdlBackend::setCursorImage(const std::string& texture, engine::Vec2 hotspot) {
+    if (texture.empty()) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        cursor_.reset();
+        return;
+    }
+    const auto file = resources_.imageFile(texture);
+    if (!file) {
+        engine::Log::warn("no cursor image \"" + texture + "\"; keeping the system's arrow");
+        return;
+    }
+    SurfacePtr surface(IMG_Load(file->string().c_str()));
+    CursorPtr cursor(surface ? SDL_CreateColorCursor(surface.get(), static_cast<int>(hotspot.x),
+                                                     static_cast<int>(hotspot.y))
+                             : nullptr);
+    if (!cursor) {
+        engine::Log::warn("cannot make a cursor of " + file->string() + ": " + SDL_GetError());
+        return;
+    }
+    SDL_SetCursor(cursor.get());
+    cursor_ = std::move(cursor);
 }
 
 std::string SdlBackend::systemLanguage() const {

@@ -23,6 +23,8 @@ namespace sdl {
 struct BackendOptions {
     WindowOptions window;
     bool muted = false;
+    // Off: the painter's reference path (see DrawListPainter).
+    bool fastDrawing = true;
 };
 
 class SdlBackend final : public engine::Backend {
@@ -45,6 +47,9 @@ public:
 
     void openUrl(const std::string& url) override;
     std::string systemLanguage() const override;
+    void setCursorVisible(bool visible) override;
+    bool cursorVisible() const override;
+    void setCursorImage(const std::string& texture, engine::Vec2 hotspot) override;
 
     // The last presented frame, exactly as the window shows it, as PNG.
     std::optional<std::string> saveScreenshot(const std::filesystem::path& file);
@@ -60,6 +65,7 @@ private:
     void updateGeometry();
 
     SdlLibraries libraries_;
+    const engine::Resources& resources_;
     Uint64 startCounter_ = SDL_GetPerformanceCounter();
     std::unique_ptr<SdlWindow> window_;
     ShapeCache shapes_;
@@ -68,6 +74,7 @@ private:
     DrawListPainter painter_;
     EventMapper mapper_;
     std::unique_ptr<SdlAudio> audio_;
+    CursorPtr cursor_;
     bool presentedOnce_ = false;
 };
 

@@ -78,9 +78,18 @@ bool SdlWindow::updateSize() {
 }
 
 void SdlWindow::makeFrameTexture() {
-    frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth_,
-                                   outputHeight_));
+    // In the window's own format showing a frame is one plain copy; in any
+    // other it would be a conversion of every pixel.
+    const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_.get());
+    const Uint32 format = SDL_BYTESPERPIXEL(windowFormat) == 4 && !SDL_ISPIXELFORMAT_INDEXED(windowFormat)
+                              ? windowFormat
+                              : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    frame_.reset(SDL_CreateTexture(renderer_.get(), format, SDL_TEXTUREACCESS_TARGET, outputWidth_, outputHeight_));
+    if (!frame_) frame_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                outputWidth_, outputHeight_));
     if (!frame_) throw sdlFailure("cannot create the frame texture");
+    // Every pixel of a frame is opaque: showing it is a copy, not a blend.
+    SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
 }
 
 void SdlWindow::toggleFullscreen() {

@@ -10,11 +10,11 @@
 
 namespace sdl {
 
-SDL_Texture* ShapeCache::get(engine::ShapeKind kind, float param, int width, int height) {
+std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height) {
     // Parameters closer than 1/1000 look the same; keying on them rounded
     // keeps float noise from filling the cache.
     const Key key{kind, static_cast<int>(std::lround(param * 1000.f)), width, height};
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    if (auto it = textures_.find(key); it != textures_.end()) return ShapeTexture{it->second.texture.get(), &it->second.plan};
     if (textures_.size() >= kMaxEntries) textures_.clear();
 
     const ShapeMask mask = ShapeMask::render(kind, param, width, height);
@@ -26,12 +26,14 @@ SDL_Texture* ShapeCache::get(engine::ShapeKind kind, float param, int width, int
                                          width, height));
     if (!texture) {
         engine::Log::error("cannot create a shape texture: " + std::string(SDL_GetError()));
-        return nullptr;
+        return std::nullopt;
     }
     SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-    return textures_.emplace(key, std::move(texture)).first->second.get();
+    Entry& entry = textures_[key];
+    entry = Entry{std::move(texture), BlitPlan::build(mask.alpha().data(), width, height, width)};
+    return ShapeTexture{entry.texture.get(), &entry.plan};
 }
 
 }  // namespace sdl

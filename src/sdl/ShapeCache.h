@@ -3,21 +3,28 @@
 // rasterized once and tinted at draw time, so a board of a hundred nodes costs
 // one mask per distinct size.
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include <SDL.h>
 
 #include "engine/DrawList.h"
+#include "sdl/BlitPlan.h"
 #include "sdl/SdlPtr.h"
 
 namespace sdl {
+
+struct ShapeTexture {
+    SDL_Texture* texture = nullptr;
+    const BlitPlan* plan = nullptr;  // valid until the next get()
+};
 
 class ShapeCache {
 public:
     explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    // Null only when SDL cannot make a texture; the caller skips the draw.
-    SDL_Texture* get(engine::ShapeKind kind, float param, int width, int height);
+    // Nullopt only when SDL cannot make a texture; the caller skips the draw.
+    std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height);
     std::size_t size() const { return textures_.size(); }
 
 private:
@@ -25,9 +32,13 @@ private:
     // it starts over, which costs a few masks and bounds the memory.
     static constexpr std::size_t kMaxEntries = 1024;
     using Key = std::tuple<engine::ShapeKind, int, int, int>;
+    struct Entry {
+        TexturePtr texture;
+        BlitPlan plan;
+    };
 
     SDL_Renderer* renderer_;
-    std::map<Key, TexturePtr> textures_;
+    std::map<Key, Entry> textures_;
 };
 
 }  // namespace sdl

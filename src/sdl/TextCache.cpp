@@ -1,10 +1,39 @@
 #include "sdl/TextCache.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Log.h"
 
 namespace sdl {
+namespace {
+
+// The text is white; its coverage is the surface's alpha channel.
+std::optional<BlitPlan> planOf(SDL_Surface& surface) {
+    const SDL_PixelFormat& format = *surface.format;
+    if (format.BytesPerPixel != 4 || format.Amask != 0xFF000000u || (format.Rmask | format.Gmask | format.Bmask) != 0x00FFFFFFu) {
+        return std::nullopt;
+    }
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
+    const auto* pixels = static_cast<const std::uint8_t*>(surface.pixels);
+    bool white = true;
+    for (int y = 0; y < surface.h && white; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] >> 24) == 255 && (row[x] & 0x00FFFFFFu) != 0x00FFFFFFu) {
+                white = false;
+                break;
+            }
+        }
+    }
+    const int alphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
+    std::optional<BlitPlan> plan;
+    if (white) plan = BlitPlan::build(pixels + alphaByte, surface.w, surface.h, surface.pitch, 4);
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return plan;
+}
+
+}  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile)
     : renderer_(renderer), fontFile_(std::move(fontFile)) {
@@ -28,12 +57,16 @@ TTF_Font* TextCache::font(int pixelSize) {
     return fonts_.emplace(pixelSize, std::move(opened)).first->second.get();
 }
 
+TextTexture TextCache::view(const Entry& entry) {
+    return TextTexture{entry.texture.get(), entry.width, entry.height, entry.plan ? &*entry.plan : nullptr};
+}
+
 std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
                                           engine::TextAlign align) {
     if (text.empty() || pixelSize <= 0) return std::nullopt;
     Key key{text, pixelSize, std::max(wrapWidth, 0), align};
     if (auto it = entries_.find(key); it != entries_.end()) {
-        return TextTexture{it->second.texture.get(), it->second.width, it->second.height};
+        return view(it->second);
     }
     TTF_Font* ttf = font(pixelSize);
     if (!ttf) return std::nullopt;
@@ -55,8 +88,8 @@ std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     if (entries_.size() >= kMaxEntries) entries_.clear();
     Entry& entry = entries_[std::move(key)];
-    entry = Entry{std::move(texture), surface->w, surface->h};
-    return TextTexture{entry.texture.get(), entry.width, entry.height};
+    entry = Entry{std::move(texture), surface->w, surface->h, planOf(*surface)};
+    return view(entry);
 }
 
 }  // namespace sdl

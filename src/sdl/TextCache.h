@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "engine/DrawList.h"
+#include "sdl/BlitPlan.h"
 #include "sdl/SdlPtr.h"
 
 namespace sdl {
@@ -18,6 +19,7 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    const BlitPlan* plan = nullptr;  // valid until the next get(); null: copy it whole
 };
 
 class TextCache {
@@ -37,9 +39,11 @@ private:
         TexturePtr texture;
         int width = 0;
         int height = 0;
+        std::optional<BlitPlan> plan;
     };
 
     TTF_Font* font(int pixelSize);
+    static TextTexture view(const Entry& entry);
 
     SDL_Renderer* renderer_;
     std::optional<std::filesystem::path> fontFile_;

@@ -118,5 +118,44 @@ TEST_F(CloneTest, ClickListenersAreCopiedAndActOnTheCopy) {
     EXPECT_EQ(button.targetGraphic(), &image);
 }
 
+
+// The copy lands inside the original's own tree.
+struct IntoItselfCase {
+    const char* name;
+    const char* parentPath;  // "" is the template itself
+};
+
+class CloneIntoOwnSubtreeTest : public CloneTest, public ::testing::WithParamInterface<IntoItselfCase> {
+protected:
+    static std::vector<std::string> shape(const SceneObject& root) {
+        std::vector<std::string> paths;
+        auto walk = [&](auto&& self, const SceneObject& o, const std::string& prefix) -> void {
+            for (const SceneObject* child : o.children()) {
+                paths.push_back(prefix + child->name());
+                self(self, *child, prefix + child->name() + "/");
+            }
+        };
+        walk(walk, root, "");
+        return paths;
+    }
+};
+
+TEST_P(CloneIntoOwnSubtreeTest, CopiesTheTreeAsItWasBeforeTheCopy) {
+    engine.createObject("leaf", body);
+    const std::vector<std::string> before = shape(*tmpl);
+    SceneObject* parent = *GetParam().parentPath ? tmpl->findChild(GetParam().parentPath) : tmpl;
+    ASSERT_NE(parent, nullptr);
+    SceneObject& copy = engine.clone(*tmpl, parent);
+    EXPECT_EQ(shape(copy), before);
+    EXPECT_EQ(copy.parent(), parent);
+    EXPECT_EQ(copy.getComponent<Linker>()->inside.get(), copy.findChild("node"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Parents, CloneIntoOwnSubtreeTest,
+                         ::testing::Values(IntoItselfCase{"UnderTheOriginal", ""},
+                                           IntoItselfCase{"UnderAChild", "node"},
+                                           IntoItselfCase{"UnderAGrandchild", "node/leaf"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine::test

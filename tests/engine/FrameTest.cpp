@@ -1,9 +1,13 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <utility>
 
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/MainThread.h"
 #include "engine/Routine.h"
 
@@ -96,6 +100,98 @@ TEST_F(FrameTest, ChangedPreferencesAreWrittenWhenTheFrameEnds) {
     EXPECT_EQ(Preferences(file).getInt("levelPassed"), 4);
     std::filesystem::remove_all(dir);
 }
+
+
+// Something made between two frames, and a press on it in the second frame:
+// the press must find it started, and must never reach a scene that is
+// leaving in that frame.
+struct PressOrderCase {
+    const char* name;
+    bool leavingSceneUnderThePress;
+    // Arranges for makeTarget to run before the press frame's input.
+    std::function<void(Engine&, std::function<void(Engine&)> makeTarget)> arrange;
+};
+
+class InputBeforeTheSceneSwapTest : public FrameTest, public ::testing::WithParamInterface<PressOrderCase> {
+protected:
+    InputBeforeTheSceneSwapTest() {
+        SceneObject& eye = engine.createObject("camera");
+        eye.setPosition({0.f, 0.f, -10.f});
+        engine.dontDestroyOnLoad(eye);
+        eye.addComponent<Camera>();
+    }
+    // A collider over the screen's centre that writes down its hooks.
+    static void target(Engine& e, const Journal& journal, const std::string& tag, Vec3 at = {}) {
+        SceneObject& object = e.createObject(tag);
+        object.setPosition(at);
+        object.addComponent<BoxCollider>().setSize({2.f, 2.f});
+        object.addComponent<Probe>(journal, tag);
+    }
+    Journal journal = makeJournal();
+};
+
+TEST_P(InputBeforeTheSceneSwapTest, APressFindsItsTargetStartedAndNeverTheLeavingScene) {
+    const Vec3 oldAt = GetParam().leavingSceneUnderThePress ? Vec3{} : Vec3{3.f, 3.f, 0.f};
+    engine.scenes().registerScene("Old", [this, oldAt](Engine& e) { target(e, journal, "old", oldAt); });
+    engine.scenes().loadScene("Old");
+    frames(2);
+    GetParam().arrange(engine, [this](Engine& e) { target(e, journal, "new"); });
+    inject(InputEvent::Type::MouseDown, {240.f, 400.f});
+    frames(1);
+
+    std::vector<std::string> seen;
+    for (const std::string& line : *journal) {
+        if (line == "new:start" || line.ends_with("onPointerDown")) {
+            seen.push_back(line);
+        }
+    }
+    EXPECT_THAT(seen, ElementsAre("new:start", "new:onPointerDown"));
+}
+
+// Makes its target in one of the late steps of the frame, once.
+struct LateMaker : Component {
+    void lateUpdate() override {
+        if (inLateUpdate && make) {
+            std::exchange(make, {})(engine());
+        }
+    }
+    void start() override {
+        if (!inLateUpdate) {
+            startRoutine("make", atEndOfFrame());
+        }
+    }
+    Routine atEndOfFrame() {
+        co_await waitEndOfFrame();
+        std::exchange(make, {})(engine());
+    }
+    std::function<void(Engine&)> make;
+    bool inLateUpdate = true;
+};
+
+void makeLater(Engine& e, std::function<void(Engine&)> make, bool inLateUpdate) {
+    auto& maker = e.createObject("maker").addComponent<LateMaker>();
+    maker.make = std::move(make);
+    maker.inLateUpdate = inLateUpdate;
+    e.runFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, InputBeforeTheSceneSwapTest,
+    ::testing::Values(
+        PressOrderCase{"SceneLoadedInThePressFrame", true,
+                       [](Engine& e, std::function<void(Engine&)> make) {
+                           e.scenes().registerScene("New", std::move(make));
+                           e.scenes().loadScene("New");
+                       }},
+        PressOrderCase{"MadeInLateUpdate", false,
+                       [](Engine& e, std::function<void(Engine&)> make) { makeLater(e, std::move(make), true); }},
+        PressOrderCase{"MadeInAnEndOfFrameRoutine", false,
+                       [](Engine& e, std::function<void(Engine&)> make) { makeLater(e, std::move(make), false); }},
+        PressOrderCase{"MadeInAPostedCallback", false,
+                       [](Engine& e, std::function<void(Engine&)> make) {
+                           MainThread::post([&e, make] { make(e); });
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::test

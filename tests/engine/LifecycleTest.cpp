@@ -1,3 +1,7 @@
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
@@ -187,6 +191,148 @@ TEST_F(LifecycleTest, MessagesReachLiveComponentsOnly) {
     object.sendMessage("exit");
     EXPECT_THAT(*journal, ElementsAre("on:exit"));
 }
+
+
+// Runs an action from one of its hooks on the way out.
+struct OnTheWayOut : Component {
+    void onDisable() override {
+        if (inDisable && action) {
+            std::exchange(action, {})(*this);
+        }
+    }
+    void onDestroy() override {
+        if (!inDisable && action) {
+            std::exchange(action, {})(*this);
+        }
+    }
+    std::function<void(Component&)> action;
+    bool inDisable = false;
+};
+
+// What a hook may do while the engine shuts down, as a quitting game does.
+struct TeardownCase {
+    const char* name;
+    bool persistent;
+    bool inDisable;
+    std::function<void(Component&)> action;
+};
+
+class TeardownCrashTest : public LifecycleTest, public ::testing::WithParamInterface<TeardownCase> {};
+
+TEST_P(TeardownCrashTest, HooksMayUseTheEngineWhileItShutsDown) {
+    const TeardownCase& c = GetParam();
+    auto ran = std::make_shared<bool>(false);
+    {
+        Engine ending(backend, prefs, resources);
+        ending.time().setFixedStep(kStep);
+        SceneObject& object = ending.createObject("quitting");
+        ending.createObject("neighbour").addComponent<Probe>(journal, "neighbour");
+        auto& hook = object.addComponent<OnTheWayOut>();
+        hook.inDisable = c.inDisable;
+        hook.action = [action = c.action, ran](Component& self) {
+            action(self);
+            *ran = true;
+        };
+        if (c.persistent) {
+            ending.dontDestroyOnLoad(object);
+        }
+        ending.runFrame();
+    }
+    EXPECT_TRUE(*ran);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, TeardownCrashTest,
+    ::testing::Values(
+        TeardownCase{"FindInOnDestroy", false, false, [](Component& c) { (void)c.engine().find("neighbour"); }},
+        TeardownCase{"FindObjectOfTypeInOnDisable", true, true,
+                     [](Component& c) { (void)c.engine().findObjectOfType<Probe>(); }},
+        TeardownCase{"DestroyInOnDestroy", true, false,
+                     [](Component& c) {
+                         if (SceneObject* other = c.engine().find("neighbour")) {
+                             c.engine().destroy(*other);
+                             c.engine().destroyImmediate(*other);
+                         }
+                     }},
+        TeardownCase{"CreateObjectInOnDestroy", false, false,
+                     [](Component& c) { c.engine().createObject("lastWords").addComponent<Probe>(); }},
+        TeardownCase{"SetEnabledInOnDisable", false, true,
+                     [](Component& c) {
+                         if (Probe* probe = c.engine().findObjectOfType<Probe>()) {
+                             probe->setEnabled(false);
+                         }
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Things made or moved by the hooks of an object being destroyed: nothing is
+// left half alive, nothing freed is still listed.
+struct DyingCase {
+    const char* name;
+    bool inDisable;
+    // Runs in the hook of "dying" or of its child "kid"; returns what it made or moved.
+    bool onKid;
+    std::function<Ref<Object>(Component& hook, const Journal&)> action;
+};
+
+class CreatingOnADyingObjectTest : public LifecycleTest, public ::testing::WithParamInterface<DyingCase> {};
+
+TEST_P(CreatingOnADyingObjectTest, WhatTheHooksMakeOrMoveGoesWithTheDyingObject) {
+    const DyingCase& c = GetParam();
+    SceneObject& dying = engine.createObject("dying");
+    SceneObject& kid = engine.createObject("kid", &dying);
+    auto& hook = (c.onKid ? kid : dying).addComponent<OnTheWayOut>();
+    hook.inDisable = c.inDisable;
+    Ref<Object> made;
+    hook.action = [&](Component& self) { made = c.action(self, journal); };
+    engine.createObject("bystander").addComponent<Probe>(journal, "bystander");
+    frames(1);
+    journal->clear();
+
+    engine.destroyImmediate(dying);
+    frames(2);
+    EXPECT_TRUE(made == nullptr);
+    EXPECT_EQ(engine.find("kid"), nullptr);
+    EXPECT_EQ(engine.find("made"), nullptr);
+    EXPECT_THAT(*journal, ElementsAre("bystander:update", "bystander:lateUpdate", "bystander:update",
+                                      "bystander:lateUpdate"));
+    EXPECT_EQ(engine.objects().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, CreatingOnADyingObjectTest,
+    ::testing::Values(
+        DyingCase{"AChildMadeInOnDestroy", false, false,
+                  [](Component& self, const Journal& journal) -> Ref<Object> {
+                      SceneObject& made = self.engine().createObject("made", &self.sceneObject());
+                      made.addComponent<Probe>(journal, "made");
+                      return made;
+                  }},
+        DyingCase{"AGrandchildMadeInOnDisable", true, true,
+                  [](Component& self, const Journal& journal) -> Ref<Object> {
+                      SceneObject& made = self.engine().createObject("made", &self.sceneObject());
+                      return made.addComponent<Probe>(journal, "made");
+                  }},
+        DyingCase{"ComponentsAddedToTheDyingObjectInOnDisable", true, false,
+                  [](Component& self, const Journal& journal) -> Ref<Object> {
+                      // Enough of them to make the object's list grow while it is walked.
+                      Ref<Object> last;
+                      for (int i = 0; i < 8; ++i) {
+                          last = self.sceneObject().addComponent<Probe>(journal, "made");
+                      }
+                      return last;
+                  }},
+        DyingCase{"AChildMovedOutInItsOnDestroy", false, true,
+                  [](Component& self, const Journal&) -> Ref<Object> {
+                      self.sceneObject().setParent(nullptr);
+                      return self.sceneObject();
+                  }},
+        DyingCase{"AnOutsiderMovedInInOnDestroy", false, false,
+                  [](Component& self, const Journal&) -> Ref<Object> {
+                      // Refused: the bystander lives on where it was.
+                      self.engine().find("bystander")->setParent(&self.sceneObject());
+                      return nullptr;
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::test

@@ -1,10 +1,13 @@
 #include "engine/MainThread.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "EngineFixture.h"
 
 namespace engine {
 namespace {
@@ -59,6 +62,70 @@ TEST_F(MainThreadTest, EveryPostFromOtherThreadsRunsOnceOnTheDrainingThread) {
     MainThread::drain();
     EXPECT_EQ(runs, kThreads * kPosts);
     EXPECT_EQ(elsewhere.load(), 0);
+}
+
+
+// A service's answer posted for a component: it runs only while the
+// component lives, and never in a later engine.
+struct PostedCase {
+    const char* name;
+    // Between the request and the answer.
+    std::function<void(Engine&, SceneObject& owner)> meanwhile;
+    bool runs;
+};
+
+class CallbacksNotTiedToAnOwnerTest : public test::EngineFixture, public ::testing::WithParamInterface<PostedCase> {
+protected:
+    void SetUp() override { MainThread::drain(); }
+};
+
+TEST_P(CallbacksNotTiedToAnOwnerTest, AnOwnedCallbackRunsOnlyWhileItsOwnerLives) {
+    const PostedCase& c = GetParam();
+    engine.scenes().registerScene("Menu", [](Engine& e) { e.createObject("menu").addComponent<test::Probe>(); });
+    engine.scenes().registerScene("Game", [](Engine& e) { e.createObject("board"); });
+    engine.scenes().loadScene("Menu");
+    frames(1);
+    SceneObject& menu = *engine.find("menu");
+    Ref<Component> owner(menu.getComponent<test::Probe>());
+    bool ran = false;
+    c.meanwhile(engine, menu);
+    // As a service does: the request's owner travels to a worker thread,
+    // which posts the answer when it has one.
+    std::thread([owner, &ran] { MainThread::post(owner, [&ran] { ran = true; }); }).join();
+    frames(2);
+    EXPECT_EQ(ran, c.runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, CallbacksNotTiedToAnOwnerTest,
+    ::testing::Values(PostedCase{"OwnerAlive", [](Engine&, SceneObject&) {}, true},
+                      PostedCase{"OwnerDestroyed",
+                                 [](Engine& e, SceneObject& owner) { e.destroyImmediate(owner); },
+                                 false},
+                      PostedCase{"SceneChangedBeforeTheAnswer",
+                                 [](Engine& e, SceneObject&) {
+                                     e.scenes().loadScene("Game");
+                                     e.runFrame();
+                                 },
+                                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainThreadTest, CallbacksNotTiedToAnOwnerNothingPostedUnderOneEngineRunsInTheNext) {
+    bool ran = false;
+    {
+        NullBackend backend;
+        Preferences prefs;
+        Resources resources{""};
+        Engine first(backend, prefs, resources);
+        first.runFrame();
+        MainThread::post([&ran] { ran = true; });
+    }
+    NullBackend backend;
+    Preferences prefs;
+    Resources resources{""};
+    Engine second(backend, prefs, resources);
+    second.runFrame();
+    EXPECT_FALSE(ran);
 }
 
 }  // namespace

@@ -1,3 +1,9 @@
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
@@ -73,10 +79,12 @@ TEST_F(TweenTest, OverlappingColourTweensEndOnTheLaterTarget) {
     Color shown;
     const Color blue{0.2f, 0.6f, 0.8f, 1.f};
     const Color green{0.f, 1.f, 0.f, 1.f};
-    engine.tweens().color(host, Color{}, blue, TweenSettings(0.3f, Clock::Scaled), [&](Color c) { shown = c; });
+    engine.tweens().color(host, Color{}, blue, TweenSettings(0.3f, Clock::Scaled).inChannel("color"),
+                          [&](Color c) { shown = c; });
     frames(5);
     // The later, shorter tween ends while the earlier one would still run.
-    engine.tweens().color(host, shown, green, TweenSettings(0.1f, Clock::Scaled), [&](Color c) { shown = c; });
+    engine.tweens().color(host, shown, green, TweenSettings(0.1f, Clock::Scaled).inChannel("color"),
+                          [&](Color c) { shown = c; });
     frames(30);
     EXPECT_EQ(shown, green);
 }
@@ -141,6 +149,152 @@ TEST_F(TweenTest, ACompletionMayStartTheNextTween) {
     EXPECT_EQ(ends, std::vector<float>{1.f});
     frames(1);
     EXPECT_EQ(ends, (std::vector<float>{1.f, 2.f}));
+}
+
+
+// Two tweens on one host, the second started while the first runs: they run
+// side by side unless they drive the same thing, and a replaced tween's
+// completion still runs, once the one that took over completes.
+struct Overlap {
+    Tweens& tweensUsed;
+    SceneObject& hostUsed;
+    std::map<std::string, float> shown;
+    std::vector<std::string> done;
+
+    Tweens& tweens() { return tweensUsed; }
+    SceneObject& host() { return hostUsed; }
+    std::function<void(float)> show(std::string what) {
+        return [this, what](float v) { shown[what] = v; };
+    }
+    std::function<void(Color)> showRed(std::string what) {
+        return [this, what](Color c) { shown[what] = c.r; };
+    }
+    std::function<void()> finish(std::string tag) {
+        return [this, tag] { done.push_back(tag); };
+    }
+};
+
+struct OverlapCase {
+    const char* name;
+    std::function<void(Overlap&)> first;   // tagged "a"
+    std::function<void(Overlap&)> second;  // tagged "b", started 5 frames later
+    std::vector<std::string> done;
+    std::map<std::string, float> shown;    // "x" and "y": the host's local position
+};
+
+class TweensCancellingEachOtherTest : public TweenTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(TweensCancellingEachOtherTest, OnlyATweenDrivingTheSameThingIsReplacedAndNoCompletionIsLost) {
+    const OverlapCase& c = GetParam();
+    Overlap run{engine.tweens(), host, {}, {}};
+    c.first(run);
+    frames(5);
+    c.second(run);
+    frames(60);
+    run.shown["x"] = host.localPosition().x;
+    run.shown["y"] = host.localPosition().y;
+    EXPECT_EQ(run.done, c.done);
+    for (const auto& [what, value] : c.shown) {
+        EXPECT_EQ(run.shown[what], value) << what;
+    }
+    EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+const TweenSettings kLong(0.5f, Clock::Scaled);
+const TweenSettings kShort(0.2f, Clock::Scaled);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, TweensCancellingEachOtherTest,
+    ::testing::Values(
+        OverlapCase{"ValueTweensWithDifferentHandlersRunSideBySide",
+                    [](Overlap& o) { o.tweens().value(o.host(), 0.f, 1.f, kLong, o.show("alpha"), o.finish("a")); },
+                    [](Overlap& o) { o.tweens().value(o.host(), 0.f, 2.f, kShort, o.show("scale"), o.finish("b")); },
+                    {"b", "a"},
+                    {{"alpha", 1.f}, {"scale", 2.f}}},
+        OverlapCase{"AValueTweenOnTheSameChannelTakesOverAndCarriesTheCompletion",
+                    [](Overlap& o) {
+                        o.tweens().value(o.host(), 0.f, 1.f, TweenSettings(kLong).inChannel("alpha"), o.show("alpha"),
+                                         o.finish("a"));
+                    },
+                    [](Overlap& o) {
+                        o.tweens().value(o.host(), 0.f, 3.f, TweenSettings(kShort).inChannel("alpha"),
+                                         o.show("alpha"), o.finish("b"));
+                    },
+                    {"a", "b"},
+                    {{"alpha", 3.f}}},
+        OverlapCase{"ColourTweensOnDifferentChannelsRunSideBySide",
+                    [](Overlap& o) {
+                        o.tweens().color(o.host(), Color{}, Color{0.25f, 0.f, 0.f, 1.f},
+                                         TweenSettings(kLong).inChannel("sprite"), o.showRed("sprite"), o.finish("a"));
+                    },
+                    [](Overlap& o) {
+                        o.tweens().color(o.host(), Color{}, Color{0.75f, 0.f, 0.f, 1.f},
+                                         TweenSettings(kShort).inChannel("text"), o.showRed("text"), o.finish("b"));
+                    },
+                    {"b", "a"},
+                    {{"sprite", 0.25f}, {"text", 0.75f}}},
+        OverlapCase{"MovesAlongDifferentAxesRunSideBySide",
+                    [](Overlap& o) { o.tweens().moveLocal(o.host(), MoveTarget::alongX(4.f), kLong, o.finish("a")); },
+                    [](Overlap& o) { o.tweens().moveLocal(o.host(), MoveTarget::alongY(5.f), kShort, o.finish("b")); },
+                    {"b", "a"},
+                    {{"x", 4.f}, {"y", 5.f}}},
+        OverlapCase{"AMoveOnTheSameAxisTakesOverAndCarriesTheCompletion",
+                    [](Overlap& o) { o.tweens().moveLocal(o.host(), MoveTarget::alongX(4.f), kLong, o.finish("a")); },
+                    [](Overlap& o) {
+                        o.tweens().moveLocal(o.host(), MoveTarget::to({6.f, 7.f, 0.f}), kShort, o.finish("b"));
+                    },
+                    {"a", "b"},
+                    {{"x", 6.f}, {"y", 7.f}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenTest, StoppingTheTweenThatTookOverDropsTheCompletionItCarries) {
+    std::vector<std::string> done;
+    engine.tweens().value(host, 0.f, 1.f, TweenSettings(kLong).inChannel("alpha"), {}, [&] { done.push_back("a"); });
+    frames(2);
+    const TweenId later = engine.tweens().value(host, 1.f, 0.f, TweenSettings(kShort).inChannel("alpha"), {},
+                                                [&] { done.push_back("b"); });
+    frames(2);
+    engine.tweens().stop(later);
+    frames(60);
+    EXPECT_TRUE(done.empty());
+}
+
+// A tween's callbacks that act on a component of another object than the host.
+struct Fader : Component {
+    void fade(SceneObject& host, float seconds) {
+        tweens().value(host, 0.f, 1.f, TweenSettings(seconds, Clock::Scaled).ownedBy(*this).inChannel("alpha"),
+                       [this](float v) { last = v; ++*steps; }, [this] { done->push_back(name()); });
+    }
+    float last = 0.f;
+    std::shared_ptr<int> steps = std::make_shared<int>(0);
+    std::shared_ptr<std::vector<std::string>> done = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(TweenTest, CallbacksNotTiedToTheirOwnerEndWithTheOwnersDestruction) {
+    auto& fader = engine.createObject("fader").addComponent<Fader>();
+    const auto steps = fader.steps;
+    const auto done = fader.done;
+    fader.fade(host, 0.5f);
+    frames(3);
+    engine.destroyImmediate(fader.sceneObject());
+    frames(60);
+    EXPECT_EQ(*steps, 3);
+    EXPECT_TRUE(done->empty());
+    EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+TEST_F(TweenTest, CallbacksNotTiedToTheirOwnerACarriedCompletionOfADestroyedOwnerIsDropped) {
+    auto& gone = engine.createObject("gone").addComponent<Fader>();
+    auto& stays = engine.createObject("stays").addComponent<Fader>();
+    stays.done = gone.done;
+    const auto done = gone.done;
+    gone.fade(host, 0.5f);
+    frames(2);
+    stays.fade(host, 0.2f);  // takes over, carrying gone's completion
+    frames(2);
+    engine.destroyImmediate(gone.sceneObject());
+    frames(60);
+    EXPECT_THAT(*done, ::testing::ElementsAre("stays"));
 }
 
 }  // namespace

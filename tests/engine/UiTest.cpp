@@ -1,3 +1,6 @@
+#include <functional>
+#include <memory>
+
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
@@ -184,6 +187,71 @@ TEST_F(UiTest, AGridLayoutArrangesActiveChildrenRowByRow) {
     // The block is 210 x 120, centred in the 300 x 200 page.
     EXPECT_EQ(engine.screenRectOf(*cells[0]), (Rect{135.f, 410.f, 100.f, 50.f}));
 }
+
+
+// Listens to a button while it lives, as a scene's controller does.
+struct Subscriber : Component {
+    void subscribe(Button& button, std::vector<std::string>& heard) {
+        target = button;
+        id = button.onClick().addListener([this, &heard](Button&) { heard.push_back(name()); });
+    }
+    void onDestroy() override {
+        if (target) {
+            target->onClick().removeListener(id);
+        }
+    }
+    Ref<Button> target;
+    Event<Button&>::ListenerId id = 0;
+};
+
+struct ListenerCase {
+    const char* name;
+    // Adds the listeners; the first one writes "first".
+    std::function<void(Engine&, Button&, std::vector<std::string>& heard)> listen;
+};
+
+class ClickListenersAfterTheirButtonIsGoneTest : public UiTest, public ::testing::WithParamInterface<ListenerCase> {};
+
+TEST_P(ClickListenersAfterTheirButtonIsGoneTest, OnlyTheListenersStillThereRunAndNoneAfterTheButtonWent) {
+    SceneObject& object = widget("btnNext", {240.f, 400.f}, {100.f, 50.f});
+    object.addComponent<Image>();
+    Button& b = object.addComponent<Button>();
+    std::vector<std::string> heard;
+    GetParam().listen(engine, b, heard);
+    tap({240.f, 400.f});
+    EXPECT_THAT(heard, ElementsAre("first"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listeners, ClickListenersAfterTheirButtonIsGoneTest,
+    ::testing::Values(
+        ListenerCase{"TheFirstDestroysTheButtonsObject",
+                     [](Engine& e, Button& b, std::vector<std::string>& heard) {
+                         b.onClick().addListener([&e, &heard](Button& sender) {
+                             heard.push_back("first");
+                             e.destroyImmediate(sender.sceneObject());
+                         });
+                         b.onClick().addListener([&heard](Button&) { heard.push_back("second"); });
+                     }},
+        ListenerCase{"TheFirstRemovesALaterOne",
+                     [](Engine&, Button& b, std::vector<std::string>& heard) {
+                         auto second = std::make_shared<Event<Button&>::ListenerId>(0);
+                         b.onClick().addListener([&heard, second](Button& sender) {
+                             heard.push_back("first");
+                             sender.onClick().removeListener(*second);
+                         });
+                         *second = b.onClick().addListener([&heard](Button&) { heard.push_back("second"); });
+                     }},
+        ListenerCase{"TheFirstDestroysALaterListenersOwner",
+                     [](Engine& e, Button& b, std::vector<std::string>& heard) {
+                         SceneObject& panel = e.createObject("panel");
+                         b.onClick().addListener([&e, &heard, gone = Ref<SceneObject>(panel)](Button&) {
+                             heard.push_back("first");
+                             e.destroyImmediate(*gone);
+                         });
+                         panel.addComponent<Subscriber>().subscribe(b, heard);
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::test

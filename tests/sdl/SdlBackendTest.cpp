@@ -27,9 +27,9 @@ struct Rgb {
 
 std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
 
-// A mono 16-bit WAV of a short tone.
-void writeWav(const fs::path& file) {
-    const std::uint32_t rate = 44100, samples = 4410;
+// A mono 16-bit WAV of a tone, a tenth of a second unless told.
+void writeWav(const fs::path& file, std::uint32_t samples = 4410) {
+    const std::uint32_t rate = 44100;
     std::ofstream out(file, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -62,11 +62,11 @@ protected:
         fs::remove_all(dir);
     }
 
-    void open(int width, int height) {
+    void open(int width, int height, bool muted = true) {
         BackendOptions options;
         options.window.width = width;
         options.window.height = height;
-        options.muted = true;
+        options.muted = muted;
         backend = std::make_unique<SdlBackend>(*resources, options);
     }
 
@@ -198,7 +198,8 @@ TEST_F(SdlBackendTest, ImagesAreLoadedFromPngAndTinted) {
 }
 
 TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
-    open(480, 800);
+    open(480, 800, false);  // the dummy driver's device: the mixer, silently
+    ASSERT_TRUE(backend->audio().deviceOpen());
     const engine::ClipId beep = backend->loadClip("sound/beep");
     EXPECT_GE(beep, 0);
     EXPECT_EQ(backend->loadClip("sound/beep"), beep);
@@ -220,6 +221,31 @@ TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
     const engine::VoiceId c = backend->play(beep, true, 1.f);
     backend->stop(a);
     EXPECT_TRUE(backend->isPlaying(c));
+}
+
+TEST_F(SdlBackendTest, MutedRunsOpenNoDeviceYetVoicesPlayTheirClipsLength) {
+    writeWav(dir / "assets" / "sound" / "long.wav", 44100 * 30);
+    writeWav(dir / "assets" / "sound" / "empty.wav", 0);
+    open(480, 800, true);
+    EXPECT_FALSE(backend->audio().deviceOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+    const engine::ClipId longClip = backend->loadClip("sound/long");
+    const engine::ClipId emptyClip = backend->loadClip("sound/empty");
+    ASSERT_GE(longClip, 0);
+    ASSERT_GE(emptyClip, 0);
+    EXPECT_EQ(backend->loadClip("sound/none"), -1);
+
+    const engine::VoiceId music = backend->play(longClip, true, 1.f);
+    const engine::VoiceId once = backend->play(longClip, false, 1.f);
+    const engine::VoiceId over = backend->play(emptyClip, false, 1.f);
+    EXPECT_TRUE(backend->isPlaying(music));
+    EXPECT_TRUE(backend->isPlaying(once));
+    EXPECT_FALSE(backend->isPlaying(over));  // a clip of no length is over at once
+    backend->stop(once);
+    EXPECT_FALSE(backend->isPlaying(once));
+    EXPECT_TRUE(backend->isPlaying(music));
+    EXPECT_NE(backend->play(emptyClip, true, 1.f), music);  // ids are never reused
 }
 
 TEST_F(SdlBackendTest, LinksAreLoggedAndNeverOpenedWithoutADisplay) {

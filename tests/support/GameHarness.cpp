@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "platform/SocialRouter.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "services/GameManager.h"
@@ -13,18 +14,38 @@
 
 namespace onestroke::testing {
 
-GameHarness::GameHarness(std::string runningPlatform)
-    : resources_(ONESTROKE_SOURCE_ASSETS), engine_(backend_, prefs_, resources_) {
+namespace {
+
+platform::Settings committedSettings(const std::string& runningPlatform, const std::vector<std::string>& changes) {
+    platform::Settings settings;
+    if (auto error = settings.loadFile(std::string(ONESTROKE_SOURCE_ASSETS) + "/settings.json")) {
+        ADD_FAILURE() << *error;
+    }
+    if (auto error = settings.assign("platform=" + runningPlatform)) ADD_FAILURE() << *error;
+    for (const std::string& change : changes) {
+        if (auto error = settings.assign(change)) ADD_FAILURE() << *error;
+    }
+    return settings;
+}
+
+}  // namespace
+
+GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::string>& settings)
+    : GameHarness(std::move(runningPlatform), settings, ONESTROKE_SOURCE_ASSETS) {}
+
+GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::string>& settings,
+                         const std::filesystem::path& assetsDir)
+    : resources_(assetsDir),
+      settings_(committedSettings(runningPlatform, settings)),
+      device_(settings_, {}),
+      engine_(backend_, prefs_, resources_) {
     engine::Log::setStderr(false);
     engine::MainThread::drain();  // answers meant for an earlier game
     GameData::resetInstance();
     GameManager::resetInstance();
     musicScript::loaded = false;
-    if (auto error = settings_.loadFile(std::string(ONESTROKE_SOURCE_ASSETS) + "/settings.json")) {
-        ADD_FAILURE() << *error;
-    }
-    if (auto error = settings_.assign("platform=" + runningPlatform)) ADD_FAILURE() << *error;
-    GameManager::bind(engine_, social_, std::move(runningPlatform));
+    device_.attach(engine_);
+    GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
     GameScenes::registerAll(engine_.scenes(), settings_);
 }
@@ -40,7 +61,10 @@ void GameHarness::open(std::string_view scene) {
 }
 
 void GameHarness::frames(int count) {
-    for (int i = 0; i < count; ++i) engine_.runFrame();
+    for (int i = 0; i < count; ++i) {
+        device_.waitIdle();
+        engine_.runFrame();
+    }
 }
 
 void GameHarness::wait(double seconds) { frames(static_cast<int>(std::ceil(seconds / kStep - 1e-9))); }
@@ -98,6 +122,11 @@ void GameHarness::drag(engine::Vec2 from, engine::Vec2 to, int steps) {
         touchMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
     }
     touchUp(to);
+}
+
+std::optional<engine::Vec2> GameHarness::pointOf(std::string_view name) const {
+    engine::SceneObject* object = engine_.find(name);
+    return object ? engine_.screenPointOf(*object) : std::nullopt;
 }
 
 void GameHarness::key(std::string name) {

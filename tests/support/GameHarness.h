@@ -2,16 +2,23 @@
 // The whole game on the null backend, as a fresh process: the real scene
 // builders, the process-wide records cleared, a fixed step of 1/60 s, an
 // in-memory preference store, the committed assets and settings (the
-// running platform as given). Tests drive it the
-// way a player does: frames, time, taps on objects, keys.
+// running platform as given), and the desktop build's phone services (with an
+// in-memory leaderboard). Tests drive it the way a player does: frames, time,
+// taps on objects, keys.
+//
+// Before each frame the services' thread is let finish what it was handed,
+// so an answer due now lands at the start of the next frame, every run.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/NullBackend.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
-#include "platform/LocalSocialApi.h"
+#include "platform/LocalDevice.h"
 #include "platform/Settings.h"
 
 namespace onestroke::testing {
@@ -20,12 +27,18 @@ class GameHarness {
 public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    explicit GameHarness(std::string runningPlatform = "Android");
+    // `settings` are "key=value" changes to the committed settings.
+    explicit GameHarness(std::string runningPlatform = "Android", const std::vector<std::string>& settings = {});
+    // The same game reading its assets from `assetsDir` (a test's own level
+    // file, say).
+    GameHarness(std::string runningPlatform, const std::vector<std::string>& settings,
+                const std::filesystem::path& assetsDir);
     ~GameHarness();
 
     engine::Engine& engine() { return engine_; }
     engine::NullBackend& backend() { return backend_; }
     engine::Preferences& prefs() { return prefs_; }
+    platform::LocalDevice& device() { return device_; }
     // Changes count from the next scene build.
     platform::Settings& settings() { return settings_; }
 
@@ -48,6 +61,8 @@ public:
     void touchUp(engine::Vec2 at, long long finger = 0);
     void touchCancel(engine::Vec2 at, long long finger = 0);
     void drag(engine::Vec2 from, engine::Vec2 to, int steps);
+    // Where the active object `name` shows on screen; nullopt when it does not.
+    std::optional<engine::Vec2> pointOf(std::string_view name) const;
 
     engine::SceneObject* find(std::string_view name) const { return engine_.find(name); }
     const std::string& scene() const { return engine_.scenes().currentScene(); }
@@ -57,8 +72,8 @@ private:
     engine::Preferences prefs_;
     engine::Resources resources_;
     platform::Settings settings_;
+    platform::LocalDevice device_;
     engine::Engine engine_;
-    platform::LocalSocialApi social_;
 };
 
 }  // namespace onestroke::testing

@@ -1,0 +1,109 @@
+#include "bench/scenes/SceneRig.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Screen.h"
+#include "puzzle/GameData.h"
+#include "services/GameManager.h"
+#include "services/musicScript.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Long enough for every scene's fade-in (they run well under a second).
+constexpr int kSettleFrames = 90;
+
+}  // namespace
+
+SceneRig::SceneRig() {
+    static int count = 0;
+    dir_ = fs::temp_directory_path() / ("onestroke_bench_" + std::to_string(getpid()) + "_" + std::to_string(++count));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::Log::setStderr(false);
+    if (auto error = settings_.loadFile(fs::path(ONESTROKE_ASSETS) / "settings.json")) throw std::runtime_error(*error);
+    prefs_ = std::make_unique<engine::Preferences>(dir_ / "prefs.json");
+    resources_ = std::make_unique<engine::Resources>(ONESTROKE_ASSETS);
+    sdl::BackendOptions options;
+    options.window.width = engine::Screen::kWidth;
+    options.window.height = engine::Screen::kHeight;
+    options.window.vsync = false;
+    options.muted = true;
+    backend_ = std::make_unique<sdl::SdlBackend>(*resources_, options);
+    engine_ = std::make_unique<engine::Engine>(*backend_, *prefs_, *resources_);
+    engine_->time().setFixedStep(1.0 / 60.0);
+
+    // A fresh process's records, as the program has them at start.
+    engine::MainThread::drain();
+    onestroke::GameData::resetInstance();
+    onestroke::GameManager::resetInstance();
+    onestroke::musicScript::loaded = false;
+    // No data folder: the game services keep their leaderboard in memory.
+    game_ = app::GameSetup::forGame(settings_, {});
+    game_.install(*engine_);
+}
+
+SceneRig::~SceneRig() {
+    engine_.reset();
+    onestroke::GameManager::resetInstance();
+    engine::MainThread::drain();
+    backend_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+void SceneRig::open(std::string_view scene) {
+    engine_->scenes().loadScene(scene);
+    frames(kSettleFrames);
+}
+
+void SceneRig::frames(int count) {
+    for (int i = 0; i < count; ++i) engine_->runFrame();
+}
+
+double SceneRig::emptyFrameSeconds() {
+    engine::DrawList empty;
+    empty.clear = {0.09f, 0.11f, 0.20f, 1.f};
+    constexpr int kBatches = 7, kFrames = 100;
+    std::vector<double> batches;
+    for (int b = 0; b < kBatches; ++b) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i) backend_->present(empty);
+        batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames);
+    }
+    std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
+    return batches[kBatches / 2];
+}
+
+void SceneRig::pointerDown(engine::Vec2 at) {
+    engine::InputEvent event;
+    event.type = engine::InputEvent::Type::MouseDown;
+    event.position = at;
+    engine_->injectEvent(event);
+}
+
+void SceneRig::pointerMove(engine::Vec2 to) {
+    engine::InputEvent event;
+    event.type = engine::InputEvent::Type::MouseMove;
+    event.position = to;
+    engine_->injectEvent(event);
+}
+
+void SceneRig::pointerUp(engine::Vec2 at) {
+    engine::InputEvent event;
+    event.type = engine::InputEvent::Type::MouseUp;
+    event.position = at;
+    engine_->injectEvent(event);
+}
+
+}  // namespace bench

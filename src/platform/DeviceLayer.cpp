@@ -1,0 +1,83 @@
+#include "platform/DeviceLayer.h"
+
+#include <algorithm>
+
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+
+namespace platform {
+
+DeviceLayer& DeviceLayer::of(engine::Engine& engine) {
+    for (engine::SceneObject* object : engine.objects()) {
+        if (object->name() == kName && object->persistent()) {
+            if (auto* layer = object->getComponent<DeviceLayer>()) return *layer;
+        }
+    }
+    engine::SceneObject& object = engine.createObject(kName);
+    object.addComponent<engine::RectTransform>().setSize(
+        {static_cast<float>(engine::Screen::kWidth), static_cast<float>(engine::Screen::kHeight)});
+    object.addComponent<engine::Canvas>().setSortingOrder(kSortingOrder);
+    engine.dontDestroyOnLoad(object);
+    return object.addComponent<DeviceLayer>();
+}
+
+void DeviceLayer::after(double seconds, std::function<void()> fn) {
+    timers_.push_back({time().unscaledTime() + std::max(seconds, 0.0), nextOrder_++, std::move(fn)});
+}
+
+void DeviceLayer::shake(double seconds, float pixels) {
+    if (seconds <= 0.0) return;
+    // A new buzz while one runs takes over from it, as a motor would.
+    shakeLeft_ = shakeLength_ = seconds;
+    shakePixels_ = pixels;
+}
+
+void DeviceLayer::update() {
+    runDueTimers();
+    stepShake();
+}
+
+void DeviceLayer::runDueTimers() {
+    const double now = time().unscaledTime();
+    std::vector<Timer> due;
+    for (auto it = timers_.begin(); it != timers_.end();) {
+        if (it->due <= now + 1e-9) {
+            due.push_back(std::move(*it));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Timer& a, const Timer& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    // A timer may set new ones; they wait for their own time.
+    for (Timer& timer : due) timer.fn();
+}
+
+void DeviceLayer::stepShake() {
+    if (shakeLeft_ <= 0.0) return;
+    shakeLeft_ -= time().unscaledDeltaTime();
+    if (shakeLeft_ <= 0.0) {
+        shakeLeft_ = 0.0;
+        engine().setScreenOffset({});
+        return;
+    }
+    // Side to side every frame, fading out: a buzz, not a slide.
+    const float strength = shakePixels_ * static_cast<float>(shakeLeft_ / shakeLength_);
+    const float side = time().frameCount() % 2 == 0 ? 1.f : -1.f;
+    engine().setScreenOffset({side * strength, -side * strength * 0.4f});
+}
+
+void DeviceLayer::onDestroy() {
+    if (shakeLeft_ > 0.0) engine().setScreenOffset({});
+}
+
+void DeviceLayer::describe(nlohmann::json& out) const {
+    out["pendingTimers"] = timers_.size();
+    out["shaking"] = shaking();
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#include "platform/LocalDevice.h"
+
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "platform/LocalAdNetwork.h"
+#include "platform/LocalGameServices.h"
+#include "platform/LocalSocialApi.h"
+#include "platform/LocalVibrator.h"
+#include "platform/LocalVideoAdService.h"
+#include "platform/SocialRouter.h"
+
+namespace platform {
+
+LocalDevice::Config LocalDevice::Config::from(const Settings& s) {
+    Config c;
+    c.adFillRate = s.getFloat("adFillRate");
+    c.adLoadSeconds = s.getFloat("adLoadSeconds");
+    c.adVideoSeconds = s.getFloat("adVideoSeconds");
+    c.adVideoRewards = s.getBool("adVideoRewards");
+    c.videoAdsReady = s.getBool("ovrelReady");
+    c.videoAdsInitSeconds = s.getFloat("ovrelInitSeconds");
+    c.videoAdsVideoSeconds = s.getFloat("ovrelVideoSeconds");
+    c.videoAdsOutcome = s.getString("ovrelVideoOutcome");
+    if (c.videoAdsOutcome != "finished" && c.videoAdsOutcome != "skipped" && c.videoAdsOutcome != "failed") {
+        engine::Log::warn("the setting \"ovrelVideoOutcome\" is \"" + c.videoAdsOutcome +
+                          "\"; it must be finished, skipped or failed, so videos finish");
+        c.videoAdsOutcome = "finished";
+    }
+    c.signInSucceeds = s.getBool("gameServicesSignIn");
+    c.gameServicesSeconds = s.getFloat("gameServicesSeconds");
+    c.pictureSeconds = s.getFloat("gameServicesPictureSeconds");
+    c.playerName = s.getString("gameServicesPlayerName");
+    return c;
+}
+
+LocalDevice::LocalDevice(const Settings& settings, std::filesystem::path dataDir)
+    : config_(Config::from(settings)),
+      dataDir_(std::move(dataDir)),
+      luck_(std::random_device{}()),
+      defaultSocial_(std::make_unique<LocalSocialApi>()),
+      social_(std::make_unique<SocialRouter>(*defaultSocial_)),
+      ads_(std::make_unique<LocalAdNetwork>(*this)),
+      videoAds_(std::make_unique<LocalVideoAdService>(*this)),
+      gameServices_(std::make_unique<LocalGameServices>(*this, *social_)),
+      vibrator_(std::make_unique<LocalVibrator>(*this)),
+      settings_(settings) {}
+
+LocalDevice::~LocalDevice() {
+    // Answers still queued for the main thread find the device gone.
+    alive_.reset();
+    worker_.waitIdle();
+}
+
+void LocalDevice::attach(engine::Engine& engine) {
+    engine_ = &engine;
+    layer_ = &DeviceLayer::of(engine);
+    gameServices_->start();
+}
+
+PhoneServices LocalDevice::services() {
+    return {*ads_, *videoAds_, *gameServices_, *social_, *vibrator_, settings_};
+}
+
+void LocalDevice::later(double seconds, std::function<Answer()> work) {
+    DeviceLayer* layer = layer_.get();
+    if (!layer || seconds <= 0.0) {
+        handOver(std::move(work));
+        return;
+    }
+    layer->after(seconds, [alive = std::weak_ptr<bool>(alive_), this, work = std::move(work)]() mutable {
+        if (!alive.expired()) handOver(std::move(work));
+    });
+}
+
+void LocalDevice::answerLater(double seconds, Answer answer) {
+    later(seconds, [answer = std::move(answer)]() mutable { return std::move(answer); });
+}
+
+void LocalDevice::handOver(std::function<Answer()> work) {
+    worker_.run([alive = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
+        Answer answer = work();
+        work = nullptr;  // what it held goes here, not on the main thread
+        engine::MainThread::post([alive, answer = std::move(answer)] {
+            if (!alive.expired() && answer) answer();
+        });
+    });
+}
+
+bool LocalDevice::chance(double probability) {
+    if (probability >= 1.0) return true;
+    if (probability <= 0.0) return false;
+    return std::uniform_real_distribution<double>(0.0, 1.0)(luck_) < probability;
+}
+
+}  // namespace platform

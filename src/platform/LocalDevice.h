@@ -1,0 +1,106 @@
+#pragma once
+// The desktop build's phone: local stand-ins for the ad network, the second
+// video-ad service, the game services with the social API, and the vibration
+// motor. They behave, from the game's side, like the real ones: what a call
+// starts is worked out on a service thread after a delay and answered on the
+// main thread at the start of a later frame; what they show is drawn on the
+// device layer, above the game, and the player can close it.
+//
+// How they answer (fill rate, delays, sign-in, reward and skip outcomes) comes
+// from the settings, so every path can be driven by hand and in tests.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Ref.h"
+#include "platform/DeviceLayer.h"
+#include "platform/PhoneServices.h"
+#include "platform/Settings.h"
+#include "platform/Worker.h"
+
+namespace platform {
+
+class LocalAdNetwork;
+class LocalGameServices;
+class LocalSocialApi;
+class LocalVibrator;
+class LocalVideoAdService;
+class SocialRouter;
+
+class LocalDevice {
+public:
+    struct Config {
+        double adFillRate = 1.0;
+        double adLoadSeconds = 1.0;
+        double adVideoSeconds = 5.0;
+        bool adVideoRewards = true;
+        bool videoAdsReady = true;
+        double videoAdsInitSeconds = 1.0;
+        double videoAdsVideoSeconds = 5.0;
+        std::string videoAdsOutcome = "finished";  // finished, skipped, failed
+        bool signInSucceeds = true;
+        double gameServicesSeconds = 0.5;
+        double pictureSeconds = 0.5;
+        std::string playerName = "Desktop Player";
+
+        static Config from(const Settings& settings);
+    };
+
+    // `dataDir` holds the leaderboard file; empty keeps it in memory.
+    LocalDevice(const Settings& settings, std::filesystem::path dataDir);
+    ~LocalDevice();
+    LocalDevice(const LocalDevice&) = delete;
+    LocalDevice& operator=(const LocalDevice&) = delete;
+
+    // Ties the device to the engine that draws it, before the first frame.
+    void attach(engine::Engine& engine);
+
+    PhoneServices services();
+    LocalAdNetwork& adNetwork() { return *ads_; }
+    LocalVideoAdService& videoAds() { return *videoAds_; }
+    LocalGameServices& gameServices() { return *gameServices_; }
+    SocialRouter& social() { return *social_; }
+    LocalSocialApi& defaultSocial() { return *defaultSocial_; }
+    LocalVibrator& vibrator() { return *vibrator_; }
+    const Config& config() const { return config_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // For the local services. After `seconds` of the engine's unscaled time,
+    // `work` runs on the service thread; what it returns runs on the main
+    // thread at the start of a later frame, unless the device is gone by then.
+    using Answer = std::function<void()>;
+    void later(double seconds, std::function<Answer()> work);
+    void answerLater(double seconds, Answer answer);
+    // Only from inside `work`: a draw of the service's luck.
+    bool chance(double probability);
+    // Where overlays go; nullptr before attach or after the engine has gone.
+    DeviceLayer* layer() const { return layer_.get(); }
+    engine::Engine* engine() const { return engine_; }
+
+    // Blocks until the service thread has nothing left to do.
+    void waitIdle() { worker_.waitIdle(); }
+
+private:
+    void handOver(std::function<Answer()> work);
+
+    Config config_;
+    std::filesystem::path dataDir_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    engine::Engine* engine_ = nullptr;
+    engine::Ref<DeviceLayer> layer_;
+    std::mt19937 luck_;  // the service thread's only
+    std::unique_ptr<LocalSocialApi> defaultSocial_;
+    std::unique_ptr<SocialRouter> social_;
+    std::unique_ptr<LocalAdNetwork> ads_;
+    std::unique_ptr<LocalVideoAdService> videoAds_;
+    std::unique_ptr<LocalGameServices> gameServices_;
+    std::unique_ptr<LocalVibrator> vibrator_;
+    const Settings& settings_;
+    // Last: it is joined first, while everything its jobs touch still exists.
+    Worker worker_;
+};
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/LocalGameServices.h"
+
+#include "engine/Log.h"
+#include "platform/LeaderboardOverlay.h"
+#include "platform/LocalDevice.h"
+#include "platform/SocialRouter.h"
+
+namespace platform {
+
+LocalGameServices::LocalGameServices(LocalDevice& device, SocialRouter& router)
+    : device_(device),
+      router_(router),
+      file_(device.dataDir().empty() ? std::filesystem::path() : device.dataDir() / "leaderboard.json") {}
+
+void LocalGameServices::start() {
+    device_.later(0.0, [this] {
+        LeaderboardFile::Scores scores = file_.load();
+        return [this, scores = std::move(scores), messages = file_.takeMessages()] { takeScores(scores, messages); };
+    });
+}
+
+void LocalGameServices::takeScores(LeaderboardFile::Scores scores, const std::vector<std::string>& messages) {
+    for (const std::string& message : messages) engine::Log::warn(message);
+    scores_ = std::move(scores);
+}
+
+void LocalGameServices::debug(const std::string& line) const {
+    if (debugLog_) engine::Log::info("Game services: " + line);
+}
+
+void LocalGameServices::initializeInstance(const GameServicesConfiguration& configuration) {
+    initialized_ = true;
+    debug(std::string("initialised") + (configuration.savedGames ? " with saved games" : ""));
+}
+
+void LocalGameServices::activate() {
+    if (!initialized_) engine::Log::warn("Game services: activated before they were initialised");
+    active_ = true;
+    router_.setActive(*this);
+    debug("now the social platform");
+}
+
+void LocalGameServices::authenticate(std::function<void(bool)> done) {
+    if (authenticated_) {
+        device_.answerLater(0.0, [done = std::move(done)] { done(true); });
+        return;
+    }
+    const bool succeeds = device_.config().signInSucceeds;
+    device_.answerLater(device_.config().gameServicesSeconds, [this, succeeds, done = std::move(done)] {
+        authenticated_ = authenticated_ || succeeds;
+        debug(succeeds ? "signed in as " + device_.config().playerName : "sign-in failed");
+        if (succeeds) {
+            const int signIn = ++signIns_;
+            device_.answerLater(device_.config().pictureSeconds, [this, signIn] {
+                if (authenticated_ && signIn == signIns_) picture_ = kPlayerPicture;
+            });
+        }
+        done(succeeds);
+    });
+}
+
+std::string LocalGameServices::userName() const { return authenticated_ ? device_.config().playerName : ""; }
+
+void LocalGameServices::loadFriends(std::function<void(bool)> done) {
+    device_.answerLater(0.0, [this, done = std::move(done)] { done(authenticated_); });
+}
+
+void LocalGameServices::loadAchievements(std::function<void(std::vector<Achievement>)> done) {
+    device_.answerLater(0.0, [done = std::move(done)] { done({}); });
+}
+
+void LocalGameServices::loadAchievementDescriptions(std::function<void(std::vector<AchievementDescription>)> done) {
+    device_.answerLater(0.0, [done = std::move(done)] { done({}); });
+}
+
+void LocalGameServices::reportProgress(const std::string& achievementId, double, std::function<void(bool)> done) {
+    debug("no achievement \"" + achievementId + "\" in this game");
+    device_.answerLater(0.0, [done = std::move(done)] { done(false); });
+}
+
+void LocalGameServices::reportScore(long long score, const std::string& leaderboardId, std::function<void(bool)> done) {
+    lastBoard_ = leaderboardId;
+    if (!authenticated_) {
+        debug("a score report needs a signed-in player");
+        device_.answerLater(0.0, [done = std::move(done)] { done(false); });
+        return;
+    }
+    device_.later(device_.config().gameServicesSeconds, [this, score, leaderboardId, done = std::move(done)]() mutable {
+        const bool saved = file_.record(leaderboardId, score);
+        return [this, saved, scores = file_.load(), messages = file_.takeMessages(), done = std::move(done)] {
+            takeScores(scores, messages);
+            done(saved);
+        };
+    });
+}
+
+long long LocalGameServices::bestScore(const std::string& leaderboardId) const {
+    const auto it = scores_.find(leaderboardId);
+    return it == scores_.end() ? 0 : it->second;
+}
+
+void LocalGameServices::showAchievementsUI() { debug("this game has no achievements to show"); }
+
+void LocalGameServices::showLeaderboardUI(const std::string& leaderboardId) {
+    DeviceLayer* layer = device_.layer();
+    if (!authenticated_ || !layer) {
+        engine::Log::info("Game services: the leaderboard needs a signed-in player");
+        return;
+    }
+    lastBoard_ = leaderboardId;
+    LeaderboardOverlay::show(*layer, device_.config().playerName, bestScore(leaderboardId));
+}
+
+void LocalGameServices::signOut() {
+    authenticated_ = false;
+    picture_.reset();
+    engine::Log::info("Game services: signed out");
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#include "puzzle/VornNode.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "puzzle/AdController.h"
+#include "puzzle/GameData.h"
+#include "puzzle/MainScript.h"
+#include "puzzle/StateColors.h"
+#include "puzzle/VornLink.h"
+
+namespace onestroke {
+
+namespace {
+
+// "node_12" is node 12: the piece after the first "_", in decimal. A name
+// that holds no number names no node a link could join.
+std::optional<int> nodeNumber(const engine::SceneObject* node) {
+    if (!node) return std::nullopt;
+    const std::string& name = node->name();
+    const std::string::size_type begin = name.find('_');
+    if (begin == std::string::npos) return std::nullopt;
+    const std::string::size_type end = std::min(name.find('_', begin + 1), name.size());
+    int number = 0;
+    const char* first = name.data() + begin + 1;
+    const char* last = name.data() + end;
+    const auto [ptr, ec] = std::from_chars(first, last, number);
+    if (ec != std::errc() || ptr != last || first == last) return std::nullopt;
+    return number;
+}
+
+}  // namespace
+
+void VornNode::changeState(int state_) {
+    state = state_;
+    const engine::Color from = StateColors::present(*this);
+    if (const std::optional<engine::Color> to = StateColors::ofNode(state_)) StateColors::tween(*this, from, *to);
+}
+
+void VornNode::OnUpdateTween(engine::Color value) {
+    if (auto* sprite = sceneObject().getComponent<engine::Sprite>()) sprite->setColor(value);
+}
+
+AdController* VornNode::adController(std::string_view wanted) const {
+    engine::SceneObject* services = engine().find("serviceManager");
+    if (AdController* ads = services ? services->getComponent<AdController>() : nullptr) return ads;
+    engine::Log::warn("no ad controller on \"serviceManager\"; " + std::string(wanted) + " skipped");
+    return nullptr;
+}
+
+void VornNode::OnMouseDown() {
+    GameData& data = GameData::getInstance();
+    if (data.isLock || data.isfail) return;
+    engine::Sprite* own = sceneObject().getComponent<engine::Sprite>();
+    if (currentNode && currentNode.get() == own) return;
+    const engine::SceneObject* thisObj = sceneObject().parent();
+    if (!currentNode) {
+        changeState(1);
+        currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
+        return;
+    }
+    const engine::SceneObject* curObj = currentNode->sceneObject().parent();
+    const std::optional<int> a = nodeNumber(thisObj);
+    const std::optional<int> b = nodeNumber(curObj);
+    engine::SceneObject* link = nullptr;
+    if (a && b) {
+        link = engine().find("linkLine_" + std::to_string(std::min(*a, *b)) + "_" + std::to_string(std::max(*a, *b)));
+    }
+    VornLink* lc = link ? link->getComponentInChildren<VornLink>() : nullptr;
+    if (!lc) {
+        data.FailLink = true;
+        return;
+    }
+    data.FailLink = false;
+    if (lc->state == 1 || lc->state == 2) {
+        engine::Log::info("으하하2");
+        lc->changeState(2);
+        return;
+    }
+    lc->changeState(1);
+    changeState(2);
+
+    engine::Log::info("으하하1");
+    if (AdController* ads = adController("the vibration")) ads->OnVibrate(30);
+    if (auto* previous = currentNode->sceneObject().getComponent<VornNode>()) previous->changeState(1);
+    currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
+
+    data.nLink -= 1;
+    if (data.nLink == 0) {
+        engine::Log::info("이김");
+        if (AdController* ads = adController("the vibration")) ads->OnVibrate(100);
+        if (AdController* ads = adController("the interstitial")) ads->ShowInterstitial();
+        if (MainScript* main = data.main.get()) main->gameWin();
+    }
+}
+
+void VornNode::describe(nlohmann::json& out) const { out["state"] = state; }
+
+}  // namespace onestroke

@@ -1,0 +1,95 @@
+// What all the local services share: answers worked out on the service
+// thread and delivered on the main thread, after the delay; vibration as a
+// screen shake; nothing delivered once the device is gone.
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "platform/LocalVibrator.h"
+#include "Phone.h"
+
+namespace platform {
+namespace {
+
+using test::Phone;
+
+TEST(LocalDevice, WorkRunsOnTheServiceThreadAndTheAnswerOnTheMainThread) {
+    Phone phone;
+    const std::thread::id main = std::this_thread::get_id();
+    std::thread::id worker;
+    std::thread::id answered;
+    phone.device.later(0.5, [&] {
+        worker = std::this_thread::get_id();
+        return [&] { answered = std::this_thread::get_id(); };
+    });
+    phone.wait(0.4);
+    EXPECT_EQ(answered, std::thread::id());
+    phone.wait(0.2);
+    EXPECT_NE(worker, std::thread::id());
+    EXPECT_NE(worker, main);
+    EXPECT_EQ(answered, main);
+}
+
+TEST(LocalDevice, AnswersDueTogetherArriveInTheOrderTheyWereAsked) {
+    Phone phone;
+    std::vector<int> order;
+    phone.device.answerLater(0.3, [&] { order.push_back(3); });
+    phone.device.answerLater(0.1, [&] { order.push_back(1); });
+    phone.device.answerLater(0.3, [&] { order.push_back(4); });
+    phone.device.answerLater(0.0, [&] { order.push_back(0); });
+    phone.wait(0.5);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 4}));
+}
+
+TEST(LocalDevice, AnAnswerForADeviceThatIsGoneIsDropped) {
+    bool ran = false;
+    {
+        Phone phone;
+        phone.device.answerLater(0.0, [&] { ran = true; });
+        phone.device.waitIdle();
+        EXPECT_GE(engine::MainThread::pending(), 1u);
+    }
+    engine::MainThread::drain();
+    EXPECT_FALSE(ran);
+}
+
+TEST(Vibration, IsRecordedAndShakesTheScreenForItsLength) {
+    Phone phone;
+    LocalVibrator& motor = phone.device.vibrator();
+    motor.vibrate(100, 128);
+    ASSERT_EQ(motor.history().size(), 1u);
+    EXPECT_EQ(motor.history()[0].milliseconds, 100);
+    EXPECT_EQ(motor.history()[0].amplitude, 128);
+    phone.frames(1);
+    const engine::Vec2 first = phone.engine.screenOffset();
+    phone.frames(1);
+    const engine::Vec2 second = phone.engine.screenOffset();
+    EXPECT_NE(first.x, 0.f);
+    EXPECT_LT(first.x * second.x, 0.f) << "side to side";
+    phone.wait(0.1);
+    EXPECT_EQ(phone.engine.screenOffset().x, 0.f);
+    EXPECT_EQ(phone.engine.screenOffset().y, 0.f);
+}
+
+TEST(Vibration, ABuzzTheMotorCannotMakeIsRefused) {
+    Phone phone;
+    engine::Log::Capture log;
+    for (auto [ms, amplitude] : {std::pair{0LL, 128}, {30LL, 0}, {30LL, 256}}) phone.device.vibrator().vibrate(ms, amplitude);
+    EXPECT_TRUE(phone.device.vibrator().history().empty());
+    EXPECT_EQ(log.lines().size(), 3u);
+}
+
+TEST(Vibration, TheShakeMovesTheWholeDrawList) {
+    Phone phone;
+    phone.frames(1);
+    const std::size_t items = phone.engine.lastDrawList().items.size();
+    phone.engine.setScreenOffset({5.f, -2.f});
+    phone.frames(1);
+    EXPECT_EQ(phone.engine.lastDrawList().items.size(), items);
+    phone.engine.setScreenOffset({});
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,180 @@
+// The game services and their social platform: sign-in by the settings, the
+// picture a little later, scores kept in the data folder, the leaderboard
+// screen with the player's rank.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "platform/LeaderboardOverlay.h"
+#include "platform/LocalGameServices.h"
+#include "platform/LocalSocialApi.h"
+#include "platform/SocialRouter.h"
+#include "Phone.h"
+
+namespace platform {
+namespace {
+
+using test::Phone;
+
+const std::string kBoard = "lbOnestrokeBest_Q1";
+
+class TempDir {
+public:
+    TempDir() : path_(std::filesystem::temp_directory_path() / ("onestroke-lb-" + std::to_string(::getpid()) + "-" +
+                                                               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void activate(Phone& phone) {
+    GameServices& services = phone.device.gameServices();
+    services.initializeInstance(GameServicesConfiguration::Builder().build());
+    services.setDebugLogEnabled(true);
+    services.activate();
+}
+
+bool signIn(Phone& phone) {
+    std::optional<bool> result;
+    phone.device.social().authenticate([&](bool ok) { result = ok; });
+    phone.wait(0.6);
+    EXPECT_TRUE(result.has_value());
+    return result.value_or(false);
+}
+
+TEST(GameServices, ActivatingMakesThemTheSocialPlatform) {
+    Phone phone;
+    SocialRouter& social = phone.device.social();
+    EXPECT_EQ(&social.active(), &phone.device.defaultSocial());
+    activate(phone);
+    EXPECT_EQ(&social.active(), static_cast<SocialApi*>(&phone.device.gameServices()));
+    EXPECT_TRUE(phone.device.gameServices().isActive());
+}
+
+TEST(GameServices, SignInFollowsTheSetting) {
+    for (const bool succeeds : {true, false}) {
+        Phone phone({std::string("gameServicesSignIn=") + (succeeds ? "true" : "false")});
+        activate(phone);
+        EXPECT_EQ(signIn(phone), succeeds);
+        EXPECT_EQ(phone.device.social().isAuthenticated(), succeeds);
+        EXPECT_EQ(phone.device.social().userName(), succeeds ? "Desktop Player" : "");
+    }
+}
+
+TEST(GameServices, ThePictureArrivesSomeFramesAfterTheSignIn) {
+    Phone phone;
+    activate(phone);
+    ASSERT_TRUE(signIn(phone));
+    SocialApi& social = phone.device.social();
+    int frames = 0;
+    while (!social.userImage() && frames < 120) {
+        phone.frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(social.userImage(), std::optional<std::string>(LocalGameServices::kPlayerPicture));
+    EXPECT_GT(frames, 10) << "the picture comes later than the sign-in";
+    phone.device.gameServices().signOut();
+    EXPECT_FALSE(social.isAuthenticated());
+    EXPECT_FALSE(social.userImage());
+}
+
+TEST(GameServices, ScoresNeedASignInAndKeepTheBestInTheDataFolder) {
+    TempDir dir;
+    {
+        Phone phone({}, dir.path());
+        activate(phone);
+        std::vector<bool> answers;
+        auto report = [&](long long score) {
+            phone.device.social().reportScore(score, kBoard, [&](bool ok) { answers.push_back(ok); });
+            phone.wait(0.6);
+        };
+        report(50);
+        ASSERT_TRUE(signIn(phone));
+        report(120);
+        report(90);
+        EXPECT_EQ(answers, (std::vector<bool>{false, true, true}));
+        EXPECT_EQ(phone.device.gameServices().bestScore(kBoard), 120);
+    }
+    std::ifstream in(dir.path() / "leaderboard.json");
+    const nlohmann::json saved = nlohmann::json::parse(in);
+    EXPECT_EQ(saved["scores"][kBoard], 120);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.json.tmp"));
+
+    Phone again({}, dir.path());
+    again.frames(2);
+    EXPECT_EQ(again.device.gameServices().bestScore(kBoard), 120) << "read back at start";
+}
+
+TEST(GameServices, ALeaderboardFileThatDoesNotParseIsKeptAside) {
+    for (const char* broken : {"{\"scores\": {\"x\": 1", "[1, 2]", "{\"scores\": {\"x\": \"lots\"}}"}) {
+        TempDir dir;
+        std::ofstream(dir.path() / "leaderboard.json") << broken;
+        engine::Log::Capture log;
+        Phone phone({}, dir.path());
+        phone.frames(2);
+        EXPECT_TRUE(log.contains("[warn] leaderboard file")) << broken;
+        EXPECT_TRUE(log.contains("kept it as")) << broken;
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / "leaderboard.json.bad-1")) << broken;
+        activate(phone);
+        ASSERT_TRUE(signIn(phone));
+        bool saved = false;
+        phone.device.social().reportScore(7, kBoard, [&](bool ok) { saved = ok; });
+        phone.wait(0.6);
+        EXPECT_TRUE(saved);
+        std::ifstream kept(dir.path() / "leaderboard.json.bad-1");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), broken) << "the old file is untouched";
+    }
+}
+
+TEST(GameServices, TheLeaderboardScreenShowsThePlayersRankAndCloses) {
+    Phone phone;
+    activate(phone);
+    phone.device.gameServices().showLeaderboardUI(kBoard);
+    phone.frames(1);
+    EXPECT_FALSE(phone.shows("LeaderboardScreen")) << "not before the sign-in";
+    ASSERT_TRUE(signIn(phone));
+    phone.device.social().reportScore(5000, kBoard, [](bool) {});
+    phone.wait(0.6);
+    phone.device.gameServices().showLeaderboardUI(kBoard);
+    phone.frames(1);
+    ASSERT_TRUE(phone.shows("LeaderboardScreen"));
+    EXPECT_EQ(phone.textOf("yourRank"), "You are #5 of 9");
+    ASSERT_TRUE(phone.tap("btnClose"));
+    EXPECT_FALSE(phone.shows("LeaderboardScreen"));
+}
+
+TEST(LeaderboardOverlay, RanksThePlayerAmongTheRivals) {
+    struct Case {
+        long long score;
+        int rank;
+    };
+    for (const Case& c : {Case{0, 9}, Case{240, 8}, Case{241, 8}, Case{24860, 1}, Case{31200, 1}, Case{4000, 6}}) {
+        const auto rows = LeaderboardOverlay::rank("Me", c.score);
+        ASSERT_EQ(rows.size(), 9u);
+        const auto me = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.player; });
+        EXPECT_EQ(me->rank, c.rank) << c.score;
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.score > b.score; }));
+    }
+}
+
+TEST(DefaultSocialPlatform, SignsThePlaceholderInAtOnceAndHasNoPicture) {
+    Phone phone;
+    SocialApi& social = phone.device.social();
+    bool signedIn = false;
+    social.authenticate([&](bool ok) { signedIn = ok; });
+    phone.frames(1);
+    EXPECT_TRUE(signedIn);
+    EXPECT_TRUE(social.isAuthenticated());
+    EXPECT_FALSE(social.userImage());
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,152 @@
+// The painter's fast ways (fills for covered areas, nothing for empty ones)
+// must draw exactly the pixels of its reference way, one blended copy of each
+// tinted texture, over any background and with any tint.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "sdl/SdlBackend.h"
+
+namespace sdl {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::DrawItem;
+using engine::DrawList;
+using engine::ShapeKind;
+
+DrawItem shape(ShapeKind kind, float param, engine::Rect rect, Color color, float rotation = 0.f) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Shape;
+    item.shape = kind;
+    item.param = param;
+    item.rect = rect;
+    item.pivot = rect.center();
+    item.rotation = rotation;
+    item.color = color;
+    return item;
+}
+
+DrawItem text(std::string s, engine::Rect rect, int size, Color color, engine::TextAlign align) {
+    DrawItem item;
+    item.kind = DrawItem::Kind::Text;
+    item.text = std::move(s);
+    item.rect = rect;
+    item.fontSize = size;
+    item.color = color;
+    item.align = align;
+    return item;
+}
+
+// Stripes of many colours, so every blend below meets a different
+// background in every few pixels.
+void stripes(DrawList& list) {
+    for (int i = 0; i < 480 / 6; ++i) {
+        const float t = static_cast<float>(i) / 80.f;
+        list.items.push_back(shape(ShapeKind::Rect, 0.f, {i * 6.f, 0.f, 6.f, 800.f},
+                                   {t, 1.f - t, (i % 3) / 2.f, 1.f}));
+    }
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 300.f, 480.f, 200.f}, {0.9f, 0.2f, 0.6f, 0.37f}));
+}
+
+// The items the game draws: plates, buttons, nodes and rings, stars,
+// padlocks and checks, captions and paragraphs; opaque, translucent, white,
+// partly off the canvas, and one turned.
+DrawList scene() {
+    DrawList list;
+    list.clear = {0.09f, 0.11f, 0.2f, 1.f};
+    stripes(list);
+    // Every alpha a fill can have, each over a few stripes.
+    for (int a = 1; a <= 255; ++a) {
+        list.items.push_back(shape(ShapeKind::Rect, 0.f, {static_cast<float>((a % 32) * 15), 700.f - (a / 32) * 12.f, 15.f, 12.f},
+                                   {0.95f, 0.6f, 0.1f, a / 255.f}));
+    }
+    const Color tints[] = {{0.27f, 0.55f, 0.93f, 1.f}, {1.f, 1.f, 1.f, 1.f}, {0.98f, 0.71f, 0.2f, 0.6f},
+                           {1.f, 1.f, 1.f, 0.45f}, {0.f, 0.f, 0.f, 0.8f}};
+    const ShapeKind kinds[] = {ShapeKind::RoundedRect, ShapeKind::Circle, ShapeKind::Ring, ShapeKind::Bar,
+                               ShapeKind::Star, ShapeKind::Padlock, ShapeKind::Check};
+    for (int k = 0; k < 7; ++k) {
+        for (int t = 0; t < 5; ++t) {
+            const float w = 30.f + 11.f * k + 7.f * t, h = 24.f + 9.f * t;
+            list.items.push_back(shape(kinds[k], 0.25f + 0.1f * t, {8.f + 66.f * k, 40.f + 90.f * t, w, h}, tints[t]));
+        }
+    }
+    list.items.push_back(shape(ShapeKind::RoundedRect, 0.45f, {110.f, 480.f, 260.f, 84.f}, tints[0]));
+    list.items.push_back(shape(ShapeKind::Circle, 0.f, {-20.f, 420.f, 60.f, 60.f}, tints[2]));        // off the left edge
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {440.f, 770.f, 80.f, 60.f}, tints[3]));          // off the top right
+    list.items.push_back(shape(ShapeKind::Bar, 0.f, {150.f, 600.f, 200.f, 14.f}, tints[0], 33.f));    // turned
+    list.items.push_back(text("Start", {110.f, 480.f, 260.f, 84.f}, 35, tints[1], engine::TextAlign::Center));
+    list.items.push_back(text("onestroke", {20.f, 560.f, 440.f, 90.f}, 56, tints[2], engine::TextAlign::Center));
+    list.items.push_back(text("Level 17  *  120 s\nA second line that wraps inside its box, left aligned",
+                              {10.f, 200.f, 300.f, 120.f}, 18, tints[3], engine::TextAlign::Left));
+    list.items.push_back(text("260", {400.f, 10.f, 70.f, 30.f}, 14, tints[4], engine::TextAlign::Right));
+    return list;
+}
+
+class FastDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setStderr(false);
+        dir = fs::temp_directory_path() / ("fast_drawing_test_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The frame's pixels, drawn the fast or the reference way.
+    std::vector<std::uint32_t> draw(const DrawList& list, bool fast, int width, int height) {
+        engine::Resources resources(dir);
+        BackendOptions options;
+        options.window.width = width;
+        options.window.height = height;
+        options.muted = true;
+        options.fastDrawing = fast;
+        SdlBackend backend(resources, options);
+        backend.present(list);
+        backend.present(list);  // the second frame draws from the filled caches
+        const fs::path file = dir / "shot.png";
+        EXPECT_EQ(backend.saveScreenshot(file), std::nullopt);
+        SurfacePtr shot(IMG_Load(file.string().c_str()));
+        EXPECT_TRUE(shot);
+        if (!shot) return {};
+        shot.reset(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < shot->h; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch);
+            pixels.insert(pixels.end(), row, row + shot->w);
+        }
+        return pixels;
+    }
+
+    void expectSame(int width, int height) {
+        const DrawList list = scene();
+        const auto reference = draw(list, false, width, height);
+        const auto fast = draw(list, true, width, height);
+        ASSERT_EQ(reference.size(), static_cast<std::size_t>(width * height));
+        ASSERT_EQ(fast.size(), reference.size());
+        int differing = 0, first = -1;
+        for (std::size_t i = 0; i < reference.size(); ++i) {
+            if (reference[i] != fast[i]) {
+                if (first < 0) first = static_cast<int>(i);
+                ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "first at " << first % width << "," << first / width << ": reference "
+                                << std::hex << reference[static_cast<std::size_t>(std::max(first, 0))] << ", fast "
+                                << fast[static_cast<std::size_t>(std::max(first, 0))];
+    }
+
+    fs::path dir;
+};
+
+TEST_F(FastDrawingTest, DrawsTheReferencePixelsAtCanvasSize) { expectSame(480, 800); }
+
+TEST_F(FastDrawingTest, DrawsTheReferencePixelsScaledWithBars) { expectSame(700, 900); }
+
+}  // namespace
+}  // namespace sdl
