@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
@@ -37,6 +39,17 @@ T* componentOn(const engine::Engine& engine, const char* objectName) {
 
 bool panelIdle(const onestroke::SlidePanel* panel, bool shown) {
     return panel && panel->canShow && panel->isShowed == shown;
+}
+
+// The win panel shows one picture per star count, "star0" to "star3"; the
+// one switched on says what this win earned.
+int shownStars(const engine::SceneObject& panel) {
+    for (int n = 0; n <= 3; ++n) {
+        const engine::SceneObject* picture = panel.findChild("star" + std::to_string(n));
+        const engine::Image* image = picture ? picture->getComponent<engine::Image>() : nullptr;
+        if (image && image->enabled()) return n;
+    }
+    return -1;
 }
 
 // Levels between two memory lines of a long run.
@@ -153,7 +166,18 @@ bool Autoplay::boardReady() const {
            panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), false);
 }
 
-bool Autoplay::waitForBoard() { return waitUntil("a board to play", kSceneSeconds, [&] { return boardReady(); }); }
+bool Autoplay::waitForBoard() {
+    if (waitUntil("a board to play", kSceneSeconds, [&] { return boardReady(); })) return true;
+    // Say what held it up.
+    const GameData& data = GameData::getInstance();
+    const onestroke::MainScript* main = data.main.get();
+    failure_ += std::string(" (") + (settledIn("Game") ? "" : "not settled in the game scene, ") +
+                (main ? "" : "no controller, ") + (main && main->lvAnswerData.empty() ? "no answer, " : "") +
+                (data.isWin ? "won, " : "") + (data.isLock ? "locked, " : "") +
+                (panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), false) ? "" : "win panel busy, ") +
+                "level " + std::to_string(data.cLevel + 1) + ")";
+    return false;
+}
 
 std::optional<engine::Vec2> Autoplay::nodePoint(const std::string& number) const {
     const engine::SceneObject* node = engine_.find("node_" + number);
@@ -187,7 +211,7 @@ bool Autoplay::playLevel(int& level, int& secondsUsed, int& stars) {
                    [&] { return panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), true); })) {
         return false;
     }
-    stars = onestroke::WinPanel::shownStars(*componentOn<onestroke::WinPanel>(engine_, "PanelWin"));
+    stars = shownStars(*engine_.find("PanelWin"));
     return true;
 }
 
@@ -218,7 +242,15 @@ bool Autoplay::retryMidStroke() {
     return drawAnswer(part) && tap("btnRetryB") && waitForBoard();
 }
 
+// A hint shown on a board switches the hint button off until the next board.
+bool Autoplay::hintButtonOn() const {
+    const engine::SceneObject* object = engine_.find("btnTip");
+    const engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
+    return button && button->interactable();
+}
+
 bool Autoplay::spendHint() {
+    if (!hintButtonOn()) return true;
     auto tipPanel = [&] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
     if (!tap("btnTip") || !waitUntil("the hint panel", kSceneSeconds, [&] { return panelIdle(tipPanel(), true); })) {
         return false;
@@ -236,6 +268,7 @@ bool Autoplay::spendHint() {
 }
 
 bool Autoplay::watchRewardedVideo() {
+    if (!hintButtonOn()) return true;
     auto tipPanel = [&] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
     if (!tap("btnTip") || !waitUntil("the hint panel", kSceneSeconds, [&] { return panelIdle(tipPanel(), true); })) {
         return false;
@@ -246,8 +279,15 @@ bool Autoplay::watchRewardedVideo() {
     const int before = data.tipRemain;
     // From here on the count may rise at any frame.
     engine::Log::info("autoplay: rewarded video on level " + std::to_string(data.cLevel + 1) + " starts");
-    if (!tap("btnReward") || !waitUntil("the rewarded video's hints", kVideoSeconds,
-                                        [&] { return data.tipRemain > before && boardReady(); })) {
+    const engine::Log::Capture said;
+    if (!tap("btnReward")) return false;
+    if (said.contains("no rewarded video to show")) {
+        // The build has no ad service; the game said so and closed the panel.
+        engine::Log::info("autoplay: no rewarded video on level " + std::to_string(data.cLevel + 1) + ", " +
+                          std::to_string(data.tipRemain) + " left");
+        return waitForBoard();
+    }
+    if (!waitUntil("the rewarded video's hints", kVideoSeconds, [&] { return data.tipRemain > before && boardReady(); })) {
         return false;
     }
     engine::Log::info("autoplay: rewarded video on level " + std::to_string(data.cLevel + 1) + ", " +

@@ -5,6 +5,7 @@
 // player's hand takes, waits for the win panel and presses continue. With a
 // seed it also takes detours a restless player takes: retries, hints,
 // rewarded videos, back-key round trips and trips through the menus.
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -50,6 +51,7 @@ private:
     // to draw.
     bool detourBeforeDrawing();
     bool retryMidStroke();
+    bool hintButtonOn() const;
     bool spendHint();
     bool watchRewardedVideo();
     bool backKeyRoundTrip();

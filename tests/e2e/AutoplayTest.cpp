@@ -173,7 +173,7 @@ TEST_F(AutoplayTest, SigkillInTheMiddleOfPlayLosesNothingFinished) {
     static const std::regex won(R"(autoplay: level (\d+) won)");
     // The hint count only falls while hints are spent; a rewarded video may
     // raise it at any frame from its start until its line says by how much.
-    static const std::regex hintEvent(R"(autoplay: (hint|rewarded video) on level \d+(, (-?\d+) left| starts))");
+    static const std::regex hintEvent(R"(autoplay: (hint|rewarded video|no rewarded video) on level \d+(, (-?\d+) left| starts))");
 
     int highestWon = 0;
     std::optional<int> hintsAtMost = 3;

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(assets() / "datas" / "datas.txt", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-    onestroke::testing::GameHarness game("Android", assets());
+    onestroke::testing::GameHarness game("Android", {}, assets());
     onestroke::GameData& state = onestroke::GameData::getInstance();
     state.cLevel = 0;
     game.open("Game");
