@@ -53,7 +53,7 @@ int shownStars(const engine::SceneObject& panel) {
 }
 
 // Levels between two memory lines of a long run.
-constexpr int kMemoryEvery = 20;
+constexpr int kMemoryEvery = 10;
 
 // "VmRSS" (resident now) or "VmHWM" (the most ever resident) of this
 // process in MB; 0 where the system does not say.
@@ -103,7 +103,7 @@ bool Autoplay::waitUntil(const char* what, double seconds, const std::function<b
     const int limit = static_cast<int>(std::ceil(seconds / step));
     for (int i = 0; i <= limit; ++i) {
         if (done()) return true;
-        if (!frames(1)) return false;
+        if (!closePopups() || !frames(1)) return false;
     }
     failure_ = std::string("waited ") + std::to_string(static_cast<int>(seconds)) + " s for " + what;
     return false;
@@ -121,7 +121,33 @@ bool Autoplay::press(Kind kind, engine::Vec2 screenPoint) {
     return !stop;
 }
 
-bool Autoplay::tap(const std::string& objectName) {
+// What may come up over the game on its own: a full-screen ad after a win,
+// the house ads and the rate prompt on the main menu. A player closes each
+// and goes on with what they meant to do.
+bool Autoplay::closePopups() {
+    static constexpr std::pair<const char*, const char*> kPopups[] = {
+        {"InterstitialAd", "btnClose"},
+        {"PanelHouseAd", "btnCloseAd"},
+        {"PanelRate", "btnLater"},
+    };
+    for (const auto& [popup, closer] : kPopups) {
+        if (!engine_.find(popup)) continue;
+        ++popupsClosed_;
+        if (!tapNow(closer)) return false;
+        for (int i = 0; i < 90 && engine_.find(popup); ++i) {
+            if (!frames(1)) return false;
+        }
+        if (engine_.find(popup)) {
+            failure_ = std::string("\"") + popup + "\" did not close";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Autoplay::tap(const std::string& objectName) { return closePopups() && tapNow(objectName); }
+
+bool Autoplay::tapNow(const std::string& objectName) {
     ScriptCommand command;
     command.kind = Kind::TapObject;
     command.text = objectName;
@@ -216,7 +242,19 @@ bool Autoplay::playLevel(int& level, int& secondsUsed, int& stars) {
 }
 
 bool Autoplay::leaveWinPanel() {
-    if (!tap(chance(0.15) ? "btnRetry" : "btnConti")) return false;
+    const std::string button = chance(0.15) ? "btnRetry" : "btnConti";
+    auto panel = [&] { return componentOn<onestroke::WinPanel>(engine_, "PanelWin"); };
+    // An ad that comes up as the button is pressed takes the press; then the
+    // panel still waits and the press is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int adsBefore = popupsClosed_;
+        if (!tap(button)) return false;
+        if (!waitUntil("the next board", kSceneSeconds,
+                       [&] { return boardReady() || (popupsClosed_ > adsBefore && panelIdle(panel(), true)); })) {
+            return waitForBoard();
+        }
+        if (boardReady()) return true;
+    }
     return waitForBoard();
 }
 
@@ -242,20 +280,21 @@ bool Autoplay::retryMidStroke() {
     return drawAnswer(part) && tap("btnRetryB") && waitForBoard();
 }
 
-// A hint shown on a board switches the hint button off until the next board.
-bool Autoplay::hintButtonOn() const {
-    const engine::SceneObject* object = engine_.find("btnTip");
+bool Autoplay::buttonOn(const std::string& name) const {
+    const engine::SceneObject* object = engine_.find(name);
     const engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
     return button && button->interactable();
 }
 
 bool Autoplay::spendHint() {
-    if (!hintButtonOn()) return true;
+    // A hint shown on a board switches the hint button off until the next board.
+    if (!buttonOn("btnTip")) return true;
     auto tipPanel = [&] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
     if (!tap("btnTip") || !waitUntil("the hint panel", kSceneSeconds, [&] { return panelIdle(tipPanel(), true); })) {
         return false;
     }
-    const bool spend = chance(0.8);
+    // With no hint left the yes button is greyed out.
+    const bool spend = buttonOn("btnYes") && chance(0.8);
     if (!tap(spend ? "btnYes" : "btnNo") || !waitForBoard()) return false;
     // Written once the frames that stored the count are over: a test that
     // kills the game may hold the store to it.
@@ -268,7 +307,8 @@ bool Autoplay::spendHint() {
 }
 
 bool Autoplay::watchRewardedVideo() {
-    if (!hintButtonOn()) return true;
+    // A hint shown on a board switches the hint button off until the next board.
+    if (!buttonOn("btnTip")) return true;
     auto tipPanel = [&] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
     if (!tap("btnTip") || !waitUntil("the hint panel", kSceneSeconds, [&] { return panelIdle(tipPanel(), true); })) {
         return false;
@@ -328,7 +368,8 @@ int Autoplay::run(int levels) {
     const std::string summary = std::to_string(won) + " of " + std::to_string(levels) + " levels won in " +
                                 std::to_string(engine_.time().frameCount()) + " frames (" +
                                 std::to_string(static_cast<long long>(engine_.time().unscaledTime() - startTime)) +
-                                " s of game time), " + std::to_string(detours_) + " detours, " + memoryText();
+                                " s of game time), " + std::to_string(detours_) + " detours, " +
+                                std::to_string(popupsClosed_) + " pop-ups closed, " + memoryText();
     if (ok) {
         engine::Log::info("autoplay: " + summary);
         return kWon;

@@ -34,6 +34,8 @@ private:
     bool waitSeconds(double seconds);
     bool waitUntil(const char* what, double seconds, const std::function<bool()>& done);
     bool tap(const std::string& objectName);
+    bool tapNow(const std::string& objectName);
+    bool closePopups();
     bool key(const std::string& name);
     bool press(ScriptCommand::Kind kind, engine::Vec2 screenPoint);
     bool settledIn(const std::string& scene) const;
@@ -51,7 +53,7 @@ private:
     // to draw.
     bool detourBeforeDrawing();
     bool retryMidStroke();
-    bool hintButtonOn() const;
+    bool buttonOn(const std::string& name) const;
     bool spendHint();
     bool watchRewardedVideo();
     bool backKeyRoundTrip();
@@ -67,6 +69,7 @@ private:
     std::optional<std::mt19937> random_;
     std::string failure_;
     int detours_ = 0;
+    int popupsClosed_ = 0;
 };
 
 }  // namespace app

@@ -101,7 +101,7 @@ struct Target {
     std::vector<Probe> probes;
 };
 
-constexpr int kTolerance = 8;
+constexpr int kTolerance = 3;
 
 class RealWindowTest : public ::testing::Test {
 protected:
@@ -142,9 +142,12 @@ protected:
         ASSERT_GE(answer_.size(), 2u) << "no answer list in the game scene's dump";
         const auto objects = e2e::objectsByPath(game_);
         for (const std::string& n : answer_) {
-            const auto it = std::find_if(objects.begin(), objects.end(),
-                                         [&](const auto& o) { return o.second.at("name") == "node_" + n; });
-            ASSERT_NE(it, objects.end()) << "node_" << n;
+            // The node's picture is its child "dot".
+            const std::string suffix = "node_" + n + "/dot";
+            const auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) {
+                return o.first.size() >= suffix.size() && o.first.ends_with(suffix);
+            });
+            ASSERT_NE(it, objects.end()) << suffix;
             stroke_.push_back(e2e::centreOf(it->second));
         }
 
@@ -211,9 +214,12 @@ protected:
         return XwdImage::read(file);
     }
 
-    // Waits (at most ten seconds) until the window shows every probe.
+    // Waits (at most ten seconds) until the window shows every probe, twice
+    // in a row 0.6 s apart: the end of a fade is already close
+    // to the picture, yet a tap during a fade is dropped.
     bool waitForPicture(const std::vector<Probe>& probes, const std::string& what) {
         std::string last;
+        int matches = 0;
         for (int i = 0; i < 100; ++i) {
             if (const auto image = grab("poll.xwd")) {
                 bool all = true;
@@ -226,17 +232,19 @@ protected:
                                 seen.text() + " for " + p.expected.text();
                     }
                 }
-                if (all) return true;
+                matches = all ? matches + 1 : 0;
+                if (matches == 2) return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::this_thread::sleep_for(std::chrono::milliseconds(matches ? 600 : 100));
         }
         ADD_FAILURE() << "the window never showed " << what << ":" << last;
         return false;
     }
 
+    // Pressed and let go a tenth of a second later, as a finger does.
     void click(double x, double y) {
-        tool({"xdotool", "mousemove", "--window", window_, std::to_string(int(x)), std::to_string(int(y)), "click",
-              "1"});
+        tool({"xdotool", "mousemove", "--window", window_, std::to_string(int(x)), std::to_string(int(y)), "mousedown",
+              "1", "sleep", "0.1", "mouseup", "1"});
     }
 
     fs::path work_;
