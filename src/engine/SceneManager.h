@@ -43,6 +43,9 @@ public:
     void loadScene(std::string_view name);
     std::shared_ptr<const AsyncLoad> loadSceneAsync(std::string_view name);
 
+    // A load is asked for and not made yet: the current scene is about to go.
+    bool loadPending() const { return !pending_.empty() || !background_.empty(); }
+
     // The scene last loaded; "" before the first load.
     const std::string& currentScene() const { return current_; }
 

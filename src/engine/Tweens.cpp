@@ -16,6 +16,8 @@ constexpr double kSlack = 1e-6;
 bool ownerGone(const std::optional<Ref<Component>>& owner) { return owner && !*owner; }
 }  // namespace
 
+bool Tweens::live(const Tween& tween) { return !tween.ended && tween.host && !ownerGone(tween.settings.owner); }
+
 TweenSettings& TweenSettings::inChannel(std::string name) {
     channel = std::move(name);
     return *this;
@@ -100,12 +102,12 @@ void Tweens::stopAll(const SceneObject& host) {
 
 bool Tweens::isRunning(TweenId id) const {
     return std::any_of(tweens_.begin(), tweens_.end(),
-                       [id](const Tween& t) { return t.id == id && !t.ended && t.host; });
+                       [id](const Tween& t) { return t.id == id && live(t); });
 }
 
 std::size_t Tweens::count() const {
     return static_cast<std::size_t>(
-        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return !t.ended && t.host; }));
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return live(t); }));
 }
 
 void Tweens::deliver(Tween& tween, float eased) {

@@ -120,6 +120,8 @@ private:
     static bool takesOver(Tween& running, const Tween& later);
     void deliver(Tween& tween, float eased);
     void complete(Tween& tween);
+    // Not ended, and its host and owner (if it names one) still there.
+    static bool live(const Tween& tween);
 
     const Time& time_;
     // A deque, so tweens started from a callback never move the running one.

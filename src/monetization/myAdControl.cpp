@@ -2,11 +2,19 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SceneManager.h"
 #include "monetization/adUrlControl.h"
 
 namespace onestroke {
 
 void myAdControl::start() {
+    // The boot opens the menu twice (at once and in the background); the
+    // copy that is replaced a few frames later is never seen, so its start
+    // does not count: a prompt opened there would be lost with its counter.
+    if (scenes().loadPending()) {
+        engine::Log::info("myAdControl: this menu is replaced at once; its start is not counted");
+        return;
+    }
     if (!prefs().hasKey("myAdCount")) {
         prefs().setInt("myAdCount", 0);
         engine::Log::info("에이디카운트 초기화");

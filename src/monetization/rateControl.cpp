@@ -1,12 +1,21 @@
 #include "monetization/rateControl.h"
 
 #include "engine/Backend.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SceneManager.h"
 #include "monetization/AndroidStoreLink.h"
 
 namespace onestroke {
 
 void rateControl::start() {
+    // The boot opens the menu twice (at once and in the background); the
+    // copy that is replaced a few frames later is never seen, so its start
+    // does not count: a prompt opened there would be lost with its counter.
+    if (scenes().loadPending()) {
+        engine::Log::info("rateControl: this menu is replaced at once; its start is not counted");
+        return;
+    }
     if (prefs().hasKey("rateCheck")) {
         processCount = prefs().getInt("processCount_rate", 0);
         prefs().setInt("processCount_rate", processCount + 1);

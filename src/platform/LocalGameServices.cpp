@@ -111,6 +111,11 @@ void LocalGameServices::showLeaderboardUI(const std::string& leaderboardId) {
     LeaderboardOverlay::show(*layer, device_.config().playerName, bestScore(leaderboardId));
 }
 
+void LocalGameServices::showLeaderboardUI() {
+    if (lastBoard_.empty() && !scores_.empty()) lastBoard_ = scores_.begin()->first;
+    showLeaderboardUI(lastBoard_);
+}
+
 void LocalGameServices::signOut() {
     authenticated_ = false;
     picture_.reset();

@@ -45,7 +45,9 @@ public:
     void reportProgress(const std::string& achievementId, double progress, std::function<void(bool)> done) override;
     void reportScore(long long score, const std::string& leaderboardId, std::function<void(bool)> done) override;
     void showAchievementsUI() override;
-    void showLeaderboardUI() override { showLeaderboardUI(lastBoard_); }
+    // Without a board named, the one the game last used (a game with one
+    // leaderboard shows it).
+    void showLeaderboardUI() override;
 
     bool initialized() const { return initialized_; }
     bool debugLog() const { return debugLog_; }

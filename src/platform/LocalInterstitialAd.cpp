@@ -44,7 +44,7 @@ void LocalInterstitialAd::show() {
     OverlayKit::fill(card, "picture", {0.f, 120.f}, {360.f, 280.f}, {0.55f, 0.78f, 0.95f, 1.f},
                      engine::ShapeKind::RoundedRect, 0.08f);
     OverlayKit::fill(card, "sun", {100.f, 200.f}, {70.f, 70.f}, {1.f, 0.86f, 0.35f, 1.f}, engine::ShapeKind::Circle);
-    OverlayKit::fill(card, "hill", {-40.f, 40.f}, {300.f, 110.f}, {0.35f, 0.66f, 0.38f, 1.f},
+    OverlayKit::fill(card, "hill", {-20.f, 30.f}, {280.f, 90.f}, {0.35f, 0.66f, 0.38f, 1.f},
                      engine::ShapeKind::Circle);
     OverlayKit::fill(card, "badge", {0.f, -70.f}, {300.f, 40.f}, OverlayKit::kTestBadge, engine::ShapeKind::Bar);
     OverlayKit::text(card, "badgeText", {0.f, -70.f}, {300.f, 40.f}, 20, "TEST AD \u00b7 desktop build");

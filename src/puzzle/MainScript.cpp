@@ -1,7 +1,6 @@
 #include "puzzle/MainScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,6 +12,7 @@
 #include "engine/Preferences.h"
 #include "engine/Sprite.h"
 #include "panels/WinPanel.h"
+#include "puzzle/BoardNames.h"
 #include "puzzle/Datas.h"
 #include "puzzle/GameData.h"
 #include "puzzle/VornNode.h"
@@ -24,14 +24,6 @@ namespace onestroke {
 namespace {
 
 constexpr float kDegreesPerRadian = 57.29578f;
-
-std::optional<int> decimal(const std::string& text) {
-    int value = 0;
-    const char* last = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), last, value);
-    if (ec != std::errc() || ptr != last || text.empty()) return std::nullopt;
-    return value;
-}
 
 engine::Text* textOn(const engine::Engine& engine, std::string_view name) {
     engine::SceneObject* object = engine.find(name);
@@ -165,8 +157,8 @@ bool MainScript::buildLinks() {
         const std::string second = entry[1].str();
         engine::SceneObject* a = engine().find("node_" + first);
         engine::SceneObject* b = engine().find("node_" + second);
-        const std::optional<int> na = decimal(first);
-        const std::optional<int> nb = decimal(second);
+        const std::optional<int> na = BoardNames::decimal(first);
+        const std::optional<int> nb = BoardNames::decimal(second);
         if (!a || !b || !na || !nb) {
             engine::Log::error(levelName(index) + ": link entry " + std::to_string(k + 1) + " joins \"" + first +
                                "\" and \"" + second + "\", which are not both nodes of the level; the board stays empty");
@@ -174,7 +166,7 @@ bool MainScript::buildLinks() {
         }
         engine::SceneObject& link = engine().clone(*linkLine, container.get());
         link.setPosition((a->position() + b->position()) / 2.f);
-        link.setName("linkLine_" + std::to_string(std::min(*na, *nb)) + "_" + std::to_string(std::max(*na, *nb)));
+        link.setName(BoardNames::link(*na, *nb));
         if (engine::SceneObject* bar = link.findChild("mc")) {
             const float d = engine::Vec3::distance(a->localPosition(), b->localPosition());
             const auto* sprite = bar->getComponent<engine::Sprite>();

@@ -1,7 +1,5 @@
 #include "puzzle/VornNode.h"
 
-#include <algorithm>
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -9,32 +7,13 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "puzzle/AdController.h"
+#include "puzzle/BoardNames.h"
 #include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 #include "puzzle/StateColors.h"
 #include "puzzle/VornLink.h"
 
 namespace onestroke {
-
-namespace {
-
-// "node_12" is node 12: the piece after the first "_", in decimal. A name
-// that holds no number names no node a link could join.
-std::optional<int> nodeNumber(const engine::SceneObject* node) {
-    if (!node) return std::nullopt;
-    const std::string& name = node->name();
-    const std::string::size_type begin = name.find('_');
-    if (begin == std::string::npos) return std::nullopt;
-    const std::string::size_type end = std::min(name.find('_', begin + 1), name.size());
-    int number = 0;
-    const char* first = name.data() + begin + 1;
-    const char* last = name.data() + end;
-    const auto [ptr, ec] = std::from_chars(first, last, number);
-    if (ec != std::errc() || ptr != last || first == last) return std::nullopt;
-    return number;
-}
-
-}  // namespace
 
 void VornNode::changeState(int state_) {
     state = state_;
@@ -65,12 +44,10 @@ void VornNode::OnMouseDown() {
         return;
     }
     const engine::SceneObject* curObj = currentNode->sceneObject().parent();
-    const std::optional<int> a = nodeNumber(thisObj);
-    const std::optional<int> b = nodeNumber(curObj);
-    engine::SceneObject* link = nullptr;
-    if (a && b) {
-        link = engine().find("linkLine_" + std::to_string(std::min(*a, *b)) + "_" + std::to_string(std::max(*a, *b)));
-    }
+    // A node whose name holds no number is joined to nothing.
+    const std::optional<int> a = thisObj ? BoardNames::numberOf(thisObj->name()) : std::nullopt;
+    const std::optional<int> b = curObj ? BoardNames::numberOf(curObj->name()) : std::nullopt;
+    engine::SceneObject* link = a && b ? engine().find(BoardNames::link(*a, *b)) : nullptr;
     VornLink* lc = link ? link->getComponentInChildren<VornLink>() : nullptr;
     if (!lc) {
         data.FailLink = true;

@@ -17,11 +17,16 @@ public:
     // finger never finds two at once.
     static constexpr float kNodeSize = 50.f * 0.015f;
     static constexpr float kNodeReach = 32.f * 0.015f;
-    // 62.5 screen pixels per board unit: the board is 450 pixels wide.
-    static constexpr float kCameraSize = 6.4f;
-    // The board's centre sits this far above the screen's, in board units,
-    // leaving room for the buttons below it.
-    static constexpr float kBoardLift = 0.16f;
+    // The board is 420 pixels wide on the 480 x 800 screen, its centre 55
+    // pixels above the screen's: room for the clock above it, and for the
+    // instruction, the two buttons and a banner ad below it.
+    static constexpr float kBoardPixels = 420.f;
+    static constexpr float kBoardLiftPixels = 55.f;
+    static constexpr float kCameraSize = 400.f * kBoardSize / kBoardPixels;
+    static constexpr float kBoardLift = kBoardLiftPixels * kBoardSize / kBoardPixels;
+
+    // Win confetti flies over every piece of the board.
+    static constexpr int kConfettiOrder = 10;
 
     static void build(engine::Engine& engine);
 };

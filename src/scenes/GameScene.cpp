@@ -3,6 +3,7 @@
 #include "engine/RectTransform.h"
 #include "puzzle/MainScript.h"
 #include "puzzle/RetryCue.h"
+#include "puzzle/WinConfetti.h"
 #include "scenes/GameBoard.h"
 #include "scenes/GamePanels.h"
 #include "scenes/UiKit.h"
@@ -20,7 +21,7 @@ constexpr engine::Color kRetryAlert{0.86f, 0.30f, 0.30f, 1.f};
 // count is the first text under the button, which is where the controller
 // writes it.
 void hintButton(engine::SceneObject& canvas) {
-    engine::Button& button = ui::button(canvas, "btnTip", {115.f, -340.f}, {200.f, 76.f}, "btnTip");
+    engine::Button& button = ui::button(canvas, "btnTip", {115.f, -280.f}, {200.f, 70.f}, "btnTip");
     engine::SceneObject& object = button.sceneObject();
     object.findChild("Text")->setLocalPosition({-22.f, 0.f, 0.f});
     engine::SceneObject& badge = object.engine().createObject("badge", &object);
@@ -44,18 +45,18 @@ void GameScene::build(engine::Engine& engine) {
     GameBoard::build(engine);
     auto& controller = engine.createObject("MainScript").addComponent<MainScript>();
 
-    ui::bindObjectClick(ui::button(canvas, "btnMain", {-165.f, 345.f}, {130.f, 56.f}, "btnReturn", ui::kPanel),
+    ui::bindObjectClick(ui::button(canvas, "btnMain", {-165.f, 350.f}, {130.f, 56.f}, "btnReturn", ui::kPanel),
                         controller, &MainScript::buttonHandler);
-    ui::bindObjectClick(ui::button(canvas, "btnMenu", {165.f, 345.f}, {130.f, 56.f}, "btnLevels", ui::kPanel),
+    ui::bindObjectClick(ui::button(canvas, "btnMenu", {165.f, 350.f}, {130.f, 56.f}, "btnLevels", ui::kPanel),
                         controller, &MainScript::buttonHandler);
-    ui::label(canvas, "lb_level", {0.f, 345.f}, {190.f, 56.f}, 30, "", ui::kAccent);
-    ui::label(canvas, "timeTxt", {0.f, 282.f}, {200.f, 50.f}, 40, std::to_string(MainScript::kClockStart));
-    ui::label(canvas, "lb_ins", {0.f, -262.f}, {440.f, 56.f}, 19, "", kMuted);
-    engine::Button& retry = ui::button(canvas, "btnRetryB", {-115.f, -340.f}, {200.f, 76.f}, "", ui::kPanel);
+    ui::label(canvas, "lb_level", {0.f, 350.f}, {190.f, 56.f}, 30, "", ui::kAccent);
+    ui::label(canvas, "timeTxt", {0.f, 292.f}, {200.f, 44.f}, 36, std::to_string(MainScript::kClockStart));
+    ui::label(canvas, "lb_ins", {0.f, -190.f}, {440.f, 50.f}, 18, "", kMuted);
+    engine::Button& retry = ui::button(canvas, "btnRetryB", {-115.f, -280.f}, {200.f, 70.f}, "", ui::kPanel);
     ui::bindClick(retry, controller, &MainScript::OnRetryClick);
     retry.sceneObject().addComponent<RetryCue>(ui::kPanel, kRetryAlert);
     hintButton(canvas);
-    engine.createObject("particle");
+    engine.createObject("particle").addComponent<WinConfetti>(GameBoard::kConfettiOrder);
 
     GamePanels::build(engine, canvas);
     controller.mask = &ui::fadeMask(canvas);

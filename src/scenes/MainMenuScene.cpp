@@ -115,8 +115,11 @@ void MainMenuScene::build(engine::Engine& engine, const platform::Settings& sett
                         &PanelMain::OnClick);
     ui::bindObjectClick(roundButton(panel, "btnGC", {180.f, 330.f}, "\u265B", "btnGC"), controller, &PanelMain::OnClick);
 
-    controller.panelShop = &shop(canvas);
     ServiceManagerObject::buildMenuParts(canvas, settings);
+    // Over every button of the menu, the rank button included. The house-ad
+    // panel and the rate window only open as the menu starts, never over the
+    // shop, which the player opens later.
+    controller.panelShop = &shop(canvas);
     engine.createObject("PanelFade", &canvas).addComponent<AppExit>();
     controller.mask = &ui::fadeMask(canvas);
 }

@@ -39,7 +39,7 @@ struct Promotion {
 
 engine::SceneObject& promotionPicture(engine::SceneObject& card, const Promotion& promo,
                                       const platform::Settings& settings, myAdControl& controller) {
-    engine::Button& picture = ui::button(card, promo.name, {0.f, 40.f}, {360.f, 420.f}, "", promo.sky);
+    engine::Button& picture = ui::button(card, promo.name, {0.f, 15.f}, {360.f, 420.f}, "", promo.sky);
     picture.sceneObject().getComponent<engine::Image>()->setShape(engine::ShapeKind::RoundedRect, 0.1f);
     engine::SceneObject& art = picture.sceneObject();
     for (int i = 0; i < 5; ++i) {
@@ -140,7 +140,7 @@ void rankButton(engine::SceneObject& canvas, const platform::Settings& settings)
     ui::bindClick(rank, controls, &basicControl::rankButtonOn);
 
     engine::SceneObject& frame = canvas.engine().createObject("myImage", &host);
-    frame.setLocalPosition({12.f, 330.f, 0.f});
+    frame.setLocalPosition({0.f, 330.f, 0.f});
     frame.addComponent<engine::RectTransform>().setSize({56.f, 56.f});
     auto& picture = frame.addComponent<engine::RawImage>();
     picture.setRaycastTarget(false);

@@ -277,6 +277,7 @@ TEST_F(TweenTest, CallbacksNotTiedToTheirOwnerEndWithTheOwnersDestruction) {
     fader.fade(host, 0.5f);
     frames(3);
     engine.destroyImmediate(fader.sceneObject());
+    EXPECT_EQ(engine.tweens().count(), 0u);
     frames(60);
     EXPECT_EQ(*steps, 3);
     EXPECT_TRUE(done->empty());

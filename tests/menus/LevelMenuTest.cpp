@@ -18,6 +18,7 @@
 #include "menus/MenuTesting.h"
 #include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelMenuScene.h"
 #include "support/GameHarness.h"
 
 namespace onestroke {
@@ -351,6 +352,24 @@ TEST(LevelMenu, ADotThatNamesNoPageIsIgnored) {
     EXPECT_EQ(levelSelect(game).page, 0);
     EXPECT_TRUE(levelSelect(game).canmove);
     EXPECT_TRUE(log.contains("names no page"));
+}
+
+TEST(LevelMenu, APageSizeBelowOneIsLoggedAndTakenAsOne) {
+    GameHarness game;
+    game.engine().scenes().registerScene("LevelMenuNoPageSize", [](engine::Engine& e) {
+        LevelMenuScene::buildAround(e, [](engine::SceneObject& canvas) -> LevelSelect& {
+            auto& select = canvas.addComponent<LevelMenu>();
+            select.perpage = 0;
+            return select;
+        });
+    });
+    engine::Log::Capture log;
+    game.open("LevelMenuNoPageSize");
+    EXPECT_TRUE(log.contains("perpage 0 is not a page size"));
+    EXPECT_EQ(levelSelect(game).perpage, 1);
+    EXPECT_EQ(levelSelect(game).pages, 259);
+    EXPECT_EQ(levelSelect(game).gContainer.size(), 260u);
+    EXPECT_EQ(label(button(game, 259)).text(), "260");
 }
 
 TEST(LevelMenu, TheBackButtonClicksAndCoversBackToTheMainMenu) {

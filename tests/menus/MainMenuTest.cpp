@@ -134,7 +134,10 @@ TEST(MainMenu, TheShopCoversTheMenuUntilItsCloseButton) {
     ASSERT_NE(game.find("PanelShop"), nullptr);
     const int clicks = played(game, "click");
 
-    // The shop lies over the menu's buttons: a press there reaches none of them.
+    // The shop lies over the menu's buttons: a press there reaches none of
+    // them, the leaderboard opt-in's rank button included.
+    ASSERT_TRUE(game.tap("btnRank"));
+    EXPECT_EQ(game.prefs().getInt("rankCheck", 0), 0);
     ASSERT_TRUE(game.tap("btnStart"));
     game.wait(1.1);
     EXPECT_EQ(game.scene(), "MainMenu");

@@ -95,3 +95,25 @@ TEST(RatePrompt, OpensOnTheSeventhStartAndEverySixthAfterUntilRated) {
 
 }  // namespace
 }  // namespace onestroke
+
+namespace onestroke {
+namespace {
+
+// The boot opens the main menu twice, the second time in the background a
+// few frames later; only the menu the player sees counts as a start.
+TEST(Promotions, TheBootsShortLivedFirstMenuIsNotCounted) {
+    testing::GameHarness game;
+    game.prefs().setInt("myAdCount", 3);
+    game.prefs().setInt("rateCheck", 0);
+    game.prefs().setInt("processCount_rate", 5);
+    game.open("Boot");
+    game.wait(0.5);
+    ASSERT_EQ(game.scene(), "MainMenu");
+    EXPECT_EQ(game.prefs().getInt("myAdCount", 0), 4);
+    EXPECT_TRUE(game.find("PanelHouseAd")) << "the menu the player sees shows the panel";
+    EXPECT_TRUE(game.find("PanelRate"));
+    EXPECT_EQ(game.prefs().getInt("processCount_rate", -1), 0);
+}
+
+}  // namespace
+}  // namespace onestroke

@@ -128,6 +128,22 @@ TEST_F(Win, AFirstWinStoresScoreStarsProgressAndReports) {
     EXPECT_EQ(puzzle.controller().timeCount, 115);
 }
 
+TEST_F(Win, ConfettiFliesAndIsGoneAfterAFewSeconds) {
+    auto pieces = [&] {
+        int n = 0;
+        for (engine::SceneObject* object : puzzle.game().engine().objects()) n += object->name() == "confetti";
+        return n;
+    };
+    open(0);
+    puzzle.game().frames(30);
+    EXPECT_EQ(pieces(), 0);
+    win(puzzle, level.path, 100);
+    puzzle.game().frames(1);
+    EXPECT_EQ(pieces(), 48);
+    puzzle.game().wait(3.0);
+    EXPECT_EQ(pieces(), 0);
+}
+
 TEST_F(Win, AReplayThatDoesNotBeatTheScoreStoresNothing) {
     open(1);
     win(puzzle, level.path, 115);
