@@ -24,7 +24,9 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the game needs: the sanitizer build of the suite waits for `make test`.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target onestroke assets
 	./$(BUILD)/onestroke --assets $(BUILD)/assets $(ARGS)
 
 test: build

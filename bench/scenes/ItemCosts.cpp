@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/scenes/SceneRig.h"
+#include "puzzle/GameData.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelMenuScene.h"
@@ -17,10 +18,15 @@ namespace {
 
 constexpr int kRepeats = 200;
 
-double secondsToPresent(sdl::SdlBackend& backend, const engine::DrawList& list) {
+// Each frame painted whole: the clear colour alternates, so nothing is kept
+// from the frame before.
+double secondsToPresent(sdl::SdlBackend& backend, engine::DrawList list) {
     backend.present(list);  // fills the caches
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRepeats; ++i) backend.present(list);
+    for (int i = 0; i < kRepeats; ++i) {
+        list.clear.g = (i % 2) * 0.01f;
+        backend.present(list);
+    }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kRepeats;
 }
 
@@ -43,6 +49,9 @@ void printItemCosts(std::ostream& out) {
     for (const char* scene : {onestroke::MainMenuScene::kName, onestroke::LevelMenuScene::kName, onestroke::GameScene::kName}) {
         SceneRig rig;
         rig.open(onestroke::GameScenes::kBoot);
+        if (std::string_view(scene) == onestroke::GameScene::kName) {
+            onestroke::GameData::getInstance().cLevel = SceneRig::largestLevel().index;
+        }
         if (std::string_view(scene) != onestroke::MainMenuScene::kName) rig.open(scene);
         const engine::DrawList frame = rig.engine().lastDrawList();
         engine::DrawList one;

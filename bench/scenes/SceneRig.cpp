@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -78,32 +81,54 @@ double SceneRig::emptyFrameSeconds() {
     std::vector<double> batches;
     for (int b = 0; b < kBatches; ++b) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) backend_->present(empty);
+        for (int i = 0; i < kFrames; ++i) {
+            // A new colour every frame: a frame like the last is not painted at all.
+            empty.clear.r = static_cast<float>(i % 2) * 0.1f;
+            backend_->present(empty);
+        }
         batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames);
     }
     std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
     return batches[kBatches / 2];
 }
 
-void SceneRig::pointerDown(engine::Vec2 at) {
+namespace {
+
+engine::InputEvent touch(engine::InputEvent::Type type, engine::Vec2 at) {
     engine::InputEvent event;
-    event.type = engine::InputEvent::Type::MouseDown;
+    event.type = type;
     event.position = at;
-    engine_->injectEvent(event);
+    return event;
 }
 
-void SceneRig::pointerMove(engine::Vec2 to) {
-    engine::InputEvent event;
-    event.type = engine::InputEvent::Type::MouseMove;
-    event.position = to;
-    engine_->injectEvent(event);
+}  // namespace
+
+void SceneRig::touchDown(engine::Vec2 at) { engine_->injectEvent(touch(engine::InputEvent::Type::TouchDown, at)); }
+
+void SceneRig::touchMove(engine::Vec2 to) { engine_->injectEvent(touch(engine::InputEvent::Type::TouchMove, to)); }
+
+void SceneRig::touchUp(engine::Vec2 at) { engine_->injectEvent(touch(engine::InputEvent::Type::TouchUp, at)); }
+
+std::optional<engine::Vec2> SceneRig::pointOf(std::string_view name) const {
+    const engine::SceneObject* object = engine_->find(name);
+    return object ? engine_->screenPointOf(*object) : std::nullopt;
 }
 
-void SceneRig::pointerUp(engine::Vec2 at) {
-    engine::InputEvent event;
-    event.type = engine::InputEvent::Type::MouseUp;
-    event.position = at;
-    engine_->injectEvent(event);
+SceneRig::Level SceneRig::largestLevel() {
+    std::ifstream in(fs::path(ONESTROKE_ASSETS) / "datas" / "datas.txt");
+    Level best;
+    std::size_t bestSize = 0;
+    std::string line;
+    for (int index = 0; std::getline(in, line); ++index) {
+        // [[nodes], [links], [answer]], as levelgen writes them.
+        const auto level = nlohmann::json::parse(line, nullptr, false);
+        if (!level.is_array() || level.size() < 3) continue;
+        const std::size_t size = level[0].size() + level[1].size();
+        if (size <= bestSize) continue;
+        bestSize = size;
+        best = {index, level[2].get<std::vector<int>>()};
+    }
+    return best;
 }
 
 }  // namespace bench

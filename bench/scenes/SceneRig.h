@@ -5,7 +5,9 @@
 // backend, so results from different machines can be compared as ratios.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/GameSetup.h"
 #include "engine/Engine.h"
@@ -27,14 +29,25 @@ public:
     // Loads a scene by name and runs frames until its fade-in is over.
     void open(std::string_view scene);
     void frames(int count);
-    // Seconds one frame takes that draws nothing but the clear colour, the
-    // median of a few batches.
+    // Seconds one frame takes that draws nothing but its clear colour (a
+    // different one each frame, so it is painted), the median of a few batches.
     double emptyFrameSeconds();
 
-    // Pointer input through the engine's input path, in canvas pixels (y up).
-    void pointerDown(engine::Vec2 at);
-    void pointerMove(engine::Vec2 to);
-    void pointerUp(engine::Vec2 at);
+    // The first finger, through the engine's input path, in canvas pixels
+    // (y up); each takes effect in the next frame.
+    void touchDown(engine::Vec2 at);
+    void touchMove(engine::Vec2 to);
+    void touchUp(engine::Vec2 at);
+    // The screen point of the active object `name`.
+    std::optional<engine::Vec2> pointOf(std::string_view name) const;
+
+    // The level with the most nodes and links in the shipped level file (from
+    // 0), with its answer: the node numbers of one stroke.
+    struct Level {
+        int index = 0;
+        std::vector<int> answer;
+    };
+    static Level largestLevel();
 
 private:
     std::filesystem::path dir_;

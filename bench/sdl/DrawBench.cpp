@@ -57,9 +57,14 @@ void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     options.muted = true;
     options.fastDrawing = state.range(0) != 0;
     sdl::SdlBackend backend(resources, options);
-    const engine::DrawList list = levelButtons();
+    engine::DrawList list = levelButtons();
     backend.present(list);  // fills the shape and text caches, as the first frame of a scene does
-    for (auto _ : state) backend.present(list);
+    int frame = 0;
+    for (auto _ : state) {
+        // A new clear colour each frame: painted whole, nothing kept from the last.
+        list.clear.g = static_cast<float>(++frame % 2) * 0.01f;
+        backend.present(list);
+    }
     state.counters["items"] = static_cast<double>(list.items.size());
 }
 BENCHMARK(BM_Draw260ButtonsSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

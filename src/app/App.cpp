@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include <SDL.h>
 
+#include "app/AssetsLocator.h"
 #include "app/SceneDump.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -27,15 +27,6 @@ using engine::Log;
 
 constexpr double kScriptStep = 1.0 / 60.0;
 constexpr double kFrameBudget = 1.0 / 60.0;
-
-fs::path defaultAssetsDir() {
-    if (char* base = SDL_GetBasePath()) {
-        fs::path dir = fs::path(base) / "assets";
-        SDL_free(base);
-        return dir;
-    }
-    return "assets";
-}
 
 std::optional<std::string> readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -61,10 +52,22 @@ std::optional<fs::path> App::defaultDataDir() {
 }
 
 std::optional<int> App::findAssets() {
-    assetsDir_ = options_.assetsDir.value_or(defaultAssetsDir());
-    std::error_code ec;
-    if (fs::is_directory(assetsDir_, ec)) return std::nullopt;
-    Log::error("no assets folder at " + assetsDir_.string() + " (give it with --assets DIR)");
+    if (options_.assetsDir) {
+        assetsDir_ = *options_.assetsDir;
+        std::error_code ec;
+        if (fs::is_directory(assetsDir_, ec)) return std::nullopt;
+        Log::error("no assets folder at " + assetsDir_.string() + " (give it with --assets DIR)");
+        return kFailed;
+    }
+    const auto programDir = AssetsLocator::programDir();
+    const auto candidates = AssetsLocator::candidates(programDir.value_or(fs::current_path()));
+    if (const auto found = AssetsLocator::find(candidates)) {
+        assetsDir_ = *found;
+        return std::nullopt;
+    }
+    std::string tried;
+    for (const fs::path& dir : candidates) tried += (tried.empty() ? "" : ", ") + dir.string();
+    Log::error("no assets folder (looked in " + tried + "); give it with --assets DIR");
     return kFailed;
 }
 

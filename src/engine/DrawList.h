@@ -43,11 +43,15 @@ struct DrawItem {
     int fontSize = 24;    // canvas pixels
     TextAlign align = TextAlign::Center;
     TextVAlign valign = TextVAlign::Middle;
+
+    friend bool operator==(const DrawItem&, const DrawItem&) = default;
 };
 
 struct DrawList {
     Color clear{0.f, 0.f, 0.f, 1.f};
     std::vector<DrawItem> items;
+
+    friend bool operator==(const DrawList&, const DrawList&) = default;
 };
 
 }  // namespace engine

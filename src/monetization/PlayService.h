@@ -36,7 +36,6 @@ public:
     // Puts the player's picture into `image` (a menu's picture frame, made
     // with its scene): at once if it has arrived, else when it does.
     void showPictureIn(engine::RawImage& image);
-    const std::optional<std::string>& picture() const { return picture_; }
 
     void describe(nlohmann::json& out) const override;
 

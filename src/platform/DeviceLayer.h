@@ -27,7 +27,6 @@ public:
     // (in this frame's update at the earliest). Timers that fall due together
     // run in the order they were set.
     void after(double seconds, std::function<void()> fn);
-    std::size_t pendingTimers() const { return timers_.size(); }
 
     // Shakes everything drawn for `seconds`, by up to `pixels` canvas pixels.
     void shake(double seconds, float pixels);

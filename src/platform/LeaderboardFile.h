@@ -28,8 +28,6 @@ public:
     // What happened worth telling the player's log since the last call.
     std::vector<std::string> takeMessages();
 
-    const std::filesystem::path& file() const { return file_; }
-
 private:
     void read();
 

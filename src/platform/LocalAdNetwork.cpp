@@ -7,7 +7,6 @@
 namespace platform {
 
 void LocalAdNetwork::initialize(const std::string& appId) {
-    initialized_ = true;
     engine::Log::info("Ads: the desktop build's test ad network started for app " + appId);
 }
 

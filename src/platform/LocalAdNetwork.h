@@ -20,13 +20,11 @@ public:
     std::shared_ptr<BannerView> createBanner(const std::string& adUnitId, AdSize size, AdPosition position) override;
     std::shared_ptr<InterstitialAd> createInterstitial(const std::string& adUnitId) override;
 
-    bool initialized() const { return initialized_; }
     LocalRewardBasedVideoAd& rewarded() { return rewarded_; }
 
 private:
     LocalDevice& device_;
     LocalRewardBasedVideoAd rewarded_;
-    bool initialized_ = false;
 };
 
 }  // namespace platform

@@ -23,9 +23,6 @@ public:
     void show() override;
     void hide() override;
 
-    bool loaded() const { return loaded_; }
-    bool visible() const { return loaded_ && !hidden_; }
-    engine::SceneObject* view() const { return view_.get(); }
     // A press on the banner, as the player makes it.
     void press();
 

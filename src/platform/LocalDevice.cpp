@@ -52,7 +52,6 @@ LocalDevice::~LocalDevice() {
 }
 
 void LocalDevice::attach(engine::Engine& engine) {
-    engine_ = &engine;
     layer_ = &DeviceLayer::of(engine);
     gameServices_->start();
 }

@@ -78,7 +78,6 @@ public:
     bool chance(double probability);
     // Where overlays go; nullptr before attach or after the engine has gone.
     DeviceLayer* layer() const { return layer_.get(); }
-    engine::Engine* engine() const { return engine_; }
 
     // Blocks until the service thread has nothing left to do.
     void waitIdle() { worker_.waitIdle(); }
@@ -89,7 +88,6 @@ private:
     Config config_;
     std::filesystem::path dataDir_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    engine::Engine* engine_ = nullptr;
     engine::Ref<DeviceLayer> layer_;
     std::mt19937 luck_;  // the service thread's only
     std::unique_ptr<LocalSocialApi> defaultSocial_;

@@ -49,7 +49,6 @@ public:
     // leaderboard shows it).
     void showLeaderboardUI() override;
 
-    bool initialized() const { return initialized_; }
     bool debugLog() const { return debugLog_; }
     // The best score on the board as the main thread last heard it.
     long long bestScore(const std::string& leaderboardId) const;

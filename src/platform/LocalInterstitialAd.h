@@ -22,7 +22,6 @@ public:
     bool isLoaded() const override { return loaded_; }
     void show() override;
 
-    engine::SceneObject* view() const { return view_.get(); }
     // The close control and the ad's own link, as the player presses them.
     void close();
     void pressAd();

@@ -34,8 +34,6 @@ void LocalRewardBasedVideoAd::loadAd(const AdRequest& request, const std::string
 
 bool LocalRewardBasedVideoAd::showing() const { return static_cast<bool>(overlay_); }
 
-VideoOverlay* LocalRewardBasedVideoAd::overlay() const { return overlay_.get(); }
-
 void LocalRewardBasedVideoAd::show() {
     DeviceLayer* layer = device_.layer();
     if (!loaded_ || showing() || !layer) {

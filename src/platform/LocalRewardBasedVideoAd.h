@@ -21,7 +21,6 @@ public:
 
     bool loading() const { return loading_; }
     bool showing() const;
-    VideoOverlay* overlay() const;
 
 private:
     void finish(bool rewarded);

@@ -1,7 +1,5 @@
 #include "platform/LocalSocialApi.h"
 
-#include <algorithm>
-
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 
@@ -33,17 +31,9 @@ void LocalSocialApi::reportProgress(const std::string& achievementId, double pro
 }
 
 void LocalSocialApi::reportScore(long long score, const std::string& leaderboardId, std::function<void(bool)> done) {
-    const bool ok = authenticated_;
-    if (ok) {
-        long long& best = best_[leaderboardId];
-        best = std::max(best, score);
-    }
-    engine::MainThread::post([done = std::move(done), ok] { done(ok); });
-}
-
-long long LocalSocialApi::bestScore(const std::string& leaderboardId) const {
-    const auto it = best_.find(leaderboardId);
-    return it == best_.end() ? 0 : it->second;
+    engine::Log::info("Social: score " + std::to_string(score) + " for \"" + leaderboardId +
+                      "\" taken by the default platform");
+    engine::MainThread::post([done = std::move(done), ok = authenticated_] { done(ok); });
 }
 
 void LocalSocialApi::showAchievementsUI() { engine::Log::info("Social: the local player has no achievements to show"); }

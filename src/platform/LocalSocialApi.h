@@ -1,9 +1,9 @@
 #pragma once
 // The social API's default platform on the desktop build: a local
 // placeholder player who is signed in as soon as sign-in is asked for, with no
-// friends, no achievements and no picture; scores are kept for the run only.
+// friends, no achievements and no picture; a score report is accepted while
+// signed in and goes nowhere.
 // Answers are posted to the main thread like a real service's.
-#include <map>
 #include <string>
 
 #include "platform/SocialApi.h"
@@ -24,14 +24,12 @@ public:
     void reportProgress(const std::string& achievementId, double progress,
                         std::function<void(bool)> done) override;
     void reportScore(long long score, const std::string& leaderboardId, std::function<void(bool)> done) override;
-    long long bestScore(const std::string& leaderboardId) const;
     void showAchievementsUI() override;
     void showLeaderboardUI() override;
 
 private:
     std::string name_;
     bool authenticated_ = false;
-    std::map<std::string, long long, std::less<>> best_;
 };
 
 }  // namespace platform

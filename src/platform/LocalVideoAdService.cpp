@@ -32,8 +32,6 @@ void LocalVideoAdService::getReady() {
 
 bool LocalVideoAdService::isReady(const std::string&) const { return ready_ && !overlay_; }
 
-VideoOverlay* LocalVideoAdService::overlay() const { return overlay_.get(); }
-
 void LocalVideoAdService::show(const std::string& placementId, ShowOptions options) {
     DeviceLayer* layer = device_.layer();
     if (!isReady(placementId) || !layer) {

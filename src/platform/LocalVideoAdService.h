@@ -22,9 +22,6 @@ public:
     bool isReady(const std::string& placementId = "") const override;
     void show(const std::string& placementId = "", ShowOptions options = {}) override;
 
-    bool initialized() const { return initialized_; }
-    VideoOverlay* overlay() const;
-
 private:
     void getReady();
     void report(const ShowOptions& options, ShowResult result);

@@ -30,7 +30,6 @@ public:
 
     explicit VideoOverlay(Spec spec) : spec_(std::move(spec)), left_(spec_.seconds) {}
 
-    double secondsLeft() const { return left_; }
     // The early-out control's action, as a press on it does.
     void leave();
 

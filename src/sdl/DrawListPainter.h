@@ -1,6 +1,9 @@
 #pragma once
 // Paints the engine's draw list onto an SDL renderer's current target: bars
 // around the canvas, the clear colour inside, then every item in order.
+#include <map>
+#include <optional>
+
 #include <SDL.h>
 
 #include "engine/DrawList.h"
@@ -14,18 +17,25 @@ namespace sdl {
 class DrawListPainter {
 public:
     // `fast` draws each item with the cheapest operation that gives the same
-    // pixels (fills for covered areas, nothing for empty ones); without it
-    // every shape and text is one blended copy, the reference the fast ways
-    // are checked against.
+    // pixels (fills for covered areas, nothing for empty ones), and does not
+    // paint again what the target already holds: a frame like the last one is
+    // left as it is, and a frame whose first items did not change starts from
+    // a copy of the target taken after them. Without it every frame is
+    // painted whole and every shape and text is one blended copy: the
+    // reference the fast ways are checked against.
     DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images, bool fast = true)
         : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast) {}
 
     void paint(const engine::DrawList& list, const Letterbox& letterbox);
 
 private:
+    void paintBackground(const engine::DrawList& list, const SDL_Rect& canvas);
+    // Copies the target aside as it is after the first `items` items.
+    void keepSnapshot(SDL_Texture* target, std::size_t items, const SDL_Rect& canvas);
     void paintItem(const engine::DrawItem& item, const Letterbox& letterbox);
     void paintText(const engine::DrawItem& item, const Letterbox& letterbox);
     void fill(const SDL_Rect& dst, const engine::Color& color);
+    SDL_Texture* solidTile(Uint8 r, Uint8 g, Uint8 b);
     // `plan` may be null: the texture is copied whole.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
               const Letterbox& letterbox);
@@ -35,6 +45,23 @@ private:
     TextCache& texts_;
     ImageCache& images_;
     bool fast_;
+
+    // What the target holds, when it holds a frame this painter made.
+    struct Painted {
+        SDL_Texture* target = nullptr;
+        int width = 0;
+        int height = 0;
+        SDL_Rect canvas{};
+        engine::DrawList list;
+    };
+    std::optional<Painted> painted_;
+    // Opaque fills narrower than the output copy from these, by colour.
+    static constexpr int kTileSize = 128;
+    static constexpr std::size_t kMaxTiles = 64;  // 4 MB at most; starts over when full
+    std::map<Uint32, TexturePtr> tiles_;
+    Uint32 tileFormat_ = 0;
+    TexturePtr snapshot_;
+    std::size_t snapshotItems_ = 0;  // 0: the snapshot holds nothing of use
 };
 
 }  // namespace sdl

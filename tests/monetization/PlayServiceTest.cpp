@@ -119,6 +119,22 @@ TEST(PlayService, APictureThatArrivesLaterIsSetInTheFirstFrameItIsThere) {
               platform::LocalGameServices::kPlayerPicture);
 }
 
+TEST(PlayService, APictureArrivingAfterItsMenuIsGoneWaitsForTheNextMenu) {
+    GameHarness game;
+    game.prefs().setInt("rankCheck", 1);
+    game.open("MainMenu");
+    game.wait(2.1);  // signed in; the picture is still on its way
+    ASSERT_TRUE(game.device().social().isAuthenticated());
+    ASSERT_FALSE(game.device().social().userImage());
+    game.open("LevelMenu");
+    engine::Log::Capture log;
+    game.wait(1.0);
+    EXPECT_TRUE(log.contains("[info] PlayService: the player's picture arrived; it shows when a picture frame opens"));
+    game.open("MainMenu");
+    EXPECT_EQ(game.find("myImage")->getComponent<engine::RawImage>()->texture(),
+              platform::LocalGameServices::kPlayerPicture);
+}
+
 TEST(PlayService, AFailedSignInIsSilentAndNotRetried) {
     GameHarness game("Android", {"gameServicesSignIn=false"});
     game.prefs().setInt("rankCheck", 1);

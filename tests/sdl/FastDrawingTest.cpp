@@ -1,6 +1,7 @@
 // The painter's fast ways (fills for covered areas, nothing for empty ones)
 // must draw exactly the pixels of its reference way, one blended copy of each
 // tinted texture, over any background and with any tint.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -98,8 +99,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // The frame's pixels, drawn the fast or the reference way.
-    std::vector<std::uint32_t> draw(const DrawList& list, bool fast, int width, int height) {
+    // The pixels of each frame of `frames`, painted one after another by one
+    // backend, the fast or the reference way.
+    std::vector<std::vector<std::uint32_t>> draw(const std::vector<DrawList>& frames, bool fast, int width, int height) {
         engine::Resources resources(dir);
         BackendOptions options;
         options.window.width = width;
@@ -107,46 +109,91 @@ protected:
         options.muted = true;
         options.fastDrawing = fast;
         SdlBackend backend(resources, options);
-        backend.present(list);
-        backend.present(list);  // the second frame draws from the filled caches
-        const fs::path file = dir / "shot.png";
-        EXPECT_EQ(backend.saveScreenshot(file), std::nullopt);
-        SurfacePtr shot(IMG_Load(file.string().c_str()));
-        EXPECT_TRUE(shot);
-        if (!shot) return {};
-        shot.reset(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-        std::vector<std::uint32_t> pixels;
-        for (int y = 0; y < shot->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch);
-            pixels.insert(pixels.end(), row, row + shot->w);
+        std::vector<std::vector<std::uint32_t>> shots;
+        for (const DrawList& list : frames) {
+            backend.present(list);
+            const fs::path file = dir / "shot.png";
+            EXPECT_EQ(backend.saveScreenshot(file), std::nullopt);
+            SurfacePtr shot(IMG_Load(file.string().c_str()));
+            EXPECT_TRUE(shot);
+            if (!shot) return shots;
+            shot.reset(SDL_ConvertSurfaceFormat(shot.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+            std::vector<std::uint32_t> pixels;
+            for (int y = 0; y < shot->h; ++y) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch);
+                pixels.insert(pixels.end(), row, row + shot->w);
+            }
+            shots.push_back(std::move(pixels));
         }
-        return pixels;
+        return shots;
     }
 
-    void expectSame(int width, int height) {
-        const DrawList list = scene();
-        const auto reference = draw(list, false, width, height);
-        const auto fast = draw(list, true, width, height);
-        ASSERT_EQ(reference.size(), static_cast<std::size_t>(width * height));
-        ASSERT_EQ(fast.size(), reference.size());
-        int differing = 0, first = -1;
-        for (std::size_t i = 0; i < reference.size(); ++i) {
-            if (reference[i] != fast[i]) {
-                if (first < 0) first = static_cast<int>(i);
-                ++differing;
+    void expectSame(const std::vector<DrawList>& frames, int width, int height) {
+        const auto reference = draw(frames, false, width, height);
+        const auto fast = draw(frames, true, width, height);
+        ASSERT_EQ(reference.size(), frames.size());
+        ASSERT_EQ(fast.size(), frames.size());
+        for (std::size_t f = 0; f < frames.size(); ++f) {
+            ASSERT_EQ(reference[f].size(), static_cast<std::size_t>(width * height));
+            ASSERT_EQ(fast[f].size(), reference[f].size());
+            int differing = 0, first = -1;
+            for (std::size_t i = 0; i < reference[f].size(); ++i) {
+                if (reference[f][i] != fast[f][i]) {
+                    if (first < 0) first = static_cast<int>(i);
+                    ++differing;
+                }
             }
+            const auto at = static_cast<std::size_t>(std::max(first, 0));
+            EXPECT_EQ(differing, 0) << "frame " << f << ", first at " << first % width << "," << first / width
+                                    << ": reference " << std::hex << reference[f][at] << ", fast " << fast[f][at];
         }
-        EXPECT_EQ(differing, 0) << "first at " << first % width << "," << first / width << ": reference "
-                                << std::hex << reference[static_cast<std::size_t>(std::max(first, 0))] << ", fast "
-                                << fast[static_cast<std::size_t>(std::max(first, 0))];
     }
 
     fs::path dir;
 };
 
-TEST_F(FastDrawingTest, DrawsTheReferencePixelsAtCanvasSize) { expectSame(480, 800); }
+TEST_F(FastDrawingTest, DrawsTheReferencePixelsAtCanvasSize) { expectSame({scene(), scene()}, 480, 800); }
 
-TEST_F(FastDrawingTest, DrawsTheReferencePixelsScaledWithBars) { expectSame(700, 900); }
+TEST_F(FastDrawingTest, DrawsTheReferencePixelsScaledWithBars) { expectSame({scene(), scene()}, 700, 900); }
+
+// Frames that keep some of the last frame's items and change others, as
+// play does: a stroke that follows the finger, a fade over everything, a
+// new colour behind it all, items that come and go.
+TEST_F(FastDrawingTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
+    const DrawList base = scene();
+    std::vector<DrawList> frames{base, base};
+    DrawList middle = base;
+    middle.items[300].color = {0.1f, 0.9f, 0.3f, 0.7f};
+    frames.push_back(middle);
+    frames.push_back(middle);
+    middle.items[300].rect.x += 3.f;
+    frames.push_back(middle);
+    DrawList earlier = middle;  // the item just before the one that moved
+    earlier.items[299].color = {1.f, 0.f, 0.f, 0.5f};
+    frames.push_back(earlier);
+    frames.push_back(middle);
+    DrawList last = middle;
+    last.items.back().text = "261";
+    frames.push_back(last);
+    frames.push_back(middle);
+    DrawList faded = middle;
+    faded.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 0.f, 480.f, 800.f}, {0.f, 0.f, 0.f, 0.4f}));
+    frames.push_back(faded);
+    faded.items.back().color.a = 0.6f;
+    frames.push_back(faded);
+    DrawList first = faded;
+    first.items.front().color = {1.f, 1.f, 1.f, 1.f};
+    frames.push_back(first);
+    DrawList cleared = first;
+    cleared.clear = {0.5f, 0.f, 0.f, 1.f};
+    frames.push_back(cleared);
+    DrawList shorter = cleared;
+    shorter.items.resize(200);
+    frames.push_back(shorter);
+    frames.push_back(cleared);
+    frames.push_back(base);
+    expectSame(frames, 480, 800);
+}
 
 }  // namespace
 }  // namespace sdl
