@@ -126,22 +126,28 @@ int App::run() {
         Log::error("--play: this build has no game scene to open a level in");
         return kBadInput;
     }
+    if (options_.autoplayLevels && !game.autoplay) {
+        Log::error("--autoplay: this build has no game to play");
+        return kBadInput;
+    }
     return play(game);
 }
 
 int App::runGame(sdl::SdlBackend& backend, engine::Preferences& prefs, engine::Resources& resources,
                  GameSetup& game) {
     engine::Engine engine(backend, prefs, resources);
-    if (options_.fixedDt || script_) engine.time().setFixedStep(options_.fixedDt.value_or(kScriptStep));
+    const bool driven = script_ || options_.autoplayLevels;
+    if (options_.fixedDt || driven) engine.time().setFixedStep(options_.fixedDt.value_or(kScriptStep));
     game.install(engine);
     engine.scenes().loadScene(game.firstScene);
     if (options_.playLevel) game.openLevel(engine, *options_.playLevel - 1);
 
-    if (script_) {
+    if (driven) {
         ScriptRunner runner(engine, {
             .screenshot = [&](const fs::path& file) { return backend.saveScreenshot(file); },
             .dump = [&] { return SceneDump::build(engine, game.gameData ? game.gameData() : nlohmann::json::object()); },
         });
+        if (options_.autoplayLevels) return game.autoplay(engine, runner, *options_.autoplayLevels, options_.seed);
         return runner.run(*script_);
     }
     double next = backend.wallSeconds();
@@ -159,13 +165,14 @@ int App::play(GameSetup& game) {
     backendOptions.window.fullscreen = options_.fullscreen;
     backendOptions.window.width = options_.windowWidth;
     backendOptions.window.height = options_.windowHeight;
-    if (script_ && !options_.windowWidth) {
+    const bool driven = script_ || options_.autoplayLevels;
+    if (driven && !options_.windowWidth) {
         // One window pixel per canvas pixel: screenshots line up with the
         // script's coordinates.
         backendOptions.window.width = engine::Screen::kWidth;
         backendOptions.window.height = engine::Screen::kHeight;
     }
-    backendOptions.window.vsync = !script_;
+    backendOptions.window.vsync = !driven;
     backendOptions.muted = options_.mute;
     backendOptions.ignorePointer = script_.has_value();
 

@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "app/Autoplay.h"
 #include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
 #include "puzzle/Const.h"
@@ -23,6 +24,9 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
     setup.firstScene = onestroke::GameScenes::kBoot;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };
     setup.openLevel = onestroke::LevelOpener::schedule;
+    setup.autoplay = [](engine::Engine& engine, ScriptRunner& runner, int levels, std::optional<unsigned> seed) {
+        return Autoplay(engine, runner, seed).run(levels);
+    };
     return setup;
 }
 

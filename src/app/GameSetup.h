@@ -1,13 +1,15 @@
 #pragma once
 // Everything the game brings to the program, in one place: its scenes and
 // process-wide records, the scene to open first, its state for dumps, and how
-// `--play` opens a level.
+// `--play` opens a level, and how `--autoplay` plays it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScriptRunner.h"
 #include "engine/Engine.h"
 #include "platform/LocalDevice.h"
 #include "platform/Settings.h"
@@ -24,6 +26,9 @@ struct GameSetup {
     // Opens the level with this index (from 0) once the boot scene is done;
     // unset while the build has no game scene.
     std::function<void(engine::Engine&, int)> openLevel;
+    // Wins this many levels through the menus with the runner's input (see
+    // --autoplay; the seed mixes detours in); the exit code.
+    std::function<int(engine::Engine&, ScriptRunner&, int levels, std::optional<unsigned> seed)> autoplay;
     // The phone services the game talks to; they outlive the engine.
     std::shared_ptr<platform::LocalDevice> device;
 

@@ -49,6 +49,26 @@ std::optional<std::string> parsePlay(Options& o, const std::string& v) {
     return std::nullopt;
 }
 
+// Enough for a soak of many rounds through every level.
+constexpr int kMaxAutoplayLevels = 1'000'000;
+
+std::optional<std::string> parseAutoplay(Options& o, const std::string& v) {
+    int n = 0;
+    if (!parseNumber(v, n) || n < 1 || n > kMaxAutoplayLevels) {
+        return "--autoplay wants a number of levels from 1 to " + std::to_string(kMaxAutoplayLevels) + ", not \"" + v +
+               "\"";
+    }
+    o.autoplayLevels = n;
+    return std::nullopt;
+}
+
+std::optional<std::string> parseSeed(Options& o, const std::string& v) {
+    unsigned seed = 0;
+    if (!parseNumber(v, seed)) return "--seed wants a whole number from 0 to 4294967295, not \"" + v + "\"";
+    o.seed = seed;
+    return std::nullopt;
+}
+
 std::optional<std::string> notEmpty(const char* option, const std::string& v) {
     if (v.empty()) return std::string(option) + " wants a value";
     return std::nullopt;
@@ -64,6 +84,8 @@ const std::map<std::string, Handler, std::less<>>& valueOptions() {
         {"--fixed-dt", parseFixedDt},
         {"--script", [](Options& o, const std::string& v) { o.script = v; return notEmpty("--script", v); }},
         {"--play", parsePlay},
+        {"--autoplay", parseAutoplay},
+        {"--seed", parseSeed},
     };
     return options;
 }
@@ -101,6 +123,9 @@ std::variant<Options, std::string> Options::parse(const std::vector<std::string>
         const std::string value = inlineValue ? *inlineValue : args[++i];
         if (auto error = option->second(options, value)) return *error;
     }
+    if (options.autoplayLevels && options.script) return "--autoplay and --script both drive the game; give one";
+    if (options.autoplayLevels && options.playLevel) return "--autoplay goes through the menus; it takes no --play";
+    if (options.seed && !options.autoplayLevels) return "--seed only applies to --autoplay";
     return options;
 }
 
@@ -125,6 +150,12 @@ Options:
                        0 the script ran to its end, 1 an expectation failed,
                        2 a line could not be read
   --play N           after the boot scene, open level N (from 1) straight away
+  --autoplay N       from the main menu, play N levels through the menus as a
+                     player would (start, level select, continue), log one line
+                     per level with the seconds used and the stars, then exit:
+                     0 when all N were won, 1 otherwise
+  --seed S           with --autoplay: mix retries, hints, rewarded videos,
+                     back-key round trips and scene changes in at random from S
   --help             show this text
   --version          show the version
 

@@ -20,6 +20,8 @@ struct Options {
     std::optional<double> fixedDt;
     std::optional<std::filesystem::path> script;
     std::optional<int> playLevel;  // the level number as the player sees it, from 1
+    std::optional<int> autoplayLevels;  // levels to win through the menus, then exit
+    std::optional<unsigned> seed;       // with autoplay: mixes detours in, chosen from this seed
     bool help = false;
     bool version = false;
 

@@ -32,12 +32,15 @@ public:
     // Runs every command; the exit code of the run. Every message names the
     // script line it is about.
     int run(const Script& script);
+    // One command, as a script line runs it (autoplay drives the game this
+    // way): a message when it failed; `stop` is set once the game quit or
+    // the command was quit.
+    std::optional<std::string> execute(const ScriptCommand& command, bool& stop);
 
 private:
     // False once the game or the window asked to quit.
     bool frames(int count);
     bool press(engine::InputEvent::Type type, float x, float y);
-    std::optional<std::string> execute(const ScriptCommand& command, bool& stop);
     std::optional<std::string> writeDump(const std::filesystem::path& file);
 
     engine::Engine& engine_;

@@ -134,8 +134,8 @@ bool Settings::getBool(std::string_view key) const {
 
 nlohmann::json Settings::toJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        std::visit([&](const auto& v) { out[key] = v; }, value);
+    for (const auto& entry : values_) {
+        std::visit([&](const auto& v) { out[entry.first] = v; }, entry.second);
     }
     return out;
 }

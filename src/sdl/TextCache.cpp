@@ -64,10 +64,13 @@ TextTexture TextCache::view(const Entry& entry) {
 std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
                                           engine::TextAlign align) {
     if (text.empty() || pixelSize <= 0) return std::nullopt;
+    ++uses_;
     Key key{text, pixelSize, std::max(wrapWidth, 0), align};
     if (auto it = entries_.find(key); it != entries_.end()) {
+        it->second.lastUse = uses_;
         return view(it->second);
     }
+    forgetUnused();
     TTF_Font* ttf = font(pixelSize);
     if (!ttf) return std::nullopt;
 
@@ -88,8 +91,14 @@ std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     if (entries_.size() >= kMaxEntries) entries_.clear();
     Entry& entry = entries_[std::move(key)];
-    entry = Entry{std::move(texture), surface->w, surface->h, planOf(*surface)};
+    entry = Entry{std::move(texture), surface->w, surface->h, planOf(*surface), uses_};
     return view(entry);
+}
+
+void TextCache::forgetUnused() {
+    if (uses_ - lastSweep_ < kForgetAfter) return;
+    lastSweep_ = uses_;
+    std::erase_if(entries_, [&](const auto& item) { return item.second.lastUse + kForgetAfter < uses_; });
 }
 
 }  // namespace sdl

@@ -1,6 +1,7 @@
 #pragma once
 // Rendered UI text: one white texture per string, pixel size, wrap width and
 // alignment, tinted at draw time. Fonts are opened once per pixel size.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -34,13 +35,20 @@ public:
 
 private:
     static constexpr std::size_t kMaxEntries = 1024;  // see ShapeCache: bounded, starts over
+    // Texts come and go with scenes and levels (a title, a score): one not
+    // asked for in the last this many look-ups (a few seconds of frames) is
+    // let go, so memory follows what is on screen, not how long the game ran.
+    static constexpr std::uint64_t kForgetAfter = 8192;
     using Key = std::tuple<std::string, int, int, engine::TextAlign>;
     struct Entry {
         TexturePtr texture;
         int width = 0;
         int height = 0;
         std::optional<BlitPlan> plan;
+        std::uint64_t lastUse = 0;
     };
+
+    void forgetUnused();
 
     TTF_Font* font(int pixelSize);
     static TextTexture view(const Entry& entry);
@@ -50,6 +58,8 @@ private:
     bool fontFailed_ = false;
     std::map<int, FontPtr> fonts_;
     std::map<Key, Entry> entries_;
+    std::uint64_t uses_ = 0;
+    std::uint64_t lastSweep_ = 0;
 };
 
 }  // namespace sdl

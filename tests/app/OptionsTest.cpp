@@ -27,6 +27,10 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.playLevel, 12);
     EXPECT_FALSE(o.help);
+
+    const Options autoplay = parsed({"--autoplay", "260", "--seed=4294967295"});
+    EXPECT_EQ(autoplay.autoplayLevels, 260);
+    EXPECT_EQ(autoplay.seed, 4294967295u);
 }
 
 TEST(Options, NothingGivenMeansDefaults) {
@@ -64,12 +68,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
                                            Bad{{"--play", "x"}, "level number"},
                                            Bad{{"--play", "261"}, "from 1 to 260"},
                                            Bad{{"--mute=yes"}, "takes no value"},
+                                           Bad{{"--autoplay", "0"}, "--autoplay wants a number of levels"},
+                                           Bad{{"--autoplay", "-3"}, "--autoplay wants a number of levels"},
+                                           Bad{{"--autoplay", "3", "--seed", "-1"}, "--seed wants a whole number"},
+                                           Bad{{"--seed", "7"}, "--seed only applies to --autoplay"},
+                                           Bad{{"--autoplay", "2", "--script", "s"}, "give one"},
+                                           Bad{{"--autoplay", "2", "--play", "5"}, "takes no --play"},
                                            Bad{{"--log="}, "--log wants a value"}));
 
 TEST(Options, HelpExplainsEveryOption) {
     const std::string help = Options::helpText();
     for (const char* option : {"--data-dir", "--assets", "--set", "--window", "--fullscreen", "--mute", "--log",
-                               "--fixed-dt", "--script", "--play", "--help", "--version"}) {
+                               "--fixed-dt", "--script", "--play", "--autoplay", "--seed", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

@@ -1,42 +1,30 @@
 // The program as a player or a test script starts it: a separate process under
 // SDL's dummy drivers, judged by its exit code, its log and the files it writes.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "sdl/SdlPtr.h"
-
-extern char** environ;
+#include "Program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::centreOf;
+using e2e::objectsByPath;
+using e2e::Png;
+using e2e::readAll;
 
 struct ProgramRun {
     int exitCode = -1;
     std::string log;  // stderr
 };
-
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ProgramTest : public ::testing::Test {
 protected:
@@ -58,23 +46,9 @@ protected:
         fs::create_directories(cwd);
         std::vector<std::string> all{ONESTROKE_PROGRAM};
         all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
         const fs::path logFile = cwd / "stderr.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
         ProgramRun result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        posix_spawn_file_actions_destroy(&actions);
+        result.exitCode = e2e::runToEnd({.argv = all, .cwd = cwd, .stderrFile = logFile});
         result.log = readAll(logFile);
         return result;
     }
@@ -94,32 +68,6 @@ protected:
 
     fs::path work;
 };
-
-struct Png {
-    sdl::SurfacePtr surface;
-
-    explicit Png(const fs::path& file) : surface(IMG_Load(file.string().c_str())) {
-        if (surface) surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    }
-    // "r,g,b" of the pixel at (x, y), top-left origin.
-    std::string at(double x, double y) const {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<int>(y) * surface->pitch;
-        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(x)];
-        return std::to_string((p >> 16) & 0xFF) + "," + std::to_string((p >> 8) & 0xFF) + "," + std::to_string(p & 0xFF);
-    }
-};
-
-std::map<std::string, nlohmann::json> objectsByPath(const nlohmann::json& dump) {
-    std::map<std::string, nlohmann::json> out;
-    for (const auto& o : dump.at("objects")) out[o.at("path")] = o;
-    return out;
-}
-
-// Where an object's screen rect has its centre, plus an offset.
-std::pair<double, double> centreOf(const nlohmann::json& object, double dx = 0) {
-    const auto& s = object.at("screen");
-    return {s[0].get<double>() + s[2].get<double>() / 2 + dx, s[1].get<double>() + s[3].get<double>() / 2};
-}
 
 const fs::path kFlowScript = fs::path(E2E_SCRIPTS) / "scene_flow.script";
 

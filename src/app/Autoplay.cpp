@@ -1,0 +1,382 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "panels/TipPanel.h"
+#include "panels/WinPanel.h"
+#include "puzzle/GameData.h"
+#include "puzzle/MainScript.h"
+
+namespace app {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+using onestroke::GameData;
+
+// A slide or a fade takes a second; a scene load a few frames more.
+constexpr double kSceneSeconds = 4.0;
+// A drawn stroke is judged in the frame of its last move.
+constexpr double kWinSeconds = 3.0;
+// A rewarded video counts down for a while before it pays out.
+constexpr double kVideoSeconds = 60.0;
+// Frames the pointer rests on each node of a stroke: the stroke input casts
+// its ray once a frame.
+constexpr int kFramesPerNode = 2;
+
+template <class T>
+T* componentOn(const engine::Engine& engine, const char* objectName) {
+    engine::SceneObject* object = engine.find(objectName);
+    return object ? object->getComponent<T>() : nullptr;
+}
+
+bool panelIdle(const onestroke::SlidePanel* panel, bool shown) {
+    return panel && panel->canShow && panel->isShowed == shown;
+}
+
+// The win panel shows one picture per star count, "star0" to "star3"; the
+// one switched on says what this win earned.
+int shownStars(const engine::SceneObject& panel) {
+    for (int n = 0; n <= 3; ++n) {
+        const engine::SceneObject* picture = panel.findChild("star" + std::to_string(n));
+        const engine::Image* image = picture ? picture->getComponent<engine::Image>() : nullptr;
+        if (image && image->enabled()) return n;
+    }
+    return -1;
+}
+
+// Levels between two memory lines of a long run.
+constexpr int kMemoryEvery = 10;
+
+// "VmRSS" (resident now) or "VmHWM" (the most ever resident) of this
+// process in MB; 0 where the system does not say.
+double memoryMb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+    }
+    return 0.0;
+}
+
+std::string memoryText() {
+    char text[96];
+    std::snprintf(text, sizeof text, "resident %.1f MB, peak %.1f MB", memoryMb("VmRSS"), memoryMb("VmHWM"));
+    return text;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(engine::Engine& engine, ScriptRunner& runner, std::optional<unsigned> seed)
+    : engine_(engine), runner_(runner) {
+    if (seed) random_.emplace(*seed);
+}
+
+bool Autoplay::chance(double p) {
+    if (!random_) return false;
+    return std::uniform_real_distribution<double>(0.0, 1.0)(*random_) < p;
+}
+
+bool Autoplay::frames(int count) {
+    ScriptCommand command;
+    command.kind = Kind::Frames;
+    command.count = count;
+    bool stop = false;
+    runner_.execute(command, stop);
+    if (stop && failure_.empty()) failure_ = "the game quit";
+    return !stop;
+}
+
+bool Autoplay::waitSeconds(double seconds) {
+    const double step = engine_.time().fixedStep().value_or(1.0 / 60.0);
+    return frames(static_cast<int>(std::ceil(seconds / step)));
+}
+
+bool Autoplay::waitUntil(const char* what, double seconds, const std::function<bool()>& done) {
+    const double step = engine_.time().fixedStep().value_or(1.0 / 60.0);
+    const int limit = static_cast<int>(std::ceil(seconds / step));
+    for (int i = 0; i <= limit; ++i) {
+        if (done()) return true;
+        if (!closePopups() || !frames(1)) return false;
+    }
+    failure_ = std::string("waited ") + std::to_string(static_cast<int>(seconds)) + " s for " + what;
+    return false;
+}
+
+bool Autoplay::press(Kind kind, engine::Vec2 screenPoint) {
+    ScriptCommand command;
+    command.kind = kind;
+    // The runner takes script coordinates: y counts down from the top.
+    command.x = screenPoint.x;
+    command.y = static_cast<float>(engine::Screen::kHeight) - screenPoint.y;
+    bool stop = false;
+    runner_.execute(command, stop);
+    if (stop && failure_.empty()) failure_ = "the game quit";
+    return !stop;
+}
+
+// What may come up over the game on its own: a full-screen ad after a win,
+// the house ads and the rate prompt on the main menu. A player closes each
+// and goes on with what they meant to do.
+bool Autoplay::closePopups() {
+    static constexpr std::pair<const char*, const char*> kPopups[] = {
+        {"InterstitialAd", "btnClose"},
+        {"PanelHouseAd", "btnCloseAd"},
+        {"PanelRate", "btnLater"},
+    };
+    for (const auto& [popup, closer] : kPopups) {
+        if (!engine_.find(popup)) continue;
+        ++popupsClosed_;
+        if (!tapNow(closer)) return false;
+        for (int i = 0; i < 90 && engine_.find(popup); ++i) {
+            if (!frames(1)) return false;
+        }
+        if (engine_.find(popup)) {
+            failure_ = std::string("\"") + popup + "\" did not close";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Autoplay::tap(const std::string& objectName) { return closePopups() && tapNow(objectName); }
+
+bool Autoplay::tapNow(const std::string& objectName) {
+    ScriptCommand command;
+    command.kind = Kind::TapObject;
+    command.text = objectName;
+    bool stop = false;
+    if (const auto error = runner_.execute(command, stop)) {
+        failure_ = *error;
+        return false;
+    }
+    if (stop && failure_.empty()) failure_ = "the game quit";
+    return !stop;
+}
+
+bool Autoplay::key(const std::string& name) {
+    ScriptCommand command;
+    command.kind = Kind::Key;
+    command.text = name;
+    bool stop = false;
+    runner_.execute(command, stop);
+    if (stop && failure_.empty()) failure_ = "the game quit";
+    return !stop;
+}
+
+// The scene is in, its reveal is over and nothing covers it: a player's tap
+// would land.
+bool Autoplay::settledIn(const std::string& scene) const {
+    return engine_.scenes().currentScene() == scene && !engine_.find("mask");
+}
+
+bool Autoplay::waitSettled(const std::string& scene) {
+    const std::string what = "the scene \"" + scene + "\" to show";
+    return waitUntil(what.c_str(), kSceneSeconds, [&] { return settledIn(scene); });
+}
+
+bool Autoplay::intoTheFirstLevel() {
+    return waitSettled("MainMenu") && tap("btnStart") && waitSettled("LevelMenu") && tap("confirm") && waitForBoard();
+}
+
+bool Autoplay::boardReady() const {
+    const GameData& data = GameData::getInstance();
+    const onestroke::MainScript* main = data.main.get();
+    return settledIn("Game") && main && !main->lvAnswerData.empty() && !data.isWin && !data.isLock &&
+           panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), false);
+}
+
+bool Autoplay::waitForBoard() {
+    if (waitUntil("a board to play", kSceneSeconds, [&] { return boardReady(); })) return true;
+    // Say what held it up.
+    const GameData& data = GameData::getInstance();
+    const onestroke::MainScript* main = data.main.get();
+    failure_ += std::string(" (") + (settledIn("Game") ? "" : "not settled in the game scene, ") +
+                (main ? "" : "no controller, ") + (main && main->lvAnswerData.empty() ? "no answer, " : "") +
+                (data.isWin ? "won, " : "") + (data.isLock ? "locked, " : "") +
+                (panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), false) ? "" : "win panel busy, ") +
+                "level " + std::to_string(data.cLevel + 1) + ")";
+    return false;
+}
+
+std::optional<engine::Vec2> Autoplay::nodePoint(const std::string& number) const {
+    const engine::SceneObject* node = engine_.find("node_" + number);
+    if (!node) return std::nullopt;
+    return engine_.screenPointOf(*node);
+}
+
+bool Autoplay::drawAnswer(std::optional<std::size_t> count) {
+    const std::vector<std::string> answer = GameData::getInstance().main->lvAnswerData;
+    const std::size_t n = std::min(count.value_or(answer.size()), answer.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto point = nodePoint(answer[i]);
+        if (!point) {
+            failure_ = "the answer's node " + answer[i] + " is not on the screen";
+            return false;
+        }
+        if (!press(i == 0 ? Kind::Down : Kind::Move, *point) || !frames(kFramesPerNode - 1)) return false;
+        if (i + 1 == n && !press(Kind::Up, *point)) return false;
+    }
+    return true;
+}
+
+bool Autoplay::playLevel(int& level, int& secondsUsed, int& stars) {
+    if (random_ && !detourBeforeDrawing()) return false;
+    GameData& data = GameData::getInstance();
+    level = data.cLevel;
+    if (!drawAnswer()) return false;
+    if (!waitUntil("the win after the whole answer", kWinSeconds, [&] { return data.isWin; })) return false;
+    secondsUsed = onestroke::MainScript::kClockStart - data.main->timeCount;
+    if (!waitUntil("the win panel", kSceneSeconds,
+                   [&] { return panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), true); })) {
+        return false;
+    }
+    stars = shownStars(*engine_.find("PanelWin"));
+    return true;
+}
+
+bool Autoplay::leaveWinPanel() {
+    const std::string button = chance(0.15) ? "btnRetry" : "btnConti";
+    auto panel = [&] { return componentOn<onestroke::WinPanel>(engine_, "PanelWin"); };
+    // An ad that comes up as the button is pressed takes the press; then the
+    // panel still waits and the press is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int adsBefore = popupsClosed_;
+        if (!tap(button)) return false;
+        if (!waitUntil("the next board", kSceneSeconds,
+                       [&] { return boardReady() || (popupsClosed_ > adsBefore && panelIdle(panel(), true)); })) {
+            return waitForBoard();
+        }
+        if (boardReady()) return true;
+    }
+    return waitForBoard();
+}
+
+bool Autoplay::detourBeforeDrawing() {
+    // At most a few per level, so the levels keep coming.
+    for (int i = 0; i < 3 && chance(0.35); ++i) {
+        ++detours_;
+        const int pick = std::uniform_int_distribution<int>(0, 5)(*random_);
+        const bool ok = pick == 0   ? retryMidStroke()
+                        : pick == 1 ? spendHint()
+                        : pick == 2 ? watchRewardedVideo()
+                        : pick == 3 ? backKeyRoundTrip()
+                        : pick == 4 ? throughTheLevelSelect()
+                                    : throughTheMainMenu();
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Autoplay::retryMidStroke() {
+    const std::size_t links = GameData::getInstance().main->lvAnswerData.size();
+    const std::size_t part = std::uniform_int_distribution<std::size_t>(1, std::max<std::size_t>(1, links - 1))(*random_);
+    return drawAnswer(part) && tap("btnRetryB") && waitForBoard();
+}
+
+bool Autoplay::buttonOn(const std::string& name) const {
+    const engine::SceneObject* object = engine_.find(name);
+    const engine::Button* button = object ? object->getComponent<engine::Button>() : nullptr;
+    return button && button->interactable();
+}
+
+bool Autoplay::spendHint() {
+    // A hint shown on a board switches the hint button off until the next board.
+    if (!buttonOn("btnTip")) return true;
+    auto tipPanel = [&] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
+    if (!tap("btnTip") || !waitUntil("the hint panel", kSceneSeconds, [&] { return panelIdle(tipPanel(), true); })) {
+        return false;
+    }
+    // With no hint left the yes button is greyed out.
+    const bool spend = buttonOn("btnYes") && chance(0.8);
+    if (!tap(spend ? "btnYes" : "btnNo") || !waitForBoard()) return false;
+    // Written once the frames that stored the count are over: a test that
+    // kills the game may hold the store to it.
+    const GameData& data = GameData::getInstance();
+    if (spend) {
+        engine::Log::info("autoplay: hint on level " + std::to_string(data.cLevel + 1) + ", " +
+                          std::to_string(data.tipRemain) + " left");
+    }
+    return true;
+}
+
+bool Autoplay::watchRewardedVideo() {
+    // A hint shown on a board switches the hint button off until the next board.
+    if (!buttonOn("btnTip")) return true;
+    auto tipPanel = [&] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
+    if (!tap("btnTip") || !waitUntil("the hint panel", kSceneSeconds, [&] { return panelIdle(tipPanel(), true); })) {
+        return false;
+    }
+    // The video is offered only once the hints are spent.
+    const GameData& data = GameData::getInstance();
+    if (data.tipRemain > 0) return tap("btnNo") && waitForBoard();
+    const int before = data.tipRemain;
+    // From here on the count may rise at any frame.
+    engine::Log::info("autoplay: rewarded video on level " + std::to_string(data.cLevel + 1) + " starts");
+    const engine::Log::Capture said;
+    if (!tap("btnReward")) return false;
+    if (said.contains("no rewarded video to show")) {
+        // The build has no ad service; the game said so and closed the panel.
+        engine::Log::info("autoplay: no rewarded video on level " + std::to_string(data.cLevel + 1) + ", " +
+                          std::to_string(data.tipRemain) + " left");
+        return waitForBoard();
+    }
+    if (!waitUntil("the rewarded video's hints", kVideoSeconds, [&] { return data.tipRemain > before && boardReady(); })) {
+        return false;
+    }
+    engine::Log::info("autoplay: rewarded video on level " + std::to_string(data.cLevel + 1) + ", " +
+                      std::to_string(data.tipRemain) + " left");
+    return true;
+}
+
+bool Autoplay::backKeyRoundTrip() {
+    return key("Escape") && waitSettled("LevelMenu") && tap("confirm") && waitForBoard();
+}
+
+bool Autoplay::throughTheLevelSelect() {
+    return tap("btnMenu") && waitSettled("LevelMenu") && tap("confirm") && waitForBoard();
+}
+
+bool Autoplay::throughTheMainMenu() {
+    return tap("btnMain") && waitSettled("MainMenu") && tap("btnStart") && waitSettled("LevelMenu") &&
+           tap("confirm") && waitForBoard();
+}
+
+int Autoplay::run(int levels) {
+    const double startTime = engine_.time().unscaledTime();
+    int won = 0;
+    bool ok = intoTheFirstLevel();
+    while (ok && won < levels) {
+        int level = 0, secondsUsed = 0, stars = 0;
+        ok = playLevel(level, secondsUsed, stars);
+        if (!ok) break;
+        ++won;
+        engine::Log::info("autoplay: level " + std::to_string(level + 1) + " won, " + std::to_string(secondsUsed) +
+                          " s used, " + std::to_string(stars) + " stars");
+        if (won % kMemoryEvery == 0) {
+            engine::Log::info("autoplay: " + std::to_string(won) + " levels, frame " +
+                              std::to_string(engine_.time().frameCount()) + ", " + memoryText());
+        }
+        if (won < levels) ok = leaveWinPanel();
+    }
+    const std::string summary = std::to_string(won) + " of " + std::to_string(levels) + " levels won in " +
+                                std::to_string(engine_.time().frameCount()) + " frames (" +
+                                std::to_string(static_cast<long long>(engine_.time().unscaledTime() - startTime)) +
+                                " s of game time), " + std::to_string(detours_) + " detours, " +
+                                std::to_string(popupsClosed_) + " pop-ups closed, " + memoryText();
+    if (ok) {
+        engine::Log::info("autoplay: " + summary);
+        return kWon;
+    }
+    engine::Log::error("autoplay: " + failure_ + "; " + summary + " (scene \"" + engine_.scenes().currentScene() +
+                       "\")");
+    return kFailed;
+}
+
+}  // namespace app

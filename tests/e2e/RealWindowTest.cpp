@@ -1,0 +1,335 @@
+// The game in a real window: an X server of its own (Xvfb), SDL's X11 driver,
+// and the real mouse moved and pressed through the X server (xdotool), from
+// the main menu to a won level 1. What the window shows is taken from the X
+// server (xwd) and compared with what the same steps show under the dummy
+// drivers; the win is read from the log and the stored preferences.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::Rgb;
+
+// A picture taken by xwd: a header of big-endian 32-bit fields, the window
+// name, a colour map, then the rows.
+class XwdImage {
+public:
+    static std::optional<XwdImage> read(const fs::path& file) {
+        const std::string bytes = e2e::readAll(file);
+        if (bytes.size() < 100) return std::nullopt;
+        auto field = [&](int index) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + 4 * index;
+            return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
+        };
+        XwdImage image;
+        const std::uint32_t headerSize = field(0), format = field(2), byteOrder = field(7);
+        image.width_ = static_cast<int>(field(4));
+        image.height_ = static_cast<int>(field(5));
+        image.bitsPerPixel_ = field(11);
+        image.bytesPerLine_ = field(12);
+        image.masks_ = {field(14), field(15), field(16)};
+        const std::uint32_t colours = field(19);
+        image.littleEndian_ = byteOrder == 0;
+        const std::size_t start = headerSize + 12u * colours;
+        // Only the form a TrueColor X server of 24 or 32 bits gives.
+        if (format != 2 || (image.bitsPerPixel_ != 32 && image.bitsPerPixel_ != 24) ||
+            bytes.size() < start + static_cast<std::size_t>(image.bytesPerLine_) * image.height_) {
+            return std::nullopt;
+        }
+        image.pixels_ = bytes.substr(start);
+        return image;
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    Rgb rgb(double x, double y) const {
+        const std::size_t bytes = bitsPerPixel_ / 8;
+        const auto* p = reinterpret_cast<const unsigned char*>(pixels_.data()) +
+                        static_cast<std::size_t>(y) * bytesPerLine_ + static_cast<std::size_t>(x) * bytes;
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const std::uint32_t byte = p[littleEndian_ ? i : bytes - 1 - i];
+            value |= byte << (8 * i);
+        }
+        auto channel = [&](std::uint32_t mask) {
+            int shift = 0;
+            while (mask && !(mask & 1u)) {
+                mask >>= 1;
+                ++shift;
+            }
+            return static_cast<int>((value >> shift) & mask);
+        };
+        return {channel(masks_[0]), channel(masks_[1]), channel(masks_[2])};
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::uint32_t bitsPerPixel_ = 0, bytesPerLine_ = 0;
+    std::array<std::uint32_t, 3> masks_{};
+    bool littleEndian_ = true;
+    std::string pixels_;
+};
+
+// A point of the dummy run's picture of a moment, and its colour there.
+struct Probe {
+    double x, y;
+    Rgb expected;
+};
+
+// Where a tap lands, and what must show around it before it is made.
+struct Target {
+    double x = 0, y = 0;
+    std::vector<Probe> probes;
+};
+
+constexpr int kTolerance = 3;
+
+class RealWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
+            if (!e2e::onPath(tool)) GTEST_SKIP() << tool << " is missing; scripts/install-deps installs it";
+        }
+        work_ = fs::path(E2E_WORK) / "real_window";
+        fs::remove_all(work_);
+        fs::create_directories(work_);
+    }
+
+    void TearDown() override {
+        for (pid_t pid : {program_, xvfb_}) {
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                e2e::waitExit(pid);
+            }
+        }
+    }
+
+    // The same steps under the dummy drivers: where everything is, and what
+    // each moment looks like.
+    void rehearse() {
+        const fs::path first = work_ / "rehearsal-1.script";
+        std::ofstream(first) << "wait 1.5\nscreenshot menu.png\ndump menu.json\n"
+                                "tapobj btnStart\nwait 2\nscreenshot levels.png\ndump levels.json\n"
+                                "tapobj confirm\nwait 2\nscreenshot game.png\ndump game.json\n";
+        ASSERT_EQ(runDummy(first, "rehearsal-1"), 0) << e2e::readAll(work_ / "rehearsal-1" / "stderr.txt");
+        game_ = nlohmann::json::parse(e2e::readAll(work_ / "rehearsal-1" / "game.json"));
+        // The answer of level 1, as the hint panel would show it.
+        for (const auto& object : game_.at("objects")) {
+            const auto& components = object.value("components", nlohmann::json::object());
+            if (components.contains("lvAnswerData")) {
+                for (const auto& n : components["lvAnswerData"]) answer_.push_back(n.get<std::string>());
+            }
+        }
+        ASSERT_GE(answer_.size(), 2u) << "no answer list in the game scene's dump";
+        const auto objects = e2e::objectsByPath(game_);
+        for (const std::string& n : answer_) {
+            // The node's picture is its child "dot".
+            const std::string suffix = "node_" + n + "/dot";
+            const auto it = std::find_if(objects.begin(), objects.end(), [&](const auto& o) {
+                return o.first.size() >= suffix.size() && o.first.ends_with(suffix);
+            });
+            ASSERT_NE(it, objects.end()) << suffix;
+            stroke_.push_back(e2e::centreOf(it->second));
+        }
+
+        const fs::path second = work_ / "rehearsal-2.script";
+        std::ofstream script(second);
+        script << "wait 1.5\ntapobj btnStart\nwait 2\ntapobj confirm\nwait 2\n";
+        for (std::size_t i = 0; i < stroke_.size(); ++i) {
+            script << (i == 0 ? "down " : "move ") << stroke_[i].first << ' ' << stroke_[i].second << "\nframes 2\n";
+        }
+        script << "up " << stroke_.back().first << ' ' << stroke_.back().second << "\nwait 2\nscreenshot won.png\n"
+               << "dump won.json\n";
+        script.close();
+        ASSERT_EQ(runDummy(second, "rehearsal-2"), 0) << e2e::readAll(work_ / "rehearsal-2" / "stderr.txt");
+    }
+
+    int runDummy(const fs::path& script, const std::string& dir) {
+        const fs::path cwd = work_ / dir;
+        fs::create_directories(cwd);
+        return e2e::runToEnd({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir",
+                                       (cwd / "data").string(), "--script", script.string()},
+                              .cwd = cwd,
+                              .stderrFile = cwd / "stderr.txt",
+                              .env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"LANG", "en_US.UTF-8"}}});
+    }
+
+    // Probes around an object's centre in one of the rehearsal's pictures:
+    // the centre itself and points to its sides, clear of its caption.
+    Target targetOf(const std::string& pictureDir, const std::string& picture, const std::string& dumpName,
+                    const std::string& objectName) {
+        const nlohmann::json dump = nlohmann::json::parse(e2e::readAll(work_ / pictureDir / dumpName));
+        const e2e::Png png(work_ / pictureDir / picture);
+        Target target;
+        for (const auto& [path, object] : e2e::objectsByPath(dump)) {
+            if (object.at("name") != objectName || !object.at("active") || object.at("screen").is_null()) continue;
+            const auto& s = object.at("screen");
+            const double x = s[0].get<double>(), y = s[1].get<double>(), w = s[2].get<double>(), h = s[3].get<double>();
+            target.x = x + w / 2;
+            target.y = y + h / 2;
+            for (const auto& [px, py] : {std::pair{x + 4, y + h / 2}, {x + w - 4, y + h / 2}, {x + w / 2, y + 4}}) {
+                target.probes.push_back({px, py, png.rgb(px, py)});
+            }
+            return target;
+        }
+        ADD_FAILURE() << "no active " << objectName << " in " << dumpName;
+        return target;
+    }
+
+    std::string display() const { return ":" + displayNumber_; }
+
+    std::string tool(std::vector<std::string> argv) {
+        const fs::path out = work_ / "tool.out";
+        const int code = e2e::runToEnd({.argv = std::move(argv), .stdoutFile = out, .env = {{"DISPLAY", display()}}});
+        std::string text = code == 0 ? e2e::readAll(out) : std::string();
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        return text;
+    }
+
+    std::optional<XwdImage> grab(const std::string& name) {
+        const fs::path file = work_ / name;
+        if (e2e::runToEnd({.argv = {"xwd", "-silent", "-id", window_, "-out", file.string()},
+                           .env = {{"DISPLAY", display()}}}) != 0) {
+            return std::nullopt;
+        }
+        return XwdImage::read(file);
+    }
+
+    // Waits (at most ten seconds) until the window shows every probe, twice
+    // in a row 0.6 s apart: the end of a fade is already close
+    // to the picture, yet a tap during a fade is dropped.
+    bool waitForPicture(const std::vector<Probe>& probes, const std::string& what) {
+        std::string last;
+        int matches = 0;
+        for (int i = 0; i < 100; ++i) {
+            if (const auto image = grab("poll.xwd")) {
+                bool all = true;
+                last.clear();
+                for (const Probe& p : probes) {
+                    const Rgb seen = image->rgb(p.x, p.y);
+                    if (!seen.near(p.expected, kTolerance)) {
+                        all = false;
+                        last += " (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ") shows " +
+                                seen.text() + " for " + p.expected.text();
+                    }
+                }
+                matches = all ? matches + 1 : 0;
+                if (matches == 2) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(matches ? 600 : 100));
+        }
+        ADD_FAILURE() << "the window never showed " << what << ":" << last;
+        return false;
+    }
+
+    // Pressed and let go a tenth of a second later, as a finger does.
+    void click(double x, double y) {
+        tool({"xdotool", "mousemove", "--window", window_, std::to_string(int(x)), std::to_string(int(y)), "mousedown",
+              "1", "sleep", "0.1", "mouseup", "1"});
+    }
+
+    fs::path work_;
+    nlohmann::json game_;
+    std::vector<std::string> answer_;
+    std::vector<std::pair<double, double>> stroke_;
+    pid_t xvfb_ = -1, program_ = -1;
+    std::string displayNumber_, window_;
+};
+
+TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
+    rehearse();
+    if (HasFatalFailure()) return;
+
+    // An X server of its own; it names its display once it is ready.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    xvfb_ = e2e::start({.argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "800x1000x24",
+                                 "-nolisten", "tcp"},
+                        .stderrFile = work_ / "xvfb.log"});
+    close(ready[1]);
+    ASSERT_GT(xvfb_, 0);
+    char number[16] = {};
+    const ssize_t got = read(ready[0], number, sizeof number - 1);
+    close(ready[0]);
+    ASSERT_GT(got, 0) << e2e::readAll(work_ / "xvfb.log");
+    displayNumber_ = std::string(number, static_cast<std::size_t>(got));
+    while (!displayNumber_.empty() && displayNumber_.back() == '\n') displayNumber_.pop_back();
+
+    const fs::path data = work_ / "data", log = work_ / "run.log";
+    program_ = e2e::start({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", data.string(),
+                                    "--window", "480x800", "--mute", "--log", log.string()},
+                           .cwd = work_,
+                           .stderrFile = work_ / "stderr.txt",
+                           .env = {{"DISPLAY", display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"},
+                                   {"LANG", "en_US.UTF-8"}}});
+    ASSERT_GT(program_, 0);
+    // --sync waits for the window to be mapped (xdotool gives up after a while).
+    window_ = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^onestroke$"});
+    window_ = window_.substr(0, window_.find('\n'));
+    ASSERT_FALSE(window_.empty()) << e2e::readAll(work_ / "stderr.txt");
+    EXPECT_NE(e2e::readAll(log).find("video: driver x11"), std::string::npos) << e2e::readAll(log);
+
+    const Target start = targetOf("rehearsal-1", "menu.png", "menu.json", "btnStart");
+    ASSERT_TRUE(waitForPicture(start.probes, "the main menu"));
+    click(start.x, start.y);
+    const Target levels = targetOf("rehearsal-1", "levels.png", "levels.json", "confirm");
+    ASSERT_TRUE(waitForPicture(levels.probes, "the level select"));
+    click(levels.x, levels.y);
+
+    // The board of level 1, then its stroke drawn with the button held.
+    std::vector<Probe> board;
+    const e2e::Png gamePicture(work_ / "rehearsal-1" / "game.png");
+    for (const auto& [x, y] : stroke_) board.push_back({x, y, gamePicture.rgb(x, y)});
+    ASSERT_TRUE(waitForPicture(board, "the board of level 1"));
+    std::vector<std::string> drag{"xdotool"};
+    for (std::size_t i = 0; i < stroke_.size(); ++i) {
+        for (const std::string& word : {std::string("mousemove"), std::string("--window"), window_,
+                                        std::to_string(int(stroke_[i].first)), std::to_string(int(stroke_[i].second))}) {
+            drag.push_back(word);
+        }
+        if (i == 0) drag.insert(drag.end(), {"mousedown", "1"});
+        drag.insert(drag.end(), {"sleep", "0.1"});
+    }
+    drag.insert(drag.end(), {"mouseup", "1"});
+    tool(drag);
+
+    // The win: the panel on screen, the log line, and (after a clean exit)
+    // the stored progress.
+    const Target panel = targetOf("rehearsal-2", "won.png", "won.json", "btnConti");
+    ASSERT_TRUE(waitForPicture(panel.probes, "the win panel"));
+    const auto shot = grab("window.xwd");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 480);
+    EXPECT_EQ(shot->height(), 800);
+    EXPECT_NE(e2e::readAll(log).find("이김"), std::string::npos) << e2e::readAll(log);
+
+    kill(program_, SIGTERM);
+    EXPECT_EQ(e2e::waitExit(program_), 0);
+    program_ = -1;
+    const nlohmann::json prefs = nlohmann::json::parse(e2e::readAll(data / "prefs.json"));
+    EXPECT_EQ(prefs.value("levelPassed", 0), 1) << prefs.dump();
+    // The clock ran in real time here, so the score is the player's own.
+    EXPECT_GT(prefs.value("levelScore_0", 0), 0) << prefs.dump();
+    EXPECT_GE(prefs.value("levelStar_0", 0), 1) << prefs.dump();
+}
+
+}  // namespace
