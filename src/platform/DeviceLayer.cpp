@@ -34,6 +34,15 @@ void DeviceLayer::shake(double seconds, float pixels) {
     shakePixels_ = pixels;
 }
 
+void DeviceLayer::start() { startRoutine("endFrames", endFrames()); }
+
+engine::Routine DeviceLayer::endFrames() {
+    for (;;) {
+        co_await engine::waitEndOfFrame();
+        if (frameEnd_) frameEnd_();
+    }
+}
+
 void DeviceLayer::update() {
     runDueTimers();
     stepShake();

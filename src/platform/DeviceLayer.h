@@ -12,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Routine.h"
 
 namespace platform {
 
@@ -32,9 +33,14 @@ public:
     void shake(double seconds, float pixels);
     bool shaking() const { return shakeLeft_ > 0.0; }
 
+    // Runs at the end of every frame, after everything the frame's components
+    // asked of the services.
+    void setFrameEnd(std::function<void()> hook) { frameEnd_ = std::move(hook); }
+
     void describe(nlohmann::json& out) const override;
 
 protected:
+    void start() override;
     void update() override;
     void onDestroy() override;
 
@@ -46,12 +52,14 @@ private:
     };
     void runDueTimers();
     void stepShake();
+    engine::Routine endFrames();
 
     std::vector<Timer> timers_;
     long nextOrder_ = 0;
     double shakeLeft_ = 0.0;
     double shakeLength_ = 0.0;
     float shakePixels_ = 0.f;
+    std::function<void()> frameEnd_;
 };
 
 }  // namespace platform

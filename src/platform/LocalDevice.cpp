@@ -53,6 +53,9 @@ LocalDevice::~LocalDevice() {
 
 void LocalDevice::attach(engine::Engine& engine) {
     layer_ = &DeviceLayer::of(engine);
+    layer_->setFrameEnd([alive = std::weak_ptr<bool>(alive_), this, &engine] {
+        if (!alive.expired() && lockstep_ && engine.time().fixedStep()) worker_.waitIdle();
+    });
     gameServices_->start();
 }
 

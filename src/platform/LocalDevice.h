@@ -81,6 +81,11 @@ public:
 
     // Blocks until the service thread has nothing left to do.
     void waitIdle() { worker_.waitIdle(); }
+    // Under a fixed step (scripts, tests) each frame ends by waiting for the
+    // service thread, so what it answers lands in the next frame and a run
+    // repeats exactly; a player's loop never waits. Off, the services race
+    // the frames as they do on a phone.
+    void setLockstep(bool lockstep) { lockstep_ = lockstep; }
 
 private:
     void handOver(std::function<Answer()> work);
@@ -89,6 +94,7 @@ private:
     std::filesystem::path dataDir_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     engine::Ref<DeviceLayer> layer_;
+    bool lockstep_ = true;
     std::mt19937 luck_;  // the service thread's only
     std::unique_ptr<LocalSocialApi> defaultSocial_;
     std::unique_ptr<SocialRouter> social_;

@@ -1,6 +1,7 @@
 // What all the local services share: answers worked out on the service
 // thread and delivered on the main thread, after the delay; vibration as a
 // screen shake; nothing delivered once the device is gone.
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,22 @@ TEST(LocalDevice, AnswersDueTogetherArriveInTheOrderTheyWereAsked) {
     phone.device.answerLater(0.0, [&] { order.push_back(0); });
     phone.wait(0.5);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 4}));
+}
+
+TEST(LocalDevice, UnderAFixedStepEachFrameEndsByWaitingForTheServiceThread) {
+    Phone phone;
+    phone.frames(1);
+    int answered = 0;
+    for (int i = 0; i < 50; ++i) {
+        // Slow work: without the wait the answer would often miss the next frame.
+        phone.device.later(0.0, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return [&] { ++answered; };
+        });
+        phone.engine.runFrame();  // asks at its end; no test-side wait
+        phone.engine.runFrame();  // the answer runs as this one starts
+        EXPECT_EQ(answered, i + 1);
+    }
 }
 
 TEST(LocalDevice, AnAnswerForADeviceThatIsGoneIsDropped) {

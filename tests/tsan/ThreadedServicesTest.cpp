@@ -50,6 +50,7 @@ TEST(ThreadedServices, AnswerWhileTheGameRunsFrames) {
         engine::Engine engine(backend, prefs, resources);
         engine.time().setFixedStep(1.0 / 60.0);
         device.attach(engine);
+        device.setLockstep(false);  // nobody waits: the threads race as on a phone
 
         int loads = 0;
         int answered = 0;
