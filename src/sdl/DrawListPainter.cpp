@@ -14,6 +14,7 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f
 void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
+    canvas_ = canvas;
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (!fast_ || !target) {
         paintBackground(list, canvas);
@@ -118,6 +119,7 @@ void DrawListPainter::paintItem(const engine::DrawItem& item, const Letterbox& l
         fill(dst, item.color);
         return;
     }
+    if (fast_ && !reachesCanvas(dst, item, letterbox)) return;  // not even a mask to make
     if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h)) copy(shape->texture, shape->plan, dst, item, letterbox);
 }
 
@@ -133,6 +135,25 @@ void DrawListPainter::paintText(const engine::DrawItem& item, const Letterbox& l
     if (item.valign == engine::TextVAlign::Middle) y += (box.h - text->height) / 2;
     if (item.valign == engine::TextVAlign::Bottom) y += box.h - text->height;
     copy(text->texture, text->plan, {x, y, text->width, text->height}, item, letterbox);
+}
+
+// Whether any pixel of the item can land on the canvas: a turned item stays
+// inside the circle its corners sweep about the pivot.
+bool DrawListPainter::reachesCanvas(const SDL_Rect& dst, const engine::DrawItem& item, const Letterbox& letterbox) const {
+    SDL_Rect bounds = dst;
+    if (item.rotation != 0.f) {
+        const engine::Vec2 pivot = letterbox.toOutputPoint(item.pivot);
+        float radius = 0.f;
+        for (const float x : {static_cast<float>(dst.x), static_cast<float>(dst.x + dst.w)}) {
+            for (const float y : {static_cast<float>(dst.y), static_cast<float>(dst.y + dst.h)}) {
+                radius = std::max(radius, std::hypot(x - pivot.x, y - pivot.y));
+            }
+        }
+        const int reach = static_cast<int>(std::ceil(radius)) + 2;
+        bounds = {static_cast<int>(std::floor(pivot.x)) - reach, static_cast<int>(std::floor(pivot.y)) - reach,
+                  2 * reach + 1, 2 * reach + 1};
+    }
+    return SDL_HasIntersection(&bounds, &canvas_) == SDL_TRUE;
 }
 
 // Where the tinted white texture would be fully opaque it draws the tint
@@ -193,6 +214,7 @@ SDL_Texture* DrawListPainter::solidTile(Uint8 r, Uint8 g, Uint8 b) {
 
 void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst,
                            const engine::DrawItem& item, const Letterbox& letterbox) {
+    if (fast_ && !reachesCanvas(dst, item, letterbox)) return;
     SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
     SDL_SetTextureAlphaMod(texture, channel(item.color.a));
     if (item.rotation != 0.f) {

@@ -34,6 +34,7 @@ private:
     void keepSnapshot(SDL_Texture* target, std::size_t items, const SDL_Rect& canvas);
     void paintItem(const engine::DrawItem& item, const Letterbox& letterbox);
     void paintText(const engine::DrawItem& item, const Letterbox& letterbox);
+    bool reachesCanvas(const SDL_Rect& dst, const engine::DrawItem& item, const Letterbox& letterbox) const;
     void fill(const SDL_Rect& dst, const engine::Color& color);
     SDL_Texture* solidTile(Uint8 r, Uint8 g, Uint8 b);
     // `plan` may be null: the texture is copied whole.
@@ -45,6 +46,7 @@ private:
     TextCache& texts_;
     ImageCache& images_;
     bool fast_;
+    SDL_Rect canvas_{};  // of the frame being painted, in output pixels
 
     // What the target holds, when it holds a frame this painter made.
     struct Painted {

@@ -82,6 +82,13 @@ DrawList scene() {
     list.items.push_back(shape(ShapeKind::Circle, 0.f, {-20.f, 420.f, 60.f, 60.f}, tints[2]));        // off the left edge
     list.items.push_back(shape(ShapeKind::Rect, 0.f, {440.f, 770.f, 80.f, 60.f}, tints[3]));          // off the top right
     list.items.push_back(shape(ShapeKind::Bar, 0.f, {150.f, 600.f, 200.f, 14.f}, tints[0], 33.f));    // turned
+    // Items whose boxes lie off the canvas: a turned one reaches in, the
+    // others are off it entirely, as the level select's other pages are.
+    list.items.push_back(shape(ShapeKind::Bar, 0.f, {-130.f, 300.f, 200.f, 14.f}, tints[2], 60.f));
+    list.items.push_back(shape(ShapeKind::Bar, 0.f, {-260.f, 300.f, 200.f, 14.f}, tints[2], 60.f));
+    list.items.push_back(shape(ShapeKind::Star, 0.f, {8780.f, 464.f, 20.f, 20.f}, tints[0]));
+    list.items.push_back(text("far away", {900.f, 100.f, 200.f, 40.f}, 20, tints[1], engine::TextAlign::Center));
+    list.items.push_back(text("spills in", {470.f, 100.f, 20.f, 40.f}, 20, tints[1], engine::TextAlign::Left));
     list.items.push_back(text("Start", {110.f, 480.f, 260.f, 84.f}, 35, tints[1], engine::TextAlign::Center));
     list.items.push_back(text("onestroke", {20.f, 560.f, 440.f, 90.f}, 56, tints[2], engine::TextAlign::Center));
     list.items.push_back(text("Level 17  *  120 s\nA second line that wraps inside its box, left aligned",
