@@ -275,8 +275,9 @@ bool Autoplay::detourBeforeDrawing() {
 }
 
 bool Autoplay::retryMidStroke() {
-    const std::size_t links = GameData::getInstance().main->lvAnswerData.size();
-    const std::size_t part = std::uniform_int_distribution<std::size_t>(1, std::max<std::size_t>(1, links - 1))(*random_);
+    // At most all nodes but the last: the stroke stops one link short of a win.
+    const std::size_t nodes = GameData::getInstance().main->lvAnswerData.size();
+    const std::size_t part = std::uniform_int_distribution<std::size_t>(1, std::max<std::size_t>(1, nodes - 1))(*random_);
     return drawAnswer(part) && tap("btnRetryB") && waitForBoard();
 }
 

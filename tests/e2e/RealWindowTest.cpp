@@ -286,10 +286,10 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     window_ = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^onestroke$"});
     window_ = window_.substr(0, window_.find('\n'));
     ASSERT_FALSE(window_.empty()) << e2e::readAll(work_ / "stderr.txt");
-    EXPECT_NE(e2e::readAll(log).find("video: driver x11"), std::string::npos) << e2e::readAll(log);
 
     const Target start = targetOf("rehearsal-1", "menu.png", "menu.json", "btnStart");
     ASSERT_TRUE(waitForPicture(start.probes, "the main menu"));
+    EXPECT_NE(e2e::readAll(log).find("video: driver x11"), std::string::npos) << e2e::readAll(log);
     click(start.x, start.y);
     const Target levels = targetOf("rehearsal-1", "levels.png", "levels.json", "confirm");
     ASSERT_TRUE(waitForPicture(levels.probes, "the level select"));
