@@ -2,7 +2,9 @@
 # nothing (packages, configure, build) and then run.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables (-g1) are what profilers and backtraces read; full debug
+# information would add a quarter to every compile of a clean tree.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG'
 ARGS ?=
 # `make fuzz`: a separate clang build with libFuzzer; each target runs this
 # many seconds (FUZZ_SECONDS=600 make fuzz for a longer hunt).

@@ -23,7 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+// Only the components that describe themselves pay for the whole JSON library.
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/Object.h"
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -83,6 +85,8 @@ int Json::count() const {
     }
     return static_cast<int>(node_->size());
 }
+
+bool Json::isArray() const { return node_ != nullptr && node_->is_array(); }
 
 std::string Json::str() const {
     if (node_ == nullptr || node_->is_null()) {

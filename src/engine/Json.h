@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -24,7 +24,7 @@ public:
     bool isMissing() const { return node_ == nullptr; }
     // Whether this is an array: the one shape check a level line needs before
     // the forgiving reads above take over.
-    bool isArray() const { return node_ != nullptr && node_->is_array(); }
+    bool isArray() const;
 
     // Element of an array by position, of an object by key; missing when out
     // of range, absent, of another kind, or when this value is missing.

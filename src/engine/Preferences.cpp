@@ -6,6 +6,8 @@
 #include <limits>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Button.h"
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"

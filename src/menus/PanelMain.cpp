@@ -1,5 +1,7 @@
 #include "menus/PanelMain.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Backend.h"
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"

@@ -1,5 +1,7 @@
 #include "menus/ScreenFade.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"

@@ -1,5 +1,7 @@
 #include "monetization/PlayService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"

@@ -1,5 +1,7 @@
 #include "monetization/adControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"

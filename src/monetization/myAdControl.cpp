@@ -1,5 +1,7 @@
 #include "monetization/myAdControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/SceneManager.h"

@@ -1,5 +1,7 @@
 #include "monetization/rateControl.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Backend.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"

@@ -1,5 +1,7 @@
 #include "panels/SlidePanel.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

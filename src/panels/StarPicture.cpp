@@ -1,5 +1,7 @@
 #include "panels/StarPicture.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Image.h"
 #include "engine/SceneObject.h"
 

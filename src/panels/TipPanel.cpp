@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Canvas.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"

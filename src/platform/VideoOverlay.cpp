@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "platform/DeviceLayer.h"
 #include "platform/OverlayKit.h"

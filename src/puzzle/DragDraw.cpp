@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Preferences.h"
 #include "puzzle/MainScript.h"
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Image.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"

@@ -1,5 +1,7 @@
 #include "puzzle/VornLink.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "puzzle/GameData.h"

@@ -1,5 +1,7 @@
 #include "puzzle/WinConfetti.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"

@@ -1,5 +1,7 @@
 #include "scenes/LevelOpener.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "puzzle/GameData.h"

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Text.h"

@@ -1,5 +1,7 @@
 #include "services/TextLocalizer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "services/Localization.h"

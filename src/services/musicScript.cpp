@@ -1,5 +1,7 @@
 #include "services/musicScript.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"

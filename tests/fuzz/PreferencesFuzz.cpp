@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "FuzzCheck.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"

@@ -2,6 +2,8 @@
 // "serviceManager" at each press.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "monetization/basicControl.h"
 #include "monetization/buttonControl.h"

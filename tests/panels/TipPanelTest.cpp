@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "panels/PanelsFixture.h"

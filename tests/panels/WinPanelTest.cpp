@@ -2,6 +2,8 @@
 // stars, and its buttons lift it out and reload the game scene.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Image.h"
 #include "engine/Screen.h"
 #include "panels/SlidePanel.h"

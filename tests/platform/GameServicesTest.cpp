@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "platform/LeaderboardOverlay.h"
 #include "platform/LocalGameServices.h"
