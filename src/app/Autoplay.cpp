@@ -83,14 +83,23 @@ bool Autoplay::chance(double p) {
     return std::uniform_real_distribution<double>(0.0, 1.0)(*random_) < p;
 }
 
+// Every step of the player goes through the script runner, the path of a
+// player's hand; false once the run cannot go on, with the reason kept.
+bool Autoplay::run(const ScriptCommand& command) {
+    bool stop = false;
+    if (const auto error = runner_.execute(command, stop)) {
+        failure_ = *error;
+        return false;
+    }
+    if (stop && failure_.empty()) failure_ = "the game quit";
+    return !stop;
+}
+
 bool Autoplay::frames(int count) {
     ScriptCommand command;
     command.kind = Kind::Frames;
     command.count = count;
-    bool stop = false;
-    runner_.execute(command, stop);
-    if (stop && failure_.empty()) failure_ = "the game quit";
-    return !stop;
+    return run(command);
 }
 
 bool Autoplay::waitSeconds(double seconds) {
@@ -115,10 +124,7 @@ bool Autoplay::press(Kind kind, engine::Vec2 screenPoint) {
     // The runner takes script coordinates: y counts down from the top.
     command.x = screenPoint.x;
     command.y = static_cast<float>(engine::Screen::kHeight) - screenPoint.y;
-    bool stop = false;
-    runner_.execute(command, stop);
-    if (stop && failure_.empty()) failure_ = "the game quit";
-    return !stop;
+    return run(command);
 }
 
 // What may come up over the game on its own: a full-screen ad after a win,
@@ -151,23 +157,14 @@ bool Autoplay::tapNow(const std::string& objectName) {
     ScriptCommand command;
     command.kind = Kind::TapObject;
     command.text = objectName;
-    bool stop = false;
-    if (const auto error = runner_.execute(command, stop)) {
-        failure_ = *error;
-        return false;
-    }
-    if (stop && failure_.empty()) failure_ = "the game quit";
-    return !stop;
+    return run(command);
 }
 
 bool Autoplay::key(const std::string& name) {
     ScriptCommand command;
     command.kind = Kind::Key;
     command.text = name;
-    bool stop = false;
-    runner_.execute(command, stop);
-    if (stop && failure_.empty()) failure_ = "the game quit";
-    return !stop;
+    return run(command);
 }
 
 // The scene is in, its reveal is over and nothing covers it: a player's tap

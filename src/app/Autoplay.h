@@ -30,6 +30,7 @@ public:
 
 private:
     // Each returns false once the game quit or a wait ran out (logged).
+    bool run(const ScriptCommand& command);
     bool frames(int count);
     bool waitSeconds(double seconds);
     bool waitUntil(const char* what, double seconds, const std::function<bool()>& done);
