@@ -16,7 +16,7 @@
 #include "bench/figures/BareServer.h"
 #include "bench/figures/Figures.h"
 #include "bench/figures/SceneRig.h"
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelMenuScene.h"
