@@ -73,7 +73,7 @@ void runRounds(benchmark::State& state, const std::string& what, Unit unit, cons
         const Round round = alternate(static_cast<int>(rounds.size()), firstPlay,
                                       [&] { return measure(bare(sound)); });
         if (failed) return;
-        state.SetIterationTime(round.game);
+        state.SetIterationTime(unit == Unit::Milliseconds ? round.game : 0.0);
         rounds.push_back(round);
     }
     Figures::record(state, what, unit, rounds);

@@ -78,7 +78,7 @@ void idleRealWindow(benchmark::State& state) {
     for (auto _ : state) {
         const Round round = alternate(static_cast<int>(rounds.size()), [&] { return shareOver(game.pid(), 0.5s); },
                                       [&] { return shareOver(bare.pid(), 0.5s); });
-        state.SetIterationTime(round.game);
+        state.SetIterationTime(0.0);  // a share, not a time: see the counters
         rounds.push_back(round);
     }
     Figures::record(state, "idle main menu in a real X11 window (Xvfb, OpenGL on llvmpipe), cpu", Unit::CoreShare, rounds);
