@@ -181,7 +181,7 @@ std::vector<std::optional<SDL_Rect>> DrawListPainter::boundsOf(const engine::Dra
 }
 
 std::optional<SDL_Rect> DrawListPainter::boundsOf(const engine::DrawItem& item, const Letterbox& letterbox) {
-    if (item.color.a <= 0.f) return std::nullopt;
+    if (channel(item.color.a) == 0) return std::nullopt;
     SDL_Rect dst;
     if (item.kind == engine::DrawItem::Kind::Text) {
         const auto placed = placeText(item, letterbox);
@@ -272,6 +272,9 @@ void DrawListPainter::keepSnapshot(SDL_Texture* target, std::size_t items, const
 
 void DrawListPainter::paintItem(const engine::DrawItem& item, const Letterbox& letterbox) {
     if (item.color.a <= 0.f) return;
+    // Blended at an alpha of 0 of 255 it changes no pixel: the last frames of
+    // a fade.
+    if (fast_ && channel(item.color.a) == 0) return;
     if (item.kind == engine::DrawItem::Kind::Text) {
         paintText(item, letterbox);
         return;
