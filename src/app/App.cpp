@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -13,6 +11,7 @@
 #include "app/SceneDump.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
@@ -28,14 +27,6 @@ using engine::Log;
 constexpr double kScriptStep = 1.0 / 60.0;
 constexpr double kFrameBudget = 1.0 / 60.0;
 
-std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Without vsync a player's loop would spin as fast as the machine allows.
 void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
     const double now = backend.wallSeconds();
@@ -46,7 +37,11 @@ void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
 }  // namespace
 
 std::optional<fs::path> App::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "onestroke";
+    // A relative XDG_DATA_HOME is invalid and must be ignored: it would put
+    // the player's progress wherever the game happened to be started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "onestroke";
+    }
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "onestroke";
     return std::nullopt;
 }
@@ -87,12 +82,12 @@ std::optional<int> App::loadSettings() {
 
 std::optional<int> App::loadScript() {
     if (!options_.script) return std::nullopt;
-    const auto text = readFile(*options_.script);
-    if (!text) {
-        Log::error("cannot read the script " + options_.script->string());
+    const engine::FileReader::Result read = engine::FileReader::read(*options_.script);
+    if (!read.text) {
+        Log::error("cannot read the script " + options_.script->string() + " (" + read.error + ")");
         return kBadInput;
     }
-    auto parsed = Script::parse(*text);
+    auto parsed = Script::parse(*read.text);
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         Log::error("script " + options_.script->string() + " line " + std::to_string(error->line) + ": " +
                    error->message);

@@ -36,8 +36,8 @@ public:
 
     int run();
 
-    // $XDG_DATA_HOME/onestroke, else ~/.local/share/onestroke; nullopt when
-    // neither is known.
+    // $XDG_DATA_HOME/onestroke when it is an absolute path, else
+    // ~/.local/share/onestroke; nullopt when neither is known.
     static std::optional<std::filesystem::path> defaultDataDir();
 
 private:
