@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/FileReader.h"
@@ -13,7 +14,6 @@
 #include "engine/Time.h"
 #include "panels/TipPanel.h"
 #include "panels/WinPanel.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 
 namespace app {

@@ -1,10 +1,10 @@
 #include "monetization/HintReward.h"
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/SaturatingAdd.h"
 #include "panels/TipPanel.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/ScoreReporter.h"
 #include "support/GameHarness.h"

@@ -1,4 +1,4 @@
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Preferences.h"
-#include "puzzle/MainScript.h"
 
 namespace onestroke {
 
