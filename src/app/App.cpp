@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <SDL.h>
+
 
 #include "app/AssetsLocator.h"
 #include "app/SceneDump.h"
@@ -111,9 +113,38 @@ std::optional<int> App::makeDataDir() {
     return kFailed;
 }
 
+std::optional<int> App::lockDataDir() {
+    auto taken = DataDirLock::take(dataDir_);
+    if (auto* lock = std::get_if<DataDirLock>(&taken)) {
+        lock_.emplace(std::move(*lock));
+        return std::nullopt;
+    }
+    if (const auto* failure = std::get_if<DataDirLock::Failure>(&taken)) {
+        // Most likely a read-only folder, where nothing will be saved anyway.
+        Log::warn(*failure + "; playing without guarding the data folder against a second copy");
+        return std::nullopt;
+    }
+    const auto& busy = std::get<DataDirLock::Busy>(taken);
+    const std::string holder = busy.pid ? " (process " + std::to_string(*busy.pid) + ")" : "";
+    const std::string message = "onestroke is already running" + holder + " with the data folder " +
+                                dataDir_.string() +
+                                ". Close it first: two copies on one folder would undo each other's progress. "
+                                "This copy changes nothing and exits.";
+    Log::error(message);
+    tellPlayer(message);
+    return kDataInUse;
+}
+
+void App::tellPlayer(const std::string& message) const {
+    if (script_ || options_.autoplayLevels) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "onestroke", message.c_str(), nullptr) != 0) {
+        Log::warn(std::string("could not show the message in a window: ") + SDL_GetError());
+    }
+}
+
 int App::run() {
     if (options_.logFile && !Log::setFile(*options_.logFile)) return kFailed;
-    for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir}) {
+    for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir, &App::lockDataDir}) {
         if (const auto failed = (this->*step)()) return *failed;
     }
     GameSetup game = game_(settings_, dataDir_);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,56 @@ TEST_F(ProgramTest, SigtermEndsAPlayersRunCleanly) {
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(readAll(cwd / "run.log").find("[info] bye"), std::string::npos);
+}
+
+// What is in a folder, file by file, to tell that nothing there changed.
+std::map<std::string, std::string> contentsOf(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = readAll(entry.path());
+    return files;
+}
+
+// Two copies on one folder once each rewrote the whole preferences from
+// their own memory, so the one that exited last undid the other's wins.
+TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderIsToldAndChangesNothing) {
+    const fs::path cwd = work / "first";
+    const fs::path data = cwd / "data";
+    fs::create_directories(cwd);
+    auto startPlayer = [&] {
+        fs::remove(cwd / "run.log");
+        const pid_t pid = e2e::start({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir",
+                                               data.string(), "--log", (cwd / "run.log").string()},
+                                      .cwd = cwd,
+                                      .stderrFile = cwd / "stderr.txt"});
+        for (int i = 0; i < 1000 && readAll(cwd / "run.log").find("first frame presented") == std::string::npos; ++i) {
+            usleep(10'000);
+        }
+        // Past the menu's first frames, which store their start counters.
+        usleep(300'000);
+        return pid;
+    };
+    const fs::path script = writeScript("second.script", "frames 2\nwait 1.1\ntapobj btnStart\nwait 1.1\n");
+    const pid_t first = startPlayer();
+    ASSERT_GT(first, 0);
+    const auto before = contentsOf(data);
+    ASSERT_TRUE(before.count("prefs.json"));
+
+    const ProgramRun second = run("second", {"--assets", ONESTROKE_ASSETS, "--data-dir", data.string(), "--script",
+                                             script.string()});
+    EXPECT_EQ(second.exitCode, 3) << second.log;
+    EXPECT_NE(second.log.find("[error] onestroke is already running (process " + std::to_string(first) +
+                              ") with the data folder " + data.string()),
+              std::string::npos)
+        << second.log;
+    EXPECT_EQ(second.log.find("first frame presented"), std::string::npos) << "no game was started";
+    EXPECT_EQ(contentsOf(data), before);
+
+    // A copy that dies without a word does not leave the folder locked.
+    kill(first, SIGKILL);
+    EXPECT_EQ(e2e::waitExit(first), 128 + SIGKILL);
+    const ProgramRun after = run("after", {"--assets", ONESTROKE_ASSETS, "--data-dir", data.string(), "--script",
+                                           script.string()});
+    EXPECT_EQ(after.exitCode, 0) << after.log;
 }
 
 TEST_F(ProgramTest, HelpAndVersion) {
