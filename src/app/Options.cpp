@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "common/GameData.h"
 #include "engine/NumberReader.h"
-#include "puzzle/GameData.h"
 
 namespace app {
 namespace {
