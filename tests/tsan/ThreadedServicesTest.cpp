@@ -79,8 +79,8 @@ TEST(ThreadedServices, AnswerWhileTheGameRunsFrames) {
             if (frame % 7 == 0 && loads < kRounds && !device.adNetwork().rewarded().loading() &&
                 !device.adNetwork().rewarded().showing()) {
                 ++loads;
-                rewarded.loadAd(AdRequest{}, "demo-adpub-2718281828459045/1414213562");
-                auto interstitial = device.adNetwork().createInterstitial("demo-adpub-2718281828459045/2236067977");
+                rewarded.loadAd(AdRequest{}, "ca-app-pub-3940256099942544/1414213562");
+                auto interstitial = device.adNetwork().createInterstitial("ca-app-pub-3940256099942544/2236067977");
                 interstitial->loadAd(AdRequest{});
                 interstitials.push_back(std::move(interstitial));
                 if (signedIn) social.reportScore(frame, "lbOnestrokeBest_Q1", [&](bool ok) { reports += ok; });
