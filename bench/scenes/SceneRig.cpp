@@ -11,10 +11,10 @@
 
 #include <unistd.h>
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Screen.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"
 

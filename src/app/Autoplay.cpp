@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -12,7 +13,6 @@
 #include "engine/Time.h"
 #include "panels/TipPanel.h"
 #include "panels/WinPanel.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 
 namespace app {
 namespace {

@@ -1,9 +1,9 @@
 #include "monetization/HintReward.h"
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "panels/TipPanel.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -12,7 +13,6 @@
 #include "engine/Preferences.h"
 #include "panels/RewardedVideo.h"
 #include "panels/TipClock.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"

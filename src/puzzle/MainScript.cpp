@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -16,7 +17,6 @@
 #include "panels/WinPanel.h"
 #include "puzzle/BoardNames.h"
 #include "puzzle/Datas.h"
-#include "puzzle/GameData.h"
 #include "puzzle/VornNode.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"

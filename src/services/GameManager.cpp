@@ -2,10 +2,10 @@
 
 #include <cassert>
 
+#include "common/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "puzzle/GameData.h"
 #include "services/Localization.h"
 #include "services/ScoreReporter.h"
 #include "services/musicScript.h"

@@ -1,9 +1,9 @@
 // The once-per-process progress load and the sign-in with its score report.
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/ScoreReporter.h"
 #include "support/GameHarness.h"

@@ -1,11 +1,10 @@
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Preferences.h"
-#include "puzzle/MainScript.h"
 
 namespace onestroke {
 
