@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SaturatingAdd.h"
 #include "panels/RewardedVideo.h"
 #include "panels/TipClock.h"
 #include "puzzle/MainScript.h"
@@ -134,7 +135,7 @@ void TipPanel::viewReward() {
 
 void TipPanel::reward_tip() {
     GameData& data = GameData::getInstance();
-    data.tipRemain += kRewardGrant;
+    data.tipRemain = engine::saturatingAdd(data.tipRemain, kRewardGrant);
     storeTipRemain(data.tipRemain);
     refreshMain();
     engine::Log::info(std::to_string(data.tipRemain));
