@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE | (options.run ? SDL_RENDERER_PRESENTVSYNC : 0))
                : nullptr;
-    const auto fontFile = sdl::FontLocator::find();
+    const auto fontFile = sdl::FontLocator::find(engine::Resources(ONESTROKE_ASSETS));
     TTF_Font* font = fontFile ? TTF_OpenFont(fontFile->string().c_str(), 24) : nullptr;
     if (!renderer || !font) {
         std::fprintf(stderr, "bare_sdl: no window or no font: %s\n", SDL_GetError());
