@@ -1,15 +1,13 @@
 #include "app/App.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
 #include <SDL.h>
 
 
 #include "app/AssetsLocator.h"
+#include "app/FramePacer.h"
 #include "app/SceneDump.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -27,14 +25,6 @@ namespace fs = std::filesystem;
 using engine::Log;
 
 constexpr double kScriptStep = 1.0 / 60.0;
-constexpr double kFrameBudget = 1.0 / 60.0;
-
-// Without vsync a player's loop would spin as fast as the machine allows.
-void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
-    const double now = backend.wallSeconds();
-    if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-    next = std::max(next + kFrameBudget, now);
-}
 
 }  // namespace
 
@@ -149,12 +139,11 @@ void App::tellPlayer(const std::string& message) const {
 
 int App::run() {
     if (const auto failed = start()) return *failed;
-    // Without vsync a player's loop would spin as fast as the machine allows;
-    // a driven run goes as fast as it can.
-    const bool paced = !runner_ && !backend_->window().vsync();
-    double next = backend_->wallSeconds();
+    // A driven run goes as fast as it can; a player's loop rests between
+    // frames, and longer while nothing changes.
+    FramePacer pacer(*backend_, *engine_);
     while (step()) {
-        if (paced) waitForNextFrame(*backend_, next);
+        if (!runner_) pacer.afterFrame();
     }
     return finish();
 }
@@ -193,6 +182,7 @@ std::optional<int> App::open() {
     backendOptions.window.vsync = !driven;
     backendOptions.muted = options_.mute;
     backendOptions.ignorePointer = script_.has_value();
+    backendOptions.logPresents = settings_.getBool("logPresents");
     try {
         backend_ = std::make_unique<sdl::SdlBackend>(*resources_, backendOptions);
     } catch (const std::runtime_error& e) {

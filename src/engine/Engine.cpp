@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Backend.h"
 #include "engine/Camera.h"
@@ -26,13 +27,17 @@ Engine::Engine(Backend& backend, Preferences& prefs, Resources& resources)
       physics_(*this),
       world_(std::make_unique<World>(*this)),
       scenes_(*this),
-      pointer_(std::make_unique<PointerDispatcher>(*this)) {}
+      pointer_(std::make_unique<PointerDispatcher>(*this)),
+      wakeWithin_(std::numeric_limits<double>::infinity()) {
+    MainThread::setWaker([&backend] { backend.wake(); });
+}
 
 Engine::~Engine() {
     // Objects first, while the world is still there: their onDisable and
     // onDestroy may use every service, look-ups and destroys included.
     world_->unloadAll();
     // What was posted for this engine's objects must not run in the next one.
+    MainThread::setWaker(nullptr);
     MainThread::clear();
 }
 
@@ -57,6 +62,7 @@ Engine::~Engine() {
 //  14. the draw list is built and presented
 void Engine::runFrame() {
     time_.beginFrame(backend_.wallSeconds());
+    wakeWithin_ = std::numeric_limits<double>::infinity();
     MainThread::drain();
     scenes_.processPending();
     world_->startPending();
@@ -107,6 +113,16 @@ void Engine::buildDrawList() {
         }
     }
 }
+
+double Engine::nextWakeSeconds() const {
+    if (MainThread::pending() > 0 || scenes_.loadPending() || tweens_.count() > 0 || !injected_.empty() ||
+        input_.touchCount() > 0 || input_.pointer().pressed) {
+        return 0.0;
+    }
+    return std::max(std::min(wakeWithin_, routines_->secondsUntilDue()), 0.0);
+}
+
+void Engine::wakeWithin(double seconds) { wakeWithin_ = std::min(wakeWithin_, std::max(seconds, 0.0)); }
 
 void Engine::injectEvent(InputEvent event) { injected_.push_back(std::move(event)); }
 

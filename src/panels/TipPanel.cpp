@@ -29,6 +29,8 @@ void TipPanel::start() {
 }
 
 void TipPanel::update() {
+    // The refill check counts frames, so it wants every one of them.
+    engine().wakeWithin(0.0);
     developerKeys();
     if (n <= kCheckPeriod - 2) {
         ++n;

@@ -52,6 +52,7 @@ SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions&
       painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
       audio_(std::make_unique<SdlAudio>(resources, options.muted)) {
     mapper_.setPointerIgnored(options.ignorePointer);
+    logPresents_ = options.logPresents;
     updateGeometry();
 }
 
@@ -71,6 +72,20 @@ void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
             window_->updateSize();
             updateGeometry();
         }
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    showAgain_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
         if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11) {
             window_->toggleFullscreen();
             updateGeometry();
@@ -81,12 +96,24 @@ void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
 
 void SdlBackend::present(const engine::DrawList& list) {
     window_->beginFrame();
-    painter_.paint(list, mapper_.letterbox());
+    const bool changed = painter_.paint(list, mapper_.letterbox());
+    presentedLast_ = changed || showAgain_;
+    showAgain_ = false;
+    if (!presentedLast_) return;
     window_->endFrame();
-    if (!presentedOnce_) {
-        presentedOnce_ = true;
-        engine::Log::info("first frame presented");
-    }
+    if (++presents_ == 1) engine::Log::info("first frame presented");
+    if (logPresents_) engine::Log::info("frame presented " + std::to_string(presents_));
+}
+
+void SdlBackend::wake() {
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+}
+
+void SdlBackend::waitForInput(double seconds) {
+    // Leaves the event queued: the next frame's pollEvents takes it.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000.0)));
 }
 
 double SdlBackend::wallSeconds() {

@@ -28,6 +28,9 @@ struct BackendOptions {
     // A script drives the pointer: a hand on the real mouse or screen must
     // not change the run.
     bool ignorePointer = false;
+    // Every frame shown is one log line (for checking that an idle window
+    // shows none).
+    bool logPresents = false;
 };
 
 class SdlBackend final : public engine::Backend {
@@ -40,8 +43,15 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void pollEvents(std::vector<engine::InputEvent>& out) override;
+    // Shows the frame only when its pixels changed, or the window lost what
+    // it showed (uncovered, resized, refocused).
     void present(const engine::DrawList& list) override;
     double wallSeconds() override;
+    void wake() override;
+    // Sleeps until an event arrives, wake() is called or `seconds` pass.
+    void waitForInput(double seconds);
+    // Whether the last present() showed a frame.
+    bool presentedLastFrame() const { return presentedLast_; }
 
     engine::ClipId loadClip(const std::string& resourcePath) override;
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume) override;
@@ -78,7 +88,11 @@ private:
     EventMapper mapper_;
     std::unique_ptr<SdlAudio> audio_;
     CursorPtr cursor_;
-    bool presentedOnce_ = false;
+    Uint32 wakeEvent_ = SDL_RegisterEvents(1);
+    bool logPresents_ = false;
+    long presents_ = 0;
+    bool presentedLast_ = false;
+    bool showAgain_ = true;
 };
 
 }  // namespace sdl
