@@ -10,7 +10,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,7 +33,7 @@ private:
     struct Candidate {
         Level level;
         const Blueprint* blueprint = nullptr;
-        std::string key;
+        std::string key;  // the summary of its graph
         double penalty = 0;
     };
 
@@ -55,19 +54,22 @@ private:
     // Makes one level of the page again, harder, one not tried before; false when that found
     // nothing better.
     bool easePage(Page& page, int first, std::vector<char>& tried);
-    Candidate chooseLevel(int index, const LevelTarget& target);
+    Candidate chooseLevel(int index, const LevelTarget& wanted);
+    std::vector<Candidate> firstLevel() const;
     std::vector<Candidate> candidatesFor(const LevelTarget& target);
     std::optional<Candidate> makeCandidate(const Blueprint& blueprint, const std::vector<int>& links,
                                            const LevelTarget& target) const;
     // Blueprints that can make the target, grouped by family.
     std::vector<std::vector<std::size_t>> familiesFor(const LevelTarget& target) const;
     double varietyPenalty(const Blueprint& blueprint) const;
-    void remember(const Blueprint* blueprint, const std::string& key);
+    // Whether an earlier level has the candidate's graph.
+    bool repeatsALevel(const Candidate& candidate) const;
+    void remember(const Candidate& chosen);
 
     Random random_;
     std::vector<Blueprint> blueprints_;
     std::vector<ShapeSampler> samplers_;
-    std::set<std::string> usedKeys_;
+    std::multimap<std::string, Level> usedGraphs_;  // by the summary of their graphs
     std::deque<const Blueprint*> recent_;
     // By blueprint, range of link counts, odd nodes and whether crossings are allowed.
     std::map<std::tuple<std::size_t, int, int, bool>, Record> records_;

@@ -368,6 +368,16 @@ bool ShapeSampler::staysWhole(int loop, bool removes) const {
     return true;
 }
 
+bool ShapeSampler::hangsByOnePoint(int loop) const {
+    for (const std::vector<int>& piece : loopPieces_[static_cast<std::size_t>(loop)]) {
+        if (std::count_if(piece.begin(), piece.end(),
+                          [this](int point) { return degree_[static_cast<std::size_t>(point)] > 0; }) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int ShapeSampler::parts() const {
     std::iota(parent_.begin(), parent_.end(), 0);
     auto root = [this](int k) {
@@ -390,7 +400,7 @@ int ShapeSampler::parts() const {
 }
 
 std::optional<std::vector<int>> ShapeSampler::sample(int targetLinks, int oddPoints, bool crossings, double closing,
-                                                     Random& random) {
+                                                     double branching, Random& random) {
     const auto& links = blueprint_.links();
     chosen_.assign(links.size(), 0);
     chosenList_.clear();
@@ -447,7 +457,7 @@ std::optional<std::vector<int>> ShapeSampler::sample(int targetLinks, int oddPoi
         if (linkCount_ + added > targetLinks + 1 || linkCount_ + added <= 0 || (fresh > 0 && random.chance(closing))) {
             continue;
         }
-        if (!fits(move, crossings)) {
+        if (!fits(move, crossings) || (random.chance(branching) && (removes || !hangsByOnePoint(loop)))) {
             continue;
         }
         toggle(move);

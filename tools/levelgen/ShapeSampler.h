@@ -34,9 +34,12 @@ public:
 
     // The chosen links (indices into the blueprint's links), within one of the target
     // count, or nothing when this try gives up. `closing` is the chance of preferring
-    // loops among points already drawn, which makes shapes denser.
+    // loops among points already drawn, which makes shapes denser. `branching` is the chance
+    // of taking a loop only where it hangs on the shape by one point and shares no link:
+    // such shapes are trees of loops, whose joints must each be left only once the loops
+    // beyond them are done.
     std::optional<std::vector<int>> sample(int targetLinks, int oddPoints, bool crossings, double closing,
-                                           Random& random);
+                                           double branching, Random& random);
 
 private:
     static constexpr std::size_t kMaxLinks = 256;
@@ -54,6 +57,7 @@ private:
     Move orbitOfSet(const Move& links, std::unordered_set<LinkSet>& seen) const;
     bool fits(const Move& move, bool crossings);
     bool staysWhole(int loop, bool removes) const;
+    bool hangsByOnePoint(int loop) const;
     void toggle(const Move& move);
     int parts() const;
 
