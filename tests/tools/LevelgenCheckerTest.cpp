@@ -231,7 +231,8 @@ TEST(LevelgenChecker, TheCurveShowsBothPlayersPageByPage) {
     EXPECT_NE(report.text.find("page  1 (levels   1- 10): mean links  7.5, mean finish 100.0%, careful 100.0%\n"),
               std::string::npos)
         << report.text;
-    EXPECT_NE(report.text.find("\n   1 random  100.0% ######################### careful 100.0% #########################\n"),
+    const std::string bar(25, '#');
+    EXPECT_NE(report.text.find("\n   1 random  100.0% " + bar + " careful 100.0% " + bar + "\n"),
               std::string::npos)
         << report.text;
 }

@@ -66,7 +66,8 @@ TEST(LevelgenStrokeCounter, CarefulPlayersFailOnlyWhenTheyGuess) {
                               {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 3}, {5, 6}, {6, 7}, {7, 5}});
     EXPECT_EQ(StrokeCounter(chain).carefulShare(2000, 0.0, 5), 1.0);
     EXPECT_LT(StrokeCounter(chain).finishShare(2000, 5), 0.7);
-    EXPECT_EQ(StrokeCounter(graph({{0, 0}, {100, 0}, {300, 0}, {400, 0}}, {{1, 2}, {3, 4}})).carefulShare(100, 0, 1), 0);
+    const Level apart = graph({{0, 0}, {100, 0}, {300, 0}, {400, 0}}, {{1, 2}, {3, 4}});
+    EXPECT_EQ(StrokeCounter(apart).carefulShare(100, 0, 1), 0);
 }
 
 TEST(LevelgenStrokeCounter, StrokeFromAValidStartTravelsEveryLinkOnce) {

@@ -88,7 +88,8 @@ void addGrids(std::vector<Blueprint>& out) {
         const int w = size[0];
         const int h = size[1];
         const std::string name = "grid " + std::to_string(w) + "x" + std::to_string(h);
-        addVariants(out, "grid", name, std::max(w, h), {(w - 1) / 2.0, (h - 1) / 2.0}, squareGroups(w == h, w * h >= 25),
+        addVariants(out, "grid", name, std::max(w, h), {(w - 1) / 2.0, (h - 1) / 2.0},
+                    squareGroups(w == h, w * h >= 25),
                     [&](Blueprint& b) {
                         squareLattice(
                             b, [&](int x, int y) { return x < w && y < h; }, 0, std::max(w, h) - 1);

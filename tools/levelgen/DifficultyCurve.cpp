@@ -16,7 +16,9 @@ constexpr bool kFirstPageOdd[DifficultyCurve::kPageSize] = {false, false, false,
                                                             true,  false, true,  true, false};
 
 // From 8 links a level on the second page to 36 on the last, rising a little faster early on.
-double pageLinks(int page) { return 8.0 + 28.0 * std::pow((page - 1) / static_cast<double>(DifficultyCurve::kPages - 2), 0.85); }
+double pageLinks(int page) {
+    return 8.0 + 28.0 * std::pow((page - 1) / static_cast<double>(DifficultyCurve::kPages - 2), 0.85);
+}
 
 }  // namespace
 
@@ -41,9 +43,8 @@ LevelTarget DifficultyCurve::at(int index) {
         target.oddNodes = (7 * slot + 3 * page) % kPageSize < oddLevels ? 2 : 0;
     }
     // Crossing links come with the fourth page: one level a page, up to five, each with a
-    // few more crossings allowed as the pages go by. Breathers never cross.
-    // The last pages leave crossings out: a crossing shape is rarely a tree of loops, and
-    // those pages need trees to stay hard.
+    // few more crossings allowed as the pages go by. Breathers never cross, and neither do
+    // the last pages: a crossing shape is rarely a tree of loops, which those pages need.
     const int crossingLevels = page < 3 || page >= kLastCrossingPage ? 0 : std::min(5, 1 + (page - 3) / 3);
     if (!target.breather && (3 * slot + page) % kPageSize < crossingLevels) {
         target.minCrossings = 1;
@@ -55,7 +56,9 @@ LevelTarget DifficultyCurve::at(int index) {
     // Trees of loops come in from the second page and make most shapes of the last ones.
     target.branching = std::min(1.0, page / static_cast<double>(DifficultyCurve::kPages - 4));
     // The share of random players who finish falls by the same factor from page to page,
-    // from nearly all on the first page to about one in seven on the last.
+    // from nearly all on the first page to about one in eighty on the last. The late pages
+    // come out above the plan, since few shapes of their size are that hard; aiming low
+    // keeps them falling, and the generator remakes a page that does not.
     const double first = 0.97;
     const double last = 0.012;
     target.finishShare = first * std::pow(last / first, page / static_cast<double>(DifficultyCurve::kPages - 1));

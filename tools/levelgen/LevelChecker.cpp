@@ -107,7 +107,8 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
         if (!level.nodes.empty()) {
             const std::string summary = GraphForm::summary(level);
             const auto [from, to] = earlierGraphs.equal_range(summary);
-            const auto same = std::find_if(from, to, [&](const auto& entry) { return GraphForm::same(entry.second.second, level); });
+            const auto same =
+                std::find_if(from, to, [&](const auto& entry) { return GraphForm::same(entry.second.second, level); });
             if (same != to) {
                 defect(lineNumber, "same graph",
                        format("the level has the graph of line %d, only placed or numbered otherwise",
@@ -116,7 +117,8 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
                 earlierGraphs.emplace(summary, std::make_pair(lineNumber, level));
             }
         }
-        summaries[static_cast<std::size_t>(index)] = LevelSummary{static_cast<int>(level.links.size()), finish, careful};
+        summaries[static_cast<std::size_t>(index)] =
+            LevelSummary{static_cast<int>(level.links.size()), finish, careful};
     }
 
     // From page to page the levels may only grow and a random scribble may only finish them

@@ -45,7 +45,7 @@ constexpr double kCalmCrossingAngle = 30;
 
 // Mirror images read as figures; shapes that only turn look more like patterns.
 double symmetryPenalty(const std::string& symmetry) {
-    return symmetry[0] == 'C' ? 0.2 : symmetry == "mirror" ? 0.05 : symmetry == "free" ? 0.4 : 0.0;
+    return symmetry[0] == 'C' ? 0.2 : symmetry == "mirror" ? 0.05 : symmetry == "free" ? 2.0 : 0.0;
 }
 
 // What a shape's drawing costs it against the others; 1 weighs about as much as missing
