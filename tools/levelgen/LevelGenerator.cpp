@@ -168,6 +168,21 @@ std::vector<std::vector<std::size_t>> LevelGenerator::familiesFor(const LevelTar
     return families;
 }
 
+bool LevelGenerator::addCandidate(std::vector<Candidate>& candidates, Candidate candidate) {
+    // One graph drawn two ways is one candidate: the calmer drawing.
+    const auto same = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+        return c.key == candidate.key && GraphForm::same(c.level, candidate.level);
+    });
+    if (same == candidates.end()) {
+        candidates.push_back(std::move(candidate));
+        return true;
+    }
+    if (candidate.penalty < same->penalty) {
+        *same = std::move(candidate);
+    }
+    return false;
+}
+
 std::vector<LevelGenerator::Candidate> LevelGenerator::candidatesFor(const LevelTarget& target) {
     std::vector<Candidate> candidates;
     // Families first, so that one with many blueprints does not crowd out the rest.
@@ -205,11 +220,8 @@ std::vector<LevelGenerator::Candidate> LevelGenerator::candidatesFor(const Level
             continue;
         }
         ++record.successes;
-        if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-                return c.key == candidate->key && GraphForm::same(c.level, candidate->level);
-            })) {
-            candidate->penalty += varietyPenalty(blueprint);
-            candidates.push_back(std::move(*candidate));
+        candidate->penalty += varietyPenalty(blueprint);
+        if (addCandidate(candidates, std::move(*candidate))) {
             sinceNew = 0;
         }
     }
@@ -245,11 +257,7 @@ LevelGenerator::Candidate LevelGenerator::chooseLevel(int index, const LevelTarg
     // from a handful.
     if (candidates.size() < kFewCandidates) {
         for (Candidate& more : candidatesFor(target)) {
-            if (std::none_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
-                    return c.key == more.key && GraphForm::same(c.level, more.level);
-                })) {
-                candidates.push_back(std::move(more));
-            }
+            addCandidate(candidates, std::move(more));
         }
     }
     // Measuring the share is the dear part: the calmest shapes go first, and once a shape's

@@ -57,6 +57,8 @@ private:
     Candidate chooseLevel(int index, const LevelTarget& wanted);
     std::vector<Candidate> firstLevel() const;
     std::vector<Candidate> candidatesFor(const LevelTarget& target);
+    // Adds a candidate of a graph not yet among them and tells whether it was new.
+    static bool addCandidate(std::vector<Candidate>& candidates, Candidate candidate);
     std::optional<Candidate> makeCandidate(const Blueprint& blueprint, const std::vector<int>& links,
                                            const LevelTarget& target) const;
     // Blueprints that can make the target, grouped by family.
