@@ -34,7 +34,7 @@ constexpr double kLeastCorrection = 0.5;
 constexpr double kMostCorrection = 2.0;
 constexpr std::size_t kMemory = 10;  // levels looked back on for variety
 constexpr int kEasingTries = 40;
-constexpr double kMargin = 0.95;
+constexpr double kMargin = 0.95;   // how far below its ceiling a page aims
 constexpr double kEasing = 0.6;     // the target of a level made again, against its share
 constexpr double kPageFall = 0.95;  // the most a page's mean share may reach of the page before
 
@@ -43,7 +43,8 @@ constexpr double kCalmAngle = 30;
 constexpr double kCalmClearance = 44;
 constexpr double kCalmCrossingAngle = 30;
 
-// Mirror images read as figures; shapes that only turn look more like patterns.
+// Mirror images read as figures; shapes that only turn look more like patterns, and those
+// without any symmetry like scraps, taken only when nothing else is as hard.
 double symmetryPenalty(const std::string& symmetry) {
     return symmetry[0] == 'C' ? 0.2 : symmetry == "mirror" ? 0.05 : symmetry == "free" ? 2.0 : 0.0;
 }
@@ -388,7 +389,7 @@ std::vector<Level> LevelGenerator::generate(int count) {
         const int last = std::min(first + DifficultyCurve::kPageSize, count);
         Page page = makePage(first, last, previousShare);
         // A page that came out no harder than the one before has its easiest levels made
-        // again, a few at most.
+        // again, round after round if need be.
         std::vector<char> tried(page.levels.size(), 0);
         // The last page has a ceiling of its own. Both aims keep a margin, since remade
         // levels change the page's mean by a little each.

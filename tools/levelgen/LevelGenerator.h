@@ -17,9 +17,10 @@
 namespace levelgen {
 
 // Makes the game's levels page by page: for each place on the difficulty curve it draws
-// candidate shapes from the blueprints, keeps the calm ones, and takes the one that best
-// fits the curve while differing from the levels before it. A page that does not come out
-// harder than the page before gets its easiest levels made again.
+// candidate shapes from the blueprints (more of them trees of loops as the pages go on), keeps
+// the calm ones whose graph no earlier level has, and takes the one that best fits the
+// curve. A page that does not come out harder than the page before gets its easiest levels
+// made again.
 class LevelGenerator {
 public:
     static constexpr double kBoardCentre = 240;  // the middle of the 480 x 480 board
@@ -51,8 +52,8 @@ private:
 
     // ceiling: the mean share of the page before, which this page must stay below.
     Page makePage(int first, int last, double ceiling);
-    // Makes one level of the page again, harder, one not tried before; false when that found
-    // nothing better.
+    // Makes the easiest level of the page not yet tried in this round again, harder; false
+    // when that found nothing better.
     bool easePage(Page& page, int first, std::vector<char>& tried);
     Candidate chooseLevel(int index, const LevelTarget& wanted);
     std::vector<Candidate> firstLevel() const;
