@@ -7,7 +7,6 @@
 
 
 #include "app/AssetsLocator.h"
-#include "app/FramePacer.h"
 #include "app/SceneDump.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
@@ -141,9 +140,8 @@ int App::run() {
     if (const auto failed = start()) return *failed;
     // A driven run goes as fast as it can; a player's loop rests between
     // frames, and longer while nothing changes.
-    FramePacer pacer(*backend_, *engine_);
     while (step()) {
-        if (!runner_) pacer.afterFrame();
+        if (pacer_) pacer_->wait();
     }
     return finish();
 }
@@ -182,6 +180,7 @@ std::optional<int> App::open() {
     backendOptions.window.vsync = !driven;
     backendOptions.muted = options_.mute;
     backendOptions.ignorePointer = script_.has_value();
+    backendOptions.pauseWhenAway = !driven;
     backendOptions.logPresents = settings_.getBool("logPresents");
     try {
         backend_ = std::make_unique<sdl::SdlBackend>(*resources_, backendOptions);
@@ -202,6 +201,8 @@ std::optional<int> App::open() {
             .dump = [this] { return SceneDump::build(*engine_, game_->gameData ? game_->gameData() : nlohmann::json::object()); },
         });
         if (script_) runner_->begin(*script_);
+    } else {
+        pacer_ = std::make_unique<FramePacer>(*backend_, *engine_);
     }
     return std::nullopt;
 }
@@ -218,12 +219,15 @@ bool App::step() {
         return false;
     }
     if (engine_->quitRequested()) return false;
+    if (backend_->paused() || !pacer_->due()) return true;
     engine_->runFrame();
+    pacer_->frameRan();
     return !engine_->quitRequested();
 }
 
 int App::finish() {
     runner_.reset();
+    pacer_.reset();
     engine_.reset();
     // After the engine is gone: what its objects stored on their way out is
     // saved too.

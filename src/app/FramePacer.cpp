@@ -11,28 +11,35 @@
 namespace app {
 
 FramePacer::FramePacer(sdl::SdlBackend& backend, const engine::Engine& engine)
-    : backend_(backend), engine_(engine), next_(backend.wallSeconds()) {}
+    : backend_(backend), engine_(engine), next_(backend.wallSeconds()), restUntil_(next_) {}
 
-double FramePacer::restSeconds() {
+bool FramePacer::due() { return backend_.wallSeconds() >= restUntil_ || backend_.hasInput(); }
+
+void FramePacer::frameRan() {
     const double now = backend_.wallSeconds();
     next_ = std::max(next_ + kFrameBudget, now);
-    const double frameRest = next_ - now;
-    if (engine_.time().fixedStep()) return frameRest;
+    restUntil_ = now;
+    if (engine_.time().fixedStep()) return;
     const double idle = std::min(engine_.nextWakeSeconds(), engine::Time::kMaxDelta);
-    return std::max(frameRest, idle);
+    if (idle > kFrameBudget) restUntil_ = now + idle;
 }
 
-void FramePacer::afterFrame() {
-    const double rest = restSeconds();
-    if (rest > kFrameBudget) {
-        backend_.waitForInput(rest);
+void FramePacer::wait() {
+    // Paused, the clock stands still: only the window's return ends it.
+    if (backend_.paused()) {
+        backend_.waitForInput(engine::Time::kMaxDelta);
+        return;
+    }
+    const double now = backend_.wallSeconds();
+    if (restUntil_ > now) {
+        backend_.waitForInput(restUntil_ - now);
         next_ = backend_.wallSeconds();
         return;
     }
     // A shown frame waited for the display already; one that was not shown
     // (nothing changed) must not spin.
     if (backend_.window().vsync() && backend_.presentedLastFrame()) return;
-    if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+    if (next_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(next_ - now));
 }
 
 }  // namespace app

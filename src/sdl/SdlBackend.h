@@ -17,6 +17,7 @@
 #include "sdl/SdlWindow.h"
 #include "sdl/ShapeCache.h"
 #include "sdl/TextCache.h"
+#include "sdl/WindowPause.h"
 
 namespace sdl {
 
@@ -28,6 +29,9 @@ struct BackendOptions {
     // A script drives the pointer: a hand on the real mouse or screen must
     // not change the run.
     bool ignorePointer = false;
+    // A player's run pauses, sound and clock included, while the window is
+    // out of sight (see WindowPause); a driven run never does.
+    bool pauseWhenAway = false;
     // Every frame shown is one log line (for checking that an idle window
     // shows none).
     bool logPresents = false;
@@ -46,10 +50,16 @@ public:
     // Shows the frame only when its pixels changed, or the window lost what
     // it showed (uncovered, resized, refocused).
     void present(const engine::DrawList& list) override;
+    // Stands still while the game is paused.
     double wallSeconds() override;
+    // Whether the game is paused now; looks at the window events that
+    // arrived, leaving every other event for the next frame.
+    bool paused();
     void wake() override;
     // Sleeps until an event arrives, wake() is called or `seconds` pass.
     void waitForInput(double seconds);
+    // Whether an event waits for the next frame.
+    bool hasInput();
     // Whether the last present() showed a frame.
     bool presentedLastFrame() const { return presentedLast_; }
 
@@ -76,6 +86,8 @@ private:
         ~SdlLibraries();
     };
     void updateGeometry();
+    static int watchEvents(void* self, SDL_Event* event);
+    double clockSeconds() const;
 
     SdlLibraries libraries_;
     const engine::Resources& resources_;
@@ -88,6 +100,7 @@ private:
     EventMapper mapper_;
     std::unique_ptr<SdlAudio> audio_;
     CursorPtr cursor_;
+    WindowPause pause_;
     Uint32 wakeEvent_ = SDL_RegisterEvents(1);
     bool logPresents_ = false;
     long presents_ = 0;
