@@ -20,7 +20,8 @@ all: build
 deps:
 	@./scripts/install-deps
 
-$(BUILD)/CMakeCache.txt: | deps
+# A changed Makefile (its flags) configures the tree again.
+$(BUILD)/CMakeCache.txt: Makefile | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/CMakeCache.txt

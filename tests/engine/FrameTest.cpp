@@ -53,7 +53,7 @@ TEST_F(FrameTest, StepsRunInTheWrittenOrder) {
     engine.scenes().loadScene("Game");
     frames(1);
     log.clear();
-    MainThread::post([&] { log.push_back("posted"); });
+    MainThread::postUnowned([&] { log.push_back("posted"); });
     frames(1);
     EXPECT_THAT(log, ElementsAre("posted", "update", "routine", "tween", "lateUpdate", "endOfFrame"));
     EXPECT_EQ(backend.presentCount(), 2);
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Engine& e, std::function<void(Engine&)> make) { makeLater(e, std::move(make), false); }},
         PressOrderCase{"MadeInAPostedCallback", false,
                        [](Engine& e, std::function<void(Engine&)> make) {
-                           MainThread::post([&e, make] { make(e); });
+                           MainThread::postUnowned([&e, make] { make(e); });
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -262,7 +262,7 @@ TEST_F(TweenTest, StoppingTheTweenThatTookOverDropsTheCompletionItCarries) {
 // A tween's callbacks that act on a component of another object than the host.
 struct Fader : Component {
     void fade(SceneObject& host, float seconds) {
-        tweens().value(host, 0.f, 1.f, TweenSettings(seconds, Clock::Scaled).ownedBy(*this).inChannel("alpha"),
+        tweens().value(host, 0.f, 1.f, TweenSettings(seconds, Clock::Scaled).inChannel("alpha"),
                        [this](float v) { last = v; ++*steps; }, [this] { done->push_back(name()); });
     }
     float last = 0.f;
@@ -282,6 +282,28 @@ TEST_F(TweenTest, CallbacksNotTiedToTheirOwnerEndWithTheOwnersDestruction) {
     EXPECT_EQ(*steps, 3);
     EXPECT_TRUE(done->empty());
     EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+// Once the tween ran on into freed memory unless its starter wrote that it owned it.
+TEST_F(TweenTest, UseAfterFreeOfAComponentDestroyedWhileItsTweenOnAnotherObjectRuns) {
+    auto& fader = engine.createObject("fader").addComponent<Fader>();
+    const auto steps = fader.steps;
+    fader.fade(host, 1.f);
+    frames(2);
+    engine.destroy(fader.sceneObject());  // at the end of the next frame, after its step
+    frames(10);
+    EXPECT_EQ(*steps, 3);
+    EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+TEST_F(TweenTest, AnUnownedTweenOutlivesTheComponentThatStartedIt) {
+    auto& starter = engine.createObject("starter").addComponent<Fader>();
+    auto steps = std::make_shared<int>(0);
+    starter.tweens().value(host, 0.f, 1.f, TweenSettings(0.5f, Clock::Scaled).unowned(), [steps](float) { ++*steps; });
+    frames(2);
+    engine.destroy(starter.sceneObject());
+    frames(60);
+    EXPECT_EQ(*steps, 30);
 }
 
 TEST_F(TweenTest, CallbacksNotTiedToTheirOwnerACarriedCompletionOfADestroyedOwnerIsDropped) {
