@@ -74,12 +74,12 @@ struct PostedCase {
     bool runs;
 };
 
-class CallbacksNotTiedToAnOwnerTest : public test::EngineFixture, public ::testing::WithParamInterface<PostedCase> {
+class CallbacksNotTiedToAnOwner : public test::EngineFixture, public ::testing::WithParamInterface<PostedCase> {
 protected:
     void SetUp() override { MainThread::drain(); }
 };
 
-TEST_P(CallbacksNotTiedToAnOwnerTest, AnOwnedCallbackRunsOnlyWhileItsOwnerLives) {
+TEST_P(CallbacksNotTiedToAnOwner, RunOnlyWhileItLives) {
     const PostedCase& c = GetParam();
     engine.scenes().registerScene("Menu", [](Engine& e) { e.createObject("menu").addComponent<test::Probe>(); });
     engine.scenes().registerScene("Game", [](Engine& e) { e.createObject("board"); });
@@ -97,7 +97,7 @@ TEST_P(CallbacksNotTiedToAnOwnerTest, AnOwnedCallbackRunsOnlyWhileItsOwnerLives)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Owners, CallbacksNotTiedToAnOwnerTest,
+    Owners, CallbacksNotTiedToAnOwner,
     ::testing::Values(PostedCase{"OwnerAlive", [](Engine&, SceneObject&) {}, true},
                       PostedCase{"OwnerDestroyed",
                                  [](Engine& e, SceneObject& owner) { e.destroyImmediate(owner); },
