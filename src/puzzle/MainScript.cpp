@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -260,11 +258,7 @@ void MainScript::gameWin() {
     if (data.cLevel >= 0 && data.lvStar.size() > static_cast<std::size_t>(data.cLevel)) {
         data.lvStar[static_cast<std::size_t>(data.cLevel)] = stars;
     }
-    // Summed wide: a stored score far out of range must not wrap the total.
-    std::int64_t sum = 0;
-    for (int i = 0; i < GameData::totalLevel; ++i) sum += prefs().getInt("levelScore_" + std::to_string(i), 0);
-    data.bestScore = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                               std::numeric_limits<int>::max()));
+    data.bestScore = GameData::totalScore(prefs());
     GameManager::getInstance().submitGameCenter();
 }
 
