@@ -114,7 +114,8 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
             if (!e2e::onPath(tool)) GTEST_SKIP() << tool << " is missing; scripts/install-deps installs it";
         }
-        work_ = fs::path(E2E_WORK) / "real_window";
+        // One folder a test: ctest runs them side by side.
+        work_ = fs::path(E2E_WORK) / "real_window" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(work_);
         fs::create_directories(work_);
     }

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    t.engine.tweens().value(t.sleeper().sceneObject(), 0.f, 1.f, TweenSettings(2.f, Clock::Scaled), [](float) {});
                    t.frames(1);
                }},
-        AtOnce{"a queued callback", [](WakeTest&) { MainThread::post([] {}); }},
+        AtOnce{"a queued callback", [](WakeTest&) { MainThread::postUnowned([] {}); }},
         AtOnce{"a scene on its way",
                [](WakeTest& t) {
                    t.engine.scenes().registerScene("elsewhere", [](Engine&) {});
@@ -144,7 +144,7 @@ TEST_F(WakeTest, AComponentsRequestHoldsForTheFrameItWasMadeIn) {
 
 TEST_F(WakeTest, APostFromAnotherThreadWakesTheBackend) {
     const int before = backend.wakes();
-    MainThread::post([] {});
+    MainThread::postUnowned([] {});
     EXPECT_EQ(backend.wakes(), before + 1);
     MainThread::drain();
 }
