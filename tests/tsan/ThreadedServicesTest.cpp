@@ -2,6 +2,7 @@
 // frames, with nobody waiting for them: loads, shows, sign-in, score reports
 // written to the leaderboard file, the picture, vibration. Built with
 // ThreadSanitizer, so any access the two threads share without order fails.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -75,7 +76,11 @@ TEST(ThreadedServices, AnswerWhileTheGameRunsFrames) {
         device.videoAds().initialize("3141592", false);
 
         constexpr int kRounds = 40;
-        for (int frame = 0; frame < 20000; ++frame) {
+        // Bounded by the clock, not by a count of frames: the service thread
+        // writes the leaderboard file to disk between answers, and a frame of
+        // this small scene is over long before a busy disk is.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int frame = 0; std::chrono::steady_clock::now() < giveUp; ++frame) {
             if (frame % 7 == 0 && loads < kRounds && !device.adNetwork().rewarded().loading() &&
                 !device.adNetwork().rewarded().showing()) {
                 ++loads;
