@@ -223,6 +223,34 @@ TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
     EXPECT_TRUE(backend->isPlaying(c));
 }
 
+TEST_F(SdlBackendTest, LongClipsPlayFromTheirFilesOneAtATimeUnderTheEffects) {
+    writeWav(dir / "assets" / "sound" / "long.wav", 44100 * 30);
+    writeWav(dir / "assets" / "sound" / "other.wav", 44100 * 20);
+    open(480, 800, false);
+    ASSERT_TRUE(backend->audio().deviceOpen());
+    const engine::ClipId longClip = backend->loadClip("sound/long");
+    const engine::ClipId otherClip = backend->loadClip("sound/other");
+    const engine::ClipId beep = backend->loadClip("sound/beep");
+    ASSERT_GE(longClip, 0);
+    ASSERT_GE(otherClip, 0);
+
+    const engine::VoiceId music = backend->play(longClip, true, 0.5f);
+    const engine::VoiceId effect = backend->play(beep, false, 1.f);
+    EXPECT_TRUE(backend->isPlaying(music));
+    EXPECT_TRUE(backend->isPlaying(effect));
+    backend->stop(effect);
+    EXPECT_TRUE(backend->isPlaying(music));
+
+    const engine::VoiceId next = backend->play(otherClip, false, 1.f);
+    EXPECT_NE(next, music);
+    EXPECT_TRUE(backend->isPlaying(next));
+    EXPECT_FALSE(backend->isPlaying(music));  // it took over the one stream
+    backend->stop(music);  // a voice that is gone stops nothing
+    EXPECT_TRUE(backend->isPlaying(next));
+    backend->stop(next);
+    EXPECT_FALSE(backend->isPlaying(next));
+}
+
 TEST_F(SdlBackendTest, MutedRunsOpenNoDeviceYetVoicesPlayTheirClipsLength) {
     writeWav(dir / "assets" / "sound" / "long.wav", 44100 * 30);
     writeWav(dir / "assets" / "sound" / "empty.wav", 0);
