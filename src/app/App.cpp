@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <SDL.h>
 
 
 #include "app/AssetsLocator.h"
 #include "app/SceneDump.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
@@ -28,14 +29,6 @@ using engine::Log;
 constexpr double kScriptStep = 1.0 / 60.0;
 constexpr double kFrameBudget = 1.0 / 60.0;
 
-std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Without vsync a player's loop would spin as fast as the machine allows.
 void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
     const double now = backend.wallSeconds();
@@ -45,8 +38,17 @@ void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
 
 }  // namespace
 
+App::App(Options options, GameFactory game) : options_(std::move(options)), makeGame_(std::move(game)) {}
+
+// Whatever finish() did not end goes in the order it was made, backwards.
+App::~App() = default;
+
 std::optional<fs::path> App::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "onestroke";
+    // A relative XDG_DATA_HOME is invalid and must be ignored: it would put
+    // the player's progress wherever the game happened to be started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "onestroke";
+    }
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "onestroke";
     return std::nullopt;
 }
@@ -87,12 +89,12 @@ std::optional<int> App::loadSettings() {
 
 std::optional<int> App::loadScript() {
     if (!options_.script) return std::nullopt;
-    const auto text = readFile(*options_.script);
-    if (!text) {
-        Log::error("cannot read the script " + options_.script->string());
+    const engine::FileReader::Result read = engine::FileReader::read(*options_.script);
+    if (!read.text) {
+        Log::error("cannot read the script " + options_.script->string() + " (" + read.error + ")");
         return kBadInput;
     }
-    auto parsed = Script::parse(*text);
+    auto parsed = Script::parse(*read.text);
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         Log::error("script " + options_.script->string() + " line " + std::to_string(error->line) + ": " +
                    error->message);
@@ -116,51 +118,67 @@ std::optional<int> App::makeDataDir() {
     return kFailed;
 }
 
+std::optional<int> App::lockDataDir() {
+    auto taken = DataDirLock::take(dataDir_);
+    if (auto* lock = std::get_if<DataDirLock>(&taken)) {
+        lock_.emplace(std::move(*lock));
+        return std::nullopt;
+    }
+    if (const auto* failure = std::get_if<DataDirLock::Failure>(&taken)) {
+        // Most likely a read-only folder, where nothing will be saved anyway.
+        Log::warn(*failure + "; playing without guarding the data folder against a second copy");
+        return std::nullopt;
+    }
+    const auto& busy = std::get<DataDirLock::Busy>(taken);
+    const std::string holder = busy.pid ? " (process " + std::to_string(*busy.pid) + ")" : "";
+    const std::string message = "onestroke is already running" + holder + " with the data folder " +
+                                dataDir_.string() +
+                                ". Close it first: two copies on one folder would undo each other's progress. "
+                                "This copy changes nothing and exits.";
+    Log::error(message);
+    tellPlayer(message);
+    return kDataInUse;
+}
+
+void App::tellPlayer(const std::string& message) const {
+    if (script_ || options_.autoplayLevels) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "onestroke", message.c_str(), nullptr) != 0) {
+        Log::warn(std::string("could not show the message in a window: ") + SDL_GetError());
+    }
+}
+
 int App::run() {
+    if (const auto failed = start()) return *failed;
+    // Without vsync a player's loop would spin as fast as the machine allows;
+    // a driven run goes as fast as it can.
+    const bool paced = !runner_ && !backend_->window().vsync();
+    double next = backend_->wallSeconds();
+    while (step()) {
+        if (paced) waitForNextFrame(*backend_, next);
+    }
+    return finish();
+}
+
+std::optional<int> App::start() {
     if (options_.logFile && !Log::setFile(*options_.logFile)) return kFailed;
-    for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir}) {
+    for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir, &App::lockDataDir}) {
         if (const auto failed = (this->*step)()) return *failed;
     }
-    GameSetup game = game_(settings_, dataDir_);
-    if (options_.playLevel && !game.openLevel) {
+    game_ = makeGame_(settings_, dataDir_);
+    if (options_.playLevel && !game_->openLevel) {
         Log::error("--play: this build has no game scene to open a level in");
         return kBadInput;
     }
-    if (options_.autoplayLevels && !game.autoplay) {
+    if (options_.autoplayLevels && !game_->autoplay) {
         Log::error("--autoplay: this build has no game to play");
         return kBadInput;
     }
-    return play(game);
+    return open();
 }
 
-int App::runGame(sdl::SdlBackend& backend, engine::Preferences& prefs, engine::Resources& resources,
-                 GameSetup& game) {
-    engine::Engine engine(backend, prefs, resources);
-    const bool driven = script_ || options_.autoplayLevels;
-    if (options_.fixedDt || driven) engine.time().setFixedStep(options_.fixedDt.value_or(kScriptStep));
-    game.install(engine);
-    engine.scenes().loadScene(game.firstScene);
-    if (options_.playLevel) game.openLevel(engine, *options_.playLevel - 1);
-
-    if (driven) {
-        ScriptRunner runner(engine, {
-            .screenshot = [&](const fs::path& file) { return backend.saveScreenshot(file); },
-            .dump = [&] { return SceneDump::build(engine, game.gameData ? game.gameData() : nlohmann::json::object()); },
-        });
-        if (options_.autoplayLevels) return game.autoplay(engine, runner, *options_.autoplayLevels, options_.seed);
-        return runner.run(*script_);
-    }
-    double next = backend.wallSeconds();
-    while (!engine.quitRequested()) {
-        engine.runFrame();
-        if (!backend.window().vsync()) waitForNextFrame(backend, next);
-    }
-    return kOk;
-}
-
-int App::play(GameSetup& game) {
-    engine::Preferences prefs(dataDir_ / "prefs.json");
-    engine::Resources resources(assetsDir_);
+std::optional<int> App::open() {
+    prefs_ = std::make_unique<engine::Preferences>(dataDir_ / "prefs.json");
+    resources_ = std::make_unique<engine::Resources>(assetsDir_);
     sdl::BackendOptions backendOptions;
     backendOptions.window.fullscreen = options_.fullscreen;
     backendOptions.window.width = options_.windowWidth;
@@ -175,22 +193,54 @@ int App::play(GameSetup& game) {
     backendOptions.window.vsync = !driven;
     backendOptions.muted = options_.mute;
     backendOptions.ignorePointer = script_.has_value();
-
-    std::unique_ptr<sdl::SdlBackend> backend;
     try {
-        backend = std::make_unique<sdl::SdlBackend>(resources, backendOptions);
+        backend_ = std::make_unique<sdl::SdlBackend>(*resources_, backendOptions);
     } catch (const std::runtime_error& e) {
         Log::error(e.what());
         Log::error("without a display, run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
         return kFailed;
     }
 
-    const int result = runGame(*backend, prefs, resources, game);
+    engine_ = std::make_unique<engine::Engine>(*backend_, *prefs_, *resources_);
+    if (options_.fixedDt || driven) engine_->time().setFixedStep(options_.fixedDt.value_or(kScriptStep));
+    game_->install(*engine_);
+    engine_->scenes().loadScene(game_->firstScene);
+    if (options_.playLevel) game_->openLevel(*engine_, *options_.playLevel - 1);
+    if (driven) {
+        runner_ = std::make_unique<ScriptRunner>(*engine_, ScriptRunner::Hooks{
+            .screenshot = [this](const fs::path& file) { return backend_->saveScreenshot(file); },
+            .dump = [this] { return SceneDump::build(*engine_, game_->gameData ? game_->gameData() : nlohmann::json::object()); },
+        });
+        if (script_) runner_->begin(*script_);
+    }
+    return std::nullopt;
+}
+
+bool App::step() {
+    if (options_.autoplayLevels) {
+        // Autoplay drives every frame of its run itself.
+        result_ = game_->autoplay(*engine_, *runner_, *options_.autoplayLevels, options_.seed);
+        return false;
+    }
+    if (runner_) {
+        if (runner_->advance()) return true;
+        result_ = runner_->result();
+        return false;
+    }
+    if (engine_->quitRequested()) return false;
+    engine_->runFrame();
+    return !engine_->quitRequested();
+}
+
+int App::finish() {
+    runner_.reset();
+    engine_.reset();
     // After the engine is gone: what its objects stored on their way out is
     // saved too.
-    if (!prefs.flush()) Log::error("the preferences could not be saved to " + prefs.file().string());
+    if (!prefs_->flush()) Log::error("the preferences could not be saved to " + prefs_->file().string());
     Log::info("bye");
-    return result;
+    backend_.reset();
+    return result_;
 }
 
 }  // namespace app

@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 
 namespace onestroke {
@@ -47,7 +47,7 @@ void WinPanel::OnHideCompleted() {
 }
 
 void WinPanel::OnContinueEventHandler() {
-    if (!isShowed) return;
+    if (!takesAnswer()) return;
     GameManager::getInstance().playSfx("click");
     showHidePanel(0);
     GameData& data = GameData::getInstance();

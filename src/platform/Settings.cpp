@@ -1,13 +1,12 @@
 #include "platform/Settings.h"
 
-#include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FileReader.h"
 #include "engine/Log.h"
+#include "engine/NumberReader.h"
 
 namespace platform {
 namespace {
@@ -23,19 +22,17 @@ const char* typeName(const std::variant<std::string, int, double, bool>& v) {
 
 template <typename T>
 bool parseNumber(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+    const auto value = engine::readNumber<T>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 }  // namespace
 
 std::optional<std::string> Settings::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot read the settings file " + file.string();
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), file.string());
+    const engine::FileReader::Result read = engine::FileReader::read(file);
+    if (!read.text) return "cannot read the settings file " + file.string() + " (" + read.error + ")";
+    return loadText(*read.text, file.string());
 }
 
 std::optional<std::string> Settings::loadText(std::string_view text, std::string_view origin) {

@@ -1,8 +1,7 @@
-#include "bench/scenes/SceneRig.h"
+#include "bench/figures/SceneRig.h"
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,10 +10,11 @@
 
 #include <unistd.h>
 
+#include "common/GameData.h"
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Screen.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"
 
@@ -74,24 +74,6 @@ void SceneRig::frames(int count) {
     for (int i = 0; i < count; ++i) engine_->runFrame();
 }
 
-double SceneRig::emptyFrameSeconds() {
-    engine::DrawList empty;
-    empty.clear = {0.09f, 0.11f, 0.20f, 1.f};
-    constexpr int kBatches = 7, kFrames = 100;
-    std::vector<double> batches;
-    for (int b = 0; b < kBatches; ++b) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) {
-            // A new colour every frame: a frame like the last is not painted at all.
-            empty.clear.r = static_cast<float>(i % 2) * 0.1f;
-            backend_->present(empty);
-        }
-        batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames);
-    }
-    std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
-    return batches[kBatches / 2];
-}
-
 namespace {
 
 engine::InputEvent touch(engine::InputEvent::Type type, engine::Vec2 at) {
@@ -115,7 +97,7 @@ std::optional<engine::Vec2> SceneRig::pointOf(std::string_view name) const {
 }
 
 SceneRig::Level SceneRig::largestLevel() {
-    std::ifstream in(fs::path(ONESTROKE_ASSETS) / "datas" / "datas.txt");
+    std::istringstream in(engine::FileReader::read(fs::path(ONESTROKE_ASSETS) / "datas" / "datas.txt").text.value_or(""));
     Level best;
     std::size_t bestSize = 0;
     std::string line;
