@@ -157,6 +157,17 @@ void SdlAudio::stop(engine::VoiceId voice) {
     *it = 0;
 }
 
+void SdlAudio::setPaused(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
 bool SdlAudio::isPlaying(engine::VoiceId voice) const {
     if (voice <= 0) return false;
     if (!open_) {
