@@ -228,7 +228,7 @@ TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
 TEST_F(SdlBackendTest, LongClipsPlayFromTheirFilesOneAtATimeUnderTheEffects) {
     writeWav(dir / "assets" / "sound" / "long.wav", 44100 * 30);
     writeWav(dir / "assets" / "sound" / "other.wav", 44100 * 20);
-    open(480, 800, false);
+    open(480, 800, false, true);
     ASSERT_TRUE(backend->audio().deviceOpen());
     const engine::ClipId longClip = backend->loadClip("sound/long");
     const engine::ClipId otherClip = backend->loadClip("sound/other");
@@ -242,9 +242,13 @@ TEST_F(SdlBackendTest, LongClipsPlayFromTheirFilesOneAtATimeUnderTheEffects) {
     EXPECT_TRUE(backend->isPlaying(effect));
     backend->stop(effect);
     EXPECT_TRUE(backend->isPlaying(music));
-    backend->audio().setPaused(true);  // out of sight, the music holds too
+    SDL_Event away{};  // out of sight, the music holds too
+    away.type = SDL_WINDOWEVENT;
+    away.window.event = SDL_WINDOWEVENT_HIDDEN;
+    ASSERT_EQ(SDL_PushEvent(&away), 1);
     EXPECT_EQ(Mix_PausedMusic(), 1);
-    backend->audio().setPaused(false);
+    away.window.event = SDL_WINDOWEVENT_SHOWN;
+    ASSERT_EQ(SDL_PushEvent(&away), 1);
     EXPECT_EQ(Mix_PausedMusic(), 0);
 
     const engine::VoiceId next = backend->play(otherClip, false, 1.f);
