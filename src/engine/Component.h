@@ -41,7 +41,7 @@ class Routine;
 class SceneManager;
 class SceneObject;
 class Time;
-class Tweens;
+class OwnedTweens;
 
 class Component : public Object {
 public:
@@ -61,7 +61,8 @@ public:
     Time& time() const;
     Input& input() const;
     SceneManager& scenes() const;
-    Tweens& tweens() const;
+    // What it starts here is owned by it (see Tweens.h).
+    OwnedTweens tweens();
     Preferences& prefs() const;
     Resources& resources() const;
     Backend& backend() const;
