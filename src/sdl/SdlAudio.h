@@ -31,6 +31,10 @@ public:
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume);
     void stop(engine::VoiceId voice);
     bool isPlaying(engine::VoiceId voice) const;
+    // Every voice holds where it is, new ones included, until resumed; a held
+    // voice still counts as playing.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     bool deviceOpen() const { return open_; }
     int channels() const { return static_cast<int>(channelVoice_.size()); }
@@ -53,6 +57,8 @@ private:
     std::vector<SilentVoice> silent_;
     std::vector<engine::VoiceId> channelVoice_;  // the voice each channel last played
     engine::VoiceId nextVoice_ = 1;
+    bool paused_ = false;
+    Uint64 pausedAt_ = 0;  // SDL_GetTicks64() when the voices were held
 };
 
 }  // namespace sdl

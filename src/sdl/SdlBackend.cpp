@@ -103,6 +103,8 @@ void SdlBackend::stop(engine::VoiceId voice) { audio_->stop(voice); }
 
 bool SdlBackend::isPlaying(engine::VoiceId voice) const { return audio_->isPlaying(voice); }
 
+void SdlBackend::setAudioPaused(bool paused) { audio_->setPaused(paused); }
+
 void SdlBackend::openUrl(const std::string& url) {
     if (!window_->hasDisplay()) {
         engine::Log::info("link (not opened, no display): " + url);

@@ -47,6 +47,7 @@ public:
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume) override;
     void stop(engine::VoiceId voice) override;
     bool isPlaying(engine::VoiceId voice) const override;
+    void setAudioPaused(bool paused) override;
 
     void openUrl(const std::string& url) override;
     std::string systemLanguage() const override;

@@ -223,6 +223,22 @@ TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
     EXPECT_TRUE(backend->isPlaying(c));
 }
 
+TEST_F(SdlBackendTest, HeldVoicesWaitAndGoOnWhenLetGo) {
+    open(480, 800, false);
+    ASSERT_TRUE(backend->audio().deviceOpen());
+    const engine::ClipId beep = backend->loadClip("sound/beep");
+    const engine::VoiceId music = backend->play(beep, true, 1.f);
+    backend->setAudioPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    const engine::VoiceId late = backend->play(beep, true, 1.f);  // started while held: it waits too
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_TRUE(backend->isPlaying(music));
+    backend->setAudioPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(backend->isPlaying(music));
+    EXPECT_TRUE(backend->isPlaying(late));
+}
+
 TEST_F(SdlBackendTest, MutedRunsOpenNoDeviceYetVoicesPlayTheirClipsLength) {
     writeWav(dir / "assets" / "sound" / "long.wav", 44100 * 30);
     writeWav(dir / "assets" / "sound" / "empty.wav", 0);
