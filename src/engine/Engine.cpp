@@ -1,12 +1,9 @@
 #include "engine/Engine.h"
 
-#include <algorithm>
-
 #include "engine/Backend.h"
 #include "engine/Camera.h"
-#include "engine/Canvas.h"
 #include "engine/Collider.h"
-#include "engine/Graphic.h"
+#include "engine/DrawListBuilder.h"
 #include "engine/MainThread.h"
 #include "engine/PointerDispatcher.h"
 #include "engine/Preferences.h"
@@ -26,7 +23,8 @@ Engine::Engine(Backend& backend, Preferences& prefs, Resources& resources)
       physics_(*this),
       world_(std::make_unique<World>(*this)),
       scenes_(*this),
-      pointer_(std::make_unique<PointerDispatcher>(*this)) {}
+      pointer_(std::make_unique<PointerDispatcher>(*this)),
+      drawList_(std::make_unique<DrawListBuilder>(*this)) {}
 
 Engine::~Engine() {
     // Objects first, while the world is still there: their onDisable and
@@ -55,7 +53,7 @@ Engine::~Engine() {
 //  12. destroys asked for during the frame
 //  13. preferences written, if anything changed (after a failed write the
 //      next try waits a while)
-//  14. the draw list is built and presented
+//  14. the draw list is brought up to date and presented
 void Engine::runFrame() {
     time_.beginFrame(backend_.wallSeconds());
     MainThread::drain();
@@ -80,35 +78,10 @@ void Engine::runFrame() {
     routines_->resume(Routines::Phase::EndOfFrame);
     world_->flushDestroys();
     prefs_.flushIfDue(time_.realtimeSinceStartup());
-    buildDrawList();
-    backend_.present(drawList_);
+    backend_.present(drawList_->update(screenOffset_));
 }
 
-void Engine::buildDrawList() {
-    drawList_.items.clear();
-    const Camera* camera = mainCamera();
-    drawList_.clear = camera ? camera->backgroundColor() : Color{0.f, 0.f, 0.f, 1.f};
-    if (camera) {
-        std::vector<Sprite*> sprites = world_->liveSprites();
-        std::stable_sort(sprites.begin(), sprites.end(),
-                         [](const Sprite* a, const Sprite* b) { return a->order() < b->order(); });
-        for (const Sprite* sprite : sprites) {
-            drawList_.items.push_back(sprite->drawItem(*camera));
-        }
-    }
-    for (const Graphic* graphic : Canvas::graphicsInDrawOrder(*this)) {
-        if (std::optional<DrawItem> item = graphic->drawItem()) {
-            drawList_.items.push_back(std::move(*item));
-        }
-    }
-    if (screenOffset_.x != 0.f || screenOffset_.y != 0.f) {
-        for (DrawItem& item : drawList_.items) {
-            item.rect.x += screenOffset_.x;
-            item.rect.y += screenOffset_.y;
-            item.pivot = item.pivot + screenOffset_;
-        }
-    }
-}
+const DrawList& Engine::lastDrawList() const { return drawList_->list(); }
 
 void Engine::setPaused(bool paused) {
     if (paused == time_.paused()) return;

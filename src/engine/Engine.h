@@ -24,6 +24,7 @@ namespace engine {
 
 class Backend;
 class Camera;
+class DrawListBuilder;
 class Preferences;
 class Resources;
 class Routines;
@@ -112,7 +113,7 @@ public:
     std::optional<AudioClip> loadAudioClip(std::string_view path);
 
     // The draw list presented last.
-    const DrawList& lastDrawList() const { return drawList_; }
+    const DrawList& lastDrawList() const;
     // Everything drawn is moved by this many canvas pixels (the device shaking
     // the screen); input is not.
     void setScreenOffset(Vec2 offset) { screenOffset_ = offset; }
@@ -123,7 +124,6 @@ public:
     const World& world() const { return *world_; }
 
 private:
-    void buildDrawList();
 
     Backend& backend_;
     Preferences& prefs_;
@@ -138,7 +138,7 @@ private:
     std::unique_ptr<World> world_;
     SceneManager scenes_;
     std::unique_ptr<PointerDispatcher> pointer_;
-    DrawList drawList_;
+    std::unique_ptr<DrawListBuilder> drawList_;
     Vec2 screenOffset_;
     bool quitRequested_ = false;
     std::function<void(Input&)> inputFilter_;
