@@ -67,6 +67,7 @@ public:
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume) override;
     void stop(engine::VoiceId voice) override;
     bool isPlaying(engine::VoiceId voice) const override;
+    void setAudioPaused(bool paused) override;
 
     void openUrl(const std::string& url) override;
     std::string systemLanguage() const override;
@@ -86,6 +87,7 @@ private:
         ~SdlLibraries();
     };
     void updateGeometry();
+    void holdAudio();
     static int watchEvents(void* self, SDL_Event* event);
     double clockSeconds() const;
 
@@ -106,6 +108,7 @@ private:
     long presents_ = 0;
     bool presentedLast_ = false;
     bool showAgain_ = true;
+    bool gameHoldsAudio_ = false;
 };
 
 }  // namespace sdl
