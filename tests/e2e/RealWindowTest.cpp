@@ -355,6 +355,7 @@ TEST_F(RealWindowTest, AWindowManagersRaceEndsNeitherTheGameNorItsSave) {
     // so the game starts once openbox runs its start-up command.
     const fs::path ready = work_ / "openbox.ready";
     windowManager_ = e2e::start({.argv = {"openbox", "--startup", "touch " + ready.string()},
+                                 .stdoutFile = work_ / "openbox.out",
                                  .stderrFile = work_ / "openbox.log",
                                  .env = {{"DISPLAY", display()}}});
     ASSERT_GT(windowManager_, 0);
