@@ -2,9 +2,11 @@
 // Errors of the X window system. Xlib reports a failed request through one
 // process-wide handler, and its own prints the error and calls exit(): under
 // a window manager, a request about a window the manager has just destroyed
-// (its frame around ours, while ours is unmapped and mapped again) fails with
-// BadWindow through no fault of the game's, and the game ended on the spot,
-// inside SDL's event polling, without saving. Here such an error is written
+// fails with BadWindow through no fault of the game's. SDL (2.26) answers
+// each ConfigureNotify by asking for our window's parent, the manager's frame,
+// and then translating coordinates from it; a manager that takes the frame
+// away when the window is unmapped can do so between the two requests, and
+// the game ended on the spot, inside SDL's event polling, without saving. Here such an error is written
 // to the log and play goes on; losing the connection to the X server, after
 // which nothing can be drawn, saves first and then ends the program with a
 // log line saying why.

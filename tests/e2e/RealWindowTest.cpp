@@ -109,7 +109,8 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
             if (!e2e::onPath(tool)) GTEST_SKIP() << tool << " is missing; scripts/install-deps installs it";
         }
-        work_ = fs::path(E2E_WORK) / "real_window";
+        // A folder per test: ctest runs them side by side.
+        work_ = fs::path(E2E_WORK) / "real_window" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(work_);
         fs::create_directories(work_);
     }
@@ -376,8 +377,8 @@ TEST_F(RealWindowTest, AWindowManagersRaceEndsNeitherTheGameNorItsSave) {
         }
         tool(storm);
         usleep(300'000);
-        ASSERT_EQ(kill(program_, 0), 0) << "the game ended in round " << round << ":\n"
-                                        << e2e::readAll(work_ / "stderr.txt");
+        ASSERT_TRUE(e2e::running(program_)) << "the game ended in round " << round << ":\n"
+                                            << e2e::readAll(work_ / "stderr.txt");
     }
     const std::string warned = e2e::readAll(log);
     EXPECT_NE(warned.find("[warn] X error BadWindow"), std::string::npos) << warned;
