@@ -257,7 +257,7 @@ TEST_F(TipPanelFlow, ASecondYesWhileThePanelSlidesOutSpendsNoSecondHint) {
     EXPECT_EQ(GameData::getInstance().tipRemain, 2);
     EXPECT_EQ(game.prefs().getInt("tipRemain"), 2);
     // Each move is numbered once.
-    EXPECT_EQ(game.find("node_1")->findChild("Canvas/lb_tip")->getComponent<engine::Text>()->text(), "1,5");
+    EXPECT_EQ(game.find("node_5")->findChild("Canvas/lb_tip")->getComponent<engine::Text>()->text(), "1,7");
 }
 
 TEST_F(TipPanelFlow, TheBoardTakesNoStrokeWhileThePanelIsOpen) {
@@ -338,10 +338,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1 2 3 1: the end is the start, which has its number already.
         LabelCase{0, {{"1", "1"}, {"2", "2"}, {"3", "3"}}},
-        // 1 2 4 6 1 3 5 6: eight entries, seven numbers.
-        LabelCase{5, {{"1", "1,5"}, {"2", "2"}, {"4", "3"}, {"6", "4"}, {"3", "6"}, {"5", "7"}}},
-        // 3 4 1 6 4 2 7 4 5: node 4 is left three times, node 5 only ends it.
-        LabelCase{8, {{"3", "1"}, {"4", "2,5,8"}, {"1", "3"}, {"6", "4"}, {"2", "6"}, {"7", "7"}}}),
+        // 5 2 1 3 6 4 5 6: eight entries, seven numbers.
+        LabelCase{5, {{"5", "1,7"}, {"2", "2"}, {"1", "3"}, {"3", "4"}, {"6", "5"}, {"4", "6"}}},
+        // 5 6 1 3 8 10 6 2 4 9 11 6 7: node 6 is left three times, node 7 only ends it.
+        LabelCase{36,
+                  {{"5", "1"}, {"6", "2,7,12"}, {"1", "3"}, {"3", "4"}, {"8", "5"}, {"10", "6"}, {"2", "8"},
+                   {"4", "9"}, {"9", "10"}, {"11", "11"}}}),
     [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 struct KeyCase {
