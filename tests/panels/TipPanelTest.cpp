@@ -390,10 +390,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, DeveloperKeys,
                                            KeyCase{"ZeroIsOffAsShipped", false, 3, {"0"}, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class BadStoredStart : public TipPanelFlow, public ::testing::WithParamInterface<std::string> {};
+struct BadStart {
+    const char* name;
+    const char* stored;
+};
+
+class BadStoredStart : public TipPanelFlow, public ::testing::WithParamInterface<BadStart> {};
 
 TEST_P(BadStoredStart, CountsAsNoClockAndTheNextHintRewritesIt) {
-    store(3, GetParam());
+    store(3, GetParam().stored);
     openLevel(0);
     spendHint();
     EXPECT_EQ(game.prefs().getString("tipStart"), kReading);
@@ -401,8 +406,8 @@ TEST_P(BadStoredStart, CountsAsNoClockAndTheNextHintRewritesIt) {
     EXPECT_EQ(game.prefs().getInt("tipRemain"), 2);
 }
 
-TEST_P(BadStoredStart, WithNoneLeftItRefillsAtTheNextCheckWithOneWarning) {
-    store(0, GetParam());
+TEST_P(BadStoredStart, RefillsAtTheNextCheckWithOneWarning) {
+    store(0, GetParam().stored);
     engine::Log::Capture log;
     openLevel(0);
     oneCheck();
@@ -415,12 +420,12 @@ TEST_P(BadStoredStart, WithNoneLeftItRefillsAtTheNextCheckWithOneWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, BadStoredStart,
-                         ::testing::Values("", "abc", "-5", "+12", " 12", "12 ", "12x", "1e5", "3.5",
-                                           "99999999999999999999"),
-                         [](const auto& info) {
-                             std::string name = "value" + std::to_string(info.index);
-                             return name;
-                         });
+                         ::testing::Values(BadStart{"Empty", ""}, BadStart{"Word", "abc"}, BadStart{"Minus", "-5"},
+                                           BadStart{"Plus", "+12"}, BadStart{"LeadingSpace", " 12"},
+                                           BadStart{"TrailingSpace", "12 "}, BadStart{"TrailingLetter", "12x"},
+                                           BadStart{"Exponent", "1e5"}, BadStart{"Fraction", "3.5"},
+                                           BadStart{"TooLarge", "99999999999999999999"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TipPanelTest, CaptionsAreLocalizedAndTheDumpShowsTheFlags) {
     openLevel(0);

@@ -72,7 +72,7 @@ struct BrokenLine {
 
 class LevelgenBrokenLine : public testing::TestWithParam<BrokenLine> {};
 
-TEST_P(LevelgenBrokenLine, IsReportedOnItsLineWithItsRule) {
+TEST_P(LevelgenBrokenLine, ReportsItsRule) {
     const BrokenLine& broken = GetParam();
     // The broken line comes second, after a good one, so the line number must be 2.
     const LevelChecker::Report report = LevelChecker::check(lines({kGood, broken.line}));
