@@ -41,8 +41,9 @@ Engine::~Engine() {
 //   4. start() of every component that became live since the last frame, so
 //      whatever the loaded scene, the last frame or a posted callback made is
 //      started before a press can reach it
-//   5. input: events become this frame's pointer, touches and keys; a press
-//      goes to the UI widget under the pointer, else to the collider under it
+//   5. input: events become this frame's pointer, touches and keys; the
+//      input filter takes what is not the game's; a press goes to the UI
+//      widget under the pointer, else to the collider under it
 //   6. start() of the components made by the input's handlers
 //   7. update()
 //   8. routines waiting on time or on the next frame
@@ -66,6 +67,7 @@ void Engine::runFrame() {
     if (input_.quitEvent()) {
         requestQuit();
     }
+    if (inputFilter_) inputFilter_(input_);
     pointer_->dispatch();
 
     world_->startPending();
@@ -80,6 +82,12 @@ void Engine::runFrame() {
 }
 
 const DrawList& Engine::lastDrawList() const { return drawList_->list(); }
+
+void Engine::setPaused(bool paused) {
+    if (paused == time_.paused()) return;
+    time_.setPaused(paused);
+    backend_.setAudioPaused(paused);
+}
 
 void Engine::injectEvent(InputEvent event) { injected_.push_back(std::move(event)); }
 

@@ -119,6 +119,7 @@ engine::VoiceId SdlAudio::play(engine::ClipId clip, bool loop, float volume) {
             return -1;
         }
         Mix_VolumeMusic(level);
+        if (paused_) Mix_PauseMusic();
         return musicVoice_ = nextVoice_++;
     }
     const engine::VoiceId voice = nextVoice_++;
@@ -128,12 +129,14 @@ engine::VoiceId SdlAudio::play(engine::ClipId clip, bool loop, float volume) {
         return -1;
     }
     Mix_Volume(channel, level);
+    if (paused_) Mix_Pause(channel);
     channelVoice_[static_cast<std::size_t>(channel)] = voice;
     return voice;
 }
 
 engine::VoiceId SdlAudio::playSilently(engine::ClipId clip, bool loop) {
-    const Uint64 now = SDL_GetTicks64();
+    // A voice started while held starts its time when the voices go on.
+    const Uint64 now = paused_ ? pausedAt_ : SDL_GetTicks64();
     std::erase_if(silent_, [now](const SilentVoice& v) { return !v.loop && v.endTicks <= now; });
     const engine::VoiceId voice = nextVoice_++;
     silent_.push_back({voice, now + clips_[static_cast<std::size_t>(clip)].milliseconds, loop});
@@ -157,27 +160,39 @@ void SdlAudio::stop(engine::VoiceId voice) {
     *it = 0;
 }
 
-void SdlAudio::setPaused(bool paused) {
-    if (!open_) return;
-    if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
-    } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
-    }
-}
-
 bool SdlAudio::isPlaying(engine::VoiceId voice) const {
     if (voice <= 0) return false;
     if (!open_) {
-        const Uint64 now = SDL_GetTicks64();
+        const Uint64 now = paused_ ? pausedAt_ : SDL_GetTicks64();
         return std::any_of(silent_.begin(), silent_.end(),
                            [&](const SilentVoice& v) { return v.voice == voice && (v.loop || v.endTicks > now); });
     }
     if (voice == musicVoice_) return Mix_PlayingMusic() != 0;
     const auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     return it != channelVoice_.end() && Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (open_) {
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+        return;
+    }
+    // Without a device a voice is its end time: held, that end moves on by
+    // as long as the hold lasted.
+    const Uint64 now = SDL_GetTicks64();
+    if (paused) {
+        pausedAt_ = now;
+        return;
+    }
+    for (SilentVoice& voice : silent_) voice.endTicks += now - pausedAt_;
 }
 
 }  // namespace sdl

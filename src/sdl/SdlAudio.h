@@ -38,8 +38,10 @@ public:
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume);
     void stop(engine::VoiceId voice);
     bool isPlaying(engine::VoiceId voice) const;
-    // Holds every sound where it is, or lets them all go on.
+    // Every voice holds where it is, new ones included, until resumed; a held
+    // voice still counts as playing.
     void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     bool deviceOpen() const { return open_; }
     int channels() const { return static_cast<int>(channelVoice_.size()); }
@@ -68,6 +70,8 @@ private:
     std::vector<engine::VoiceId> channelVoice_;  // the voice each channel last played
     engine::VoiceId musicVoice_ = 0;  // the voice on the music stream
     engine::VoiceId nextVoice_ = 1;
+    bool paused_ = false;
+    Uint64 pausedAt_ = 0;  // SDL_GetTicks64() when the voices were held
 };
 
 }  // namespace sdl

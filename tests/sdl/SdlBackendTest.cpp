@@ -225,6 +225,33 @@ TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
     EXPECT_TRUE(backend->isPlaying(c));
 }
 
+TEST_F(SdlBackendTest, HeldVoicesWaitAndGoOnWhenLetGo) {
+    open(480, 800, false, true);
+    ASSERT_TRUE(backend->audio().deviceOpen());
+    const engine::ClipId beep = backend->loadClip("sound/beep");
+    const engine::VoiceId music = backend->play(beep, true, 1.f);
+    backend->setAudioPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    const engine::VoiceId late = backend->play(beep, true, 1.f);  // started while held: it waits too
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_TRUE(backend->isPlaying(music));
+    // The window going away and coming back while the game still holds its
+    // sounds (an ad still up) does not let them go on.
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    ASSERT_EQ(SDL_PushEvent(&hidden), 1);
+    SDL_Event shown = hidden;
+    shown.window.event = SDL_WINDOWEVENT_SHOWN;
+    ASSERT_EQ(SDL_PushEvent(&shown), 1);
+    EXPECT_FALSE(backend->paused());
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    backend->setAudioPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(backend->isPlaying(music));
+    EXPECT_TRUE(backend->isPlaying(late));
+}
+
 TEST_F(SdlBackendTest, LongClipsPlayFromTheirFilesOneAtATimeUnderTheEffects) {
     writeWav(dir / "assets" / "sound" / "long.wav", 44100 * 30);
     writeWav(dir / "assets" / "sound" / "other.wav", 44100 * 20);
