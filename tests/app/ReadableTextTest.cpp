@@ -235,5 +235,31 @@ TEST(ReadableText, EveryHintLabelOnEveryLevel) {
     }
 }
 
+// Every level number on its tile, three-digit ones too, with room to spare
+// from the tile's edges; page by page, as the player turns them.
+TEST(ReadableText, EveryLevelNumberOnItsTile) {
+    constexpr float kRoomToTheEdge = 8.f;
+    RenderedText rendered;
+    GameHarness game;
+    game.prefs().setInt("levelPassed", GameData::totalLevel - 1);
+    game.open("LevelMenu");
+    game.wait(1.2);
+    constexpr int kPerPage = 10;
+    for (int page = 0; page * kPerPage < GameData::totalLevel; ++page) {
+        ASSERT_TRUE(game.tap("dot_" + std::to_string(page)));
+        game.wait(0.5);
+        const engine::DrawList& frame = game.backend().lastPresented();
+        for (int level = page * kPerPage + 1; level <= std::min((page + 1) * kPerPage, GameData::totalLevel); ++level) {
+            SCOPED_TRACE("level " + std::to_string(level));
+            engine::SceneObject* tile = game.find("level" + std::to_string(level));
+            ASSERT_TRUE(tile);
+            const auto item = tile->getComponentInChildren<engine::Text>()->drawItem();
+            ASSERT_TRUE(item);
+            EXPECT_EQ(item->text, std::to_string(level));
+            expectReadable(rendered, frame, *item, kRoomToTheEdge);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace app
