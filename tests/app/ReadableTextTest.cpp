@@ -19,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "puzzle/MainScript.h"
+#include "services/Localization.h"
 #include "sdl/FontLocator.h"
 #include "sdl/SdlPtr.h"
 #include "support/GameHarness.h"
@@ -29,8 +30,8 @@ namespace {
 using onestroke::GameData;
 using onestroke::testing::GameHarness;
 
-// The size of a text as the desktop build renders it: each line as wide as
-// the font makes it, lines one line skip apart, centred in its box.
+// The size of a text as the desktop build renders it: wrapped at its box's
+// width, each line as wide as the font makes it, centred in its box.
 class RenderedText {
 public:
     RenderedText() : file_(sdl::FontLocator::find(engine::Resources(ONESTROKE_ASSETS))) {
@@ -46,8 +47,13 @@ public:
     std::optional<engine::Rect> inkBox(const engine::DrawItem& item) {
         TTF_Font* font = this->font(item.fontSize);
         if (!font) return std::nullopt;
+        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+        const sdl::SurfacePtr block(TTF_RenderUTF8_Blended_Wrapped(
+            font, item.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::lround(item.rect.w))));
+        if (!block) return std::nullopt;
+        // A wrapped block is as wide as its box; lines that needed no wrapping
+        // are only as wide as they are.
         int widest = 0;
-        int lines = 0;
         std::size_t from = 0;
         while (from <= item.text.size()) {
             const std::size_t to = std::min(item.text.find('\n', from), item.text.size());
@@ -55,11 +61,10 @@ public:
             int h = 0;
             if (TTF_SizeUTF8(font, item.text.substr(from, to - from).c_str(), &w, &h) != 0) return std::nullopt;
             widest = std::max(widest, w);
-            ++lines;
             from = to + 1;
         }
-        const float w = static_cast<float>(widest);
-        const float h = static_cast<float>(lines * TTF_FontLineSkip(font));
+        const float w = static_cast<float>(std::min(widest, block->w));
+        const float h = static_cast<float>(block->h);
         const engine::Vec2 c = item.rect.center();
         return engine::Rect{c.x - w / 2.f, c.y - h / 2.f, w, h};
     }
@@ -154,13 +159,17 @@ std::string describe(const engine::DrawItem& item) {
            std::to_string(item.rect.w) + " x " + std::to_string(item.rect.h) + ")";
 }
 
+// The contrast a text needs: 4.5:1, or 3:1 for large text (24 pixels and
+// up), as accessibility guidelines ask.
+double neededContrast(const engine::DrawItem& text) { return text.fontSize >= 24 ? 3.0 : 4.5; }
+
 // The text drawn as `item` in `frame` reads well: the opaque picture it is
 // drawn on holds all of it, `margin` pixels to spare; against that picture,
 // and against it under each see-through one between (which may lie under
-// part of the text), the text stands out by 4.5:1 or more; nothing drawn
-// later covers it.
+// part of the text), the text stands out by `minContrast` or more; nothing
+// drawn later covers it.
 void expectReadable(RenderedText& rendered, const engine::DrawList& frame, const engine::DrawItem& item,
-                    float margin) {
+                    float margin, double minContrast) {
     SCOPED_TRACE(describe(item));
     const auto it = std::find(frame.items.begin(), frame.items.end(), item);
     ASSERT_NE(it, frame.items.end()) << "it is drawn";
@@ -184,11 +193,11 @@ void expectReadable(RenderedText& rendered, const engine::DrawList& frame, const
     ASSERT_TRUE(base) << "something to read it on";
     EXPECT_TRUE(boxInsideShape(grown(*ink, margin), *base))
         << "its " << ink->w << " x " << ink->h << " pixels are not all on " << describe(*base);
-    EXPECT_GE(contrast(item.color, base->color), 4.5) << "on " << describe(*base);
+    EXPECT_GE(contrast(item.color, base->color), minContrast) << "on " << describe(*base);
     engine::Color seen = base->color;
     for (auto layer = seeThrough.rbegin(); layer != seeThrough.rend(); ++layer) {
         seen = over(*layer, seen);
-        EXPECT_GE(contrast(item.color, seen), 4.5) << "on " << describe(*base) << " under a see-through layer";
+        EXPECT_GE(contrast(item.color, seen), minContrast) << "on " << describe(*base) << " under a see-through layer";
     }
     for (std::size_t i = at + 1; i < frame.items.size(); ++i) {
         const engine::DrawItem& later = frame.items[i];
@@ -226,7 +235,7 @@ TEST(ReadableText, EveryHintLabelOnEveryLevel) {
             const auto item = text && text->enabled() ? text->drawItem() : std::nullopt;
             if (!item) continue;
             ++labels;
-            expectReadable(rendered, frame, *item, 0.f);
+            expectReadable(rendered, frame, *item, 0.f, 4.5);
         }
         EXPECT_EQ(labels, static_cast<int>(std::set<std::string>(GameData::getInstance().main->lvAnswerData.begin(),
                                                                   GameData::getInstance().main->lvAnswerData.end() - 1)
@@ -256,7 +265,31 @@ TEST(ReadableText, EveryLevelNumberOnItsTile) {
             const auto item = tile->getComponentInChildren<engine::Text>()->drawItem();
             ASSERT_TRUE(item);
             EXPECT_EQ(item->text, std::to_string(level));
-            expectReadable(rendered, frame, *item, kRoomToTheEdge);
+            expectReadable(rendered, frame, *item, kRoomToTheEdge, neededContrast(*item));
+        }
+    }
+}
+
+// The shop's words on its card in every language the game has, clear of
+// its title and its close button.
+TEST(ReadableText, TheShopInEveryLanguage) {
+    RenderedText rendered;
+    GameHarness game;
+    game.open("MainMenu");
+    game.wait(1.2);
+    ASSERT_TRUE(game.tap("btnShop"));
+    game.wait(0.5);
+    onestroke::Localization& localization = *onestroke::Localization::Instance(game.engine());
+    ASSERT_GE(localization.languages.size(), 2u);
+    for (std::size_t language = 0; language < localization.languages.size(); ++language) {
+        SCOPED_TRACE(localization.languages[language]);
+        localization.SetLanguage(static_cast<int>(language));
+        game.frames(1);
+        const engine::DrawList& frame = game.backend().lastPresented();
+        for (const char* name : {"shopTitle", "shopBody", "btnCloseShop"}) {
+            const auto item = game.find(name)->getComponentInChildren<engine::Text>()->drawItem();
+            ASSERT_TRUE(item) << name;
+            expectReadable(rendered, frame, *item, 4.f, neededContrast(*item));
         }
     }
 }
