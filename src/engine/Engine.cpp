@@ -101,6 +101,8 @@ double Engine::nextWakeSeconds() const {
 
 void Engine::wakeWithin(double seconds) { wakeWithin_ = std::min(wakeWithin_, std::max(seconds, 0.0)); }
 
+void Engine::dragTookThePress() { pointer_->dragTookThePress(); }
+
 void Engine::setPaused(bool paused) {
     if (paused == time_.paused()) return;
     time_.setPaused(paused);
