@@ -24,8 +24,10 @@ public:
             instance_ = engine.findObjectOfType<T>();
         }
         if (!instance_) {
-            engine::Log::warn(std::string("An instance of ") + T::kClassName +
-                              " is needed in the scene, but there is none.");
+            std::string message = "An instance of ";
+            message += T::kClassName;
+            message += " is needed in the scene, but there is none.";
+            engine::Log::warn(message);
         }
         return instance_.get();
     }
