@@ -24,10 +24,8 @@ public:
             instance_ = engine.findObjectOfType<T>();
         }
         if (!instance_) {
-            std::string message = "An instance of ";
-            message += T::kClassName;
-            message += " is needed in the scene, but there is none.";
-            engine::Log::warn(message);
+            engine::Log::warn(std::string("An instance of ") + T::kClassName +
+                              " is needed in the scene, but there is none.");
         }
         return instance_.get();
     }
