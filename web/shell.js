@@ -23,7 +23,11 @@
   // What tests and developers read from the page.
   const page = window.onestroke = {
     log: [],
+    logTimes: [],  // performance.now() of each line
     errors: [],
+    frames: 0,
+    // [start, duration] of every frame, when a measurement asks for it.
+    frameLog: window.onestrokeMeasure ? [] : null,
     exitCode: null,
     started: false,
     storeFailed: false,
@@ -176,6 +180,7 @@
 
   function log(text) {
     page.log.push(text);
+    page.logTimes.push(performance.now());
     if (text.startsWith('[error]')) {
       page.errors.push(text);
       console.error(text);
@@ -312,6 +317,7 @@
     document.body.append(tag);
   }
 
+  let frameStart = 0;
   window.Module = {
     canvas,
     arguments: args,
@@ -344,6 +350,13 @@
         showScriptFiles();
       }
       throw toThrow;
+    },
+    preMainLoop() {
+      frameStart = performance.now();
+    },
+    postMainLoop() {
+      ++page.frames;
+      if (page.frameLog) page.frameLog.push([frameStart, performance.now() - frameStart]);
     },
     onAbort(what) {
       fatal(`One Stroke stopped: ${what}`);
