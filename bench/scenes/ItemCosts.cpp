@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/scenes/SceneRig.h"
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelMenuScene.h"

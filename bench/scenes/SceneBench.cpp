@@ -16,11 +16,11 @@
 
 #include "bench/scenes/ItemCosts.h"
 #include "bench/scenes/SceneRig.h"
-#include "scenes/LevelMenuScene.h"
-#include "scenes/MainMenuScene.h"
+#include "common/GameData.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"
-#include "puzzle/GameData.h"
+#include "scenes/LevelMenuScene.h"
+#include "scenes/MainMenuScene.h"
 
 namespace bench {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,10 +11,11 @@
 
 #include <unistd.h>
 
+#include "common/GameData.h"
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Screen.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"
 
@@ -115,7 +116,7 @@ std::optional<engine::Vec2> SceneRig::pointOf(std::string_view name) const {
 }
 
 SceneRig::Level SceneRig::largestLevel() {
-    std::ifstream in(fs::path(ONESTROKE_ASSETS) / "datas" / "datas.txt");
+    std::istringstream in(engine::FileReader::read(fs::path(ONESTROKE_ASSETS) / "datas" / "datas.txt").text.value_or(""));
     Level best;
     std::size_t bestSize = 0;
     std::string line;

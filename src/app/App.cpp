@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include <SDL.h>
 
 
 #include "app/AssetsLocator.h"
 #include "app/SceneDump.h"
 #include "app/ScriptRunner.h"
 #include "engine/Engine.h"
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
@@ -28,14 +29,6 @@ using engine::Log;
 constexpr double kScriptStep = 1.0 / 60.0;
 constexpr double kFrameBudget = 1.0 / 60.0;
 
-std::optional<std::string> readFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Without vsync a player's loop would spin as fast as the machine allows.
 void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
     const double now = backend.wallSeconds();
@@ -46,7 +39,11 @@ void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
 }  // namespace
 
 std::optional<fs::path> App::defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "onestroke";
+    // A relative XDG_DATA_HOME is invalid and must be ignored: it would put
+    // the player's progress wherever the game happened to be started.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "onestroke";
+    }
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "onestroke";
     return std::nullopt;
 }
@@ -87,12 +84,12 @@ std::optional<int> App::loadSettings() {
 
 std::optional<int> App::loadScript() {
     if (!options_.script) return std::nullopt;
-    const auto text = readFile(*options_.script);
-    if (!text) {
-        Log::error("cannot read the script " + options_.script->string());
+    const engine::FileReader::Result read = engine::FileReader::read(*options_.script);
+    if (!read.text) {
+        Log::error("cannot read the script " + options_.script->string() + " (" + read.error + ")");
         return kBadInput;
     }
-    auto parsed = Script::parse(*text);
+    auto parsed = Script::parse(*read.text);
     if (auto* error = std::get_if<ScriptError>(&parsed)) {
         Log::error("script " + options_.script->string() + " line " + std::to_string(error->line) + ": " +
                    error->message);
@@ -116,9 +113,38 @@ std::optional<int> App::makeDataDir() {
     return kFailed;
 }
 
+std::optional<int> App::lockDataDir() {
+    auto taken = DataDirLock::take(dataDir_);
+    if (auto* lock = std::get_if<DataDirLock>(&taken)) {
+        lock_.emplace(std::move(*lock));
+        return std::nullopt;
+    }
+    if (const auto* failure = std::get_if<DataDirLock::Failure>(&taken)) {
+        // Most likely a read-only folder, where nothing will be saved anyway.
+        Log::warn(*failure + "; playing without guarding the data folder against a second copy");
+        return std::nullopt;
+    }
+    const auto& busy = std::get<DataDirLock::Busy>(taken);
+    const std::string holder = busy.pid ? " (process " + std::to_string(*busy.pid) + ")" : "";
+    const std::string message = "onestroke is already running" + holder + " with the data folder " +
+                                dataDir_.string() +
+                                ". Close it first: two copies on one folder would undo each other's progress. "
+                                "This copy changes nothing and exits.";
+    Log::error(message);
+    tellPlayer(message);
+    return kDataInUse;
+}
+
+void App::tellPlayer(const std::string& message) const {
+    if (script_ || options_.autoplayLevels) return;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "onestroke", message.c_str(), nullptr) != 0) {
+        Log::warn(std::string("could not show the message in a window: ") + SDL_GetError());
+    }
+}
+
 int App::run() {
     if (options_.logFile && !Log::setFile(*options_.logFile)) return kFailed;
-    for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir}) {
+    for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir, &App::lockDataDir}) {
         if (const auto failed = (this->*step)()) return *failed;
     }
     GameSetup game = game_(settings_, dataDir_);

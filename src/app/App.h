@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/DataDirLock.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -27,6 +28,7 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kFailed = 1;    // the program could not start or a script expectation failed
     static constexpr int kBadInput = 2;  // a bad command line, setting or script line
+    static constexpr int kDataInUse = 3;  // another copy of the game is using the data folder
 
     // The game is made once the settings and the data folder are known (see
     // GameSetup::forGame).
@@ -36,8 +38,8 @@ public:
 
     int run();
 
-    // $XDG_DATA_HOME/onestroke, else ~/.local/share/onestroke; nullopt when
-    // neither is known.
+    // $XDG_DATA_HOME/onestroke when it is an absolute path, else
+    // ~/.local/share/onestroke; nullopt when neither is known.
     static std::optional<std::filesystem::path> defaultDataDir();
 
 private:
@@ -47,6 +49,11 @@ private:
     std::optional<int> loadSettings();
     std::optional<int> loadScript();
     std::optional<int> makeDataDir();
+    // Before anything reads or writes the data folder.
+    std::optional<int> lockDataDir();
+    // The message of a refused start, where a player looks: a dialog on a
+    // player's run, the log only on a driven one (nobody would close it).
+    void tellPlayer(const std::string& message) const;
     // Opens the window and runs the game until it ends.
     int play(GameSetup& game);
     int runGame(sdl::SdlBackend& backend, engine::Preferences& prefs, engine::Resources& resources, GameSetup& game);
@@ -57,6 +64,7 @@ private:
     std::filesystem::path dataDir_;
     platform::Settings settings_;
     std::optional<Script> script_;
+    std::optional<DataDirLock> lock_;
 };
 
 }  // namespace app

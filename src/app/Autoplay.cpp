@@ -3,16 +3,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "panels/TipPanel.h"
 #include "panels/WinPanel.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 
 namespace app {
@@ -58,7 +59,7 @@ constexpr int kMemoryEvery = 10;
 // "VmRSS" (resident now) or "VmHWM" (the most ever resident) of this
 // process in MB; 0 where the system does not say.
 double memoryMb(const std::string& field) {
-    std::ifstream status("/proc/self/status");
+    std::istringstream status(engine::FileReader::read("/proc/self/status").text.value_or(""));
     for (std::string line; std::getline(status, line);) {
         if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
     }

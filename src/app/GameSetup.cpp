@@ -1,10 +1,10 @@
 #include "app/GameSetup.h"
 
 #include "app/Autoplay.h"
+#include "common/GameData.h"
 #include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
 #include "puzzle/Const.h"
-#include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelOpener.h"
 #include "services/GameManager.h"

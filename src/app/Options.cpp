@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 
 namespace app {
 namespace {
@@ -136,7 +136,9 @@ A one-stroke puzzle: draw through every link of the board exactly once.
 
 Options:
   --data-dir DIR     where preferences and the leaderboard are kept
-                     (default: $XDG_DATA_HOME/onestroke, else ~/.local/share/onestroke)
+                     (default: $XDG_DATA_HOME/onestroke, else ~/.local/share/onestroke);
+                     one copy of the game at a time: a second start on the
+                     same folder says so, changes nothing and exits with 3
   --assets DIR       the game's assets (default: the assets folder next to the program)
   --set KEY=VALUE    override one value of assets/settings.json for this run;
                      the value must have the type the key has there (repeatable)

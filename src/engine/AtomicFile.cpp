@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -74,10 +75,45 @@ void syncDirectory(const std::filesystem::path& dir) {
     }
 }
 
+// A pipe or a device cannot be replaced by a rename, and should not be:
+// what is written goes straight into it, failures and all.
+std::optional<std::string> writeInPlace(const std::filesystem::path& file, const std::string& text) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return systemError("cannot open", file);
+    }
+    bool written = writeAll(fd, text);
+    std::string failure = written ? std::string() : systemError("cannot write", file);
+    if (::close(fd) != 0 && written) {
+        failure = systemError("cannot write", file);
+    }
+    return failure.empty() ? std::nullopt : std::optional<std::string>(failure);
+}
+
+bool isOtherThanRegularFile(const std::filesystem::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
-std::vector<std::filesystem::path> AtomicFile::removeAbandoned(const std::filesystem::path& file) {
+std::filesystem::path AtomicFile::target(const std::filesystem::path& file) {
+    std::filesystem::path at = file;
     std::error_code ec;
+    // As many links as the system itself follows before it gives up.
+    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(at, ec); ++hops) {
+        const std::filesystem::path link = std::filesystem::read_symlink(at, ec);
+        if (ec) {
+            break;
+        }
+        at = link.is_absolute() ? link : at.parent_path() / link;
+    }
+    return at.lexically_normal();
+}
+
+std::vector<std::filesystem::path> AtomicFile::removeAbandoned(const std::filesystem::path& linkOrFile) {
+    std::error_code ec;
+    const std::filesystem::path file = target(linkOrFile);
     const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
     std::vector<std::filesystem::path> abandoned;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -91,7 +127,11 @@ std::vector<std::filesystem::path> AtomicFile::removeAbandoned(const std::filesy
     return abandoned;
 }
 
-std::optional<std::string> AtomicFile::write(const std::filesystem::path& file, const std::string& text) {
+std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOrFile, const std::string& text) {
+    const std::filesystem::path file = target(linkOrFile);
+    if (isOtherThanRegularFile(file)) {
+        return writeInPlace(file, text);
+    }
     std::filesystem::path dir = file.parent_path();
     std::error_code ec;
     if (!dir.empty()) {

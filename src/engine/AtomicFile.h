@@ -5,7 +5,10 @@
 // whole. The temporary file's name is the writing process's own
 // (file.tmp-<pid>-<n>), so two copies of the game sharing a data folder never
 // write into each other's. A file that cannot be read is moved aside, never deleted, so the
-// player's data can still be rescued by hand.
+// player's data can still be rescued by hand. A symbolic link is written
+// through: the file it points to is replaced, in that file's own folder, and
+// the link stays. Something that is not a regular file (a device, a pipe) is
+// written straight into, since it cannot be replaced.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,6 +21,8 @@ class AtomicFile {
 public:
     // Nullopt on success, else why it failed (the old file is untouched).
     static std::optional<std::string> write(const std::filesystem::path& file, const std::string& text);
+    // The file a write of `file` replaces: `file` with its links followed.
+    static std::filesystem::path target(const std::filesystem::path& file);
     // Removes the temporary files of `file` that interrupted writes left
     // behind: those of processes that are gone, and the unnumbered one of
     // older builds. A running copy's write in progress is left alone. The

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -30,25 +29,24 @@ bool fitsInt(const nlohmann::json& value) {
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void Preferences::load() {
-    std::error_code ec;
     // Writes that never reached their rename: the file they meant to replace
     // is still the last complete one.
     for (const std::filesystem::path& temp : AtomicFile::removeAbandoned(file_)) {
         Log::info("removed the unfinished preferences write " + temp.string());
     }
-    if (!std::filesystem::exists(file_, ec)) {
+    FileReader::Result read = FileReader::read(file_);
+    if (read.missing) {
         return;
     }
-
-    std::ifstream in(file_, std::ios::binary);
-    std::string text;
-    if (in.is_open()) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in.is_open() || in.bad()) {
-        keepAside("cannot be read");
+    if (!read.text) {
+        // Not damaged, just out of reach (a folder, a disk error): what is
+        // there may be whole, so it is neither moved nor written over.
+        keepOff_ = true;
+        Log::warn("preferences file " + file_.string() + " cannot be read (" + read.error +
+                  "); playing from defaults and saving nothing over it in this run");
         return;
     }
+    const std::string& text = *read.text;
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
@@ -147,7 +145,7 @@ bool Preferences::flush() {
     if (!dirty_) {
         return true;
     }
-    if (!file_.empty()) {
+    if (!file_.empty() && !keepOff_) {
         if (std::optional<std::string> failure = write()) {
             // Retried at every flush; one line is enough until it works again.
             if (!flushFailed_) {

@@ -23,8 +23,10 @@ public:
     // Loads `file` (usually DATA/prefs.json). A missing file is an empty store;
     // a file that cannot be read as one JSON object of ints and strings is
     // renamed aside (prefs.json.bad-1, -2, ...), a warning names both, and the
-    // store starts empty. A temporary file left by an interrupted write of a
-    // process that is gone is removed.
+    // store starts empty. A file that is there but cannot be read at all (a
+    // folder, a disk error) is left as it is: the store starts empty and
+    // nothing is written over it in this run. A temporary file left by an
+    // interrupted write of a process that is gone is removed.
     explicit Preferences(std::filesystem::path file);
 
     // A key holding the other type reads as the default, like a missing key.
@@ -39,7 +41,7 @@ public:
 
     // Whether the memory holds changes the file does not have yet.
     bool dirty() const { return dirty_; }
-    // Writes the file if dirty. False when the write failed; the store stays
+    // Writes the file if dirty (never one that could not be read). False when the write failed; the store stays
     // dirty so the next flush tries again, and the failure is logged once until
     // a write succeeds.
     bool flush();
@@ -68,6 +70,7 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     bool flushFailed_ = false;
+    bool keepOff_ = false;  // the file could not be read: it is not ours to replace
     double retryDelay_ = 0.0;
     double retryAt_ = 0.0;
 };

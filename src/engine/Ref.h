@@ -35,9 +35,11 @@ public:
         return target;
     }
     T& operator*() const { return *operator->(); }
-    explicit operator bool() const { return get() != nullptr; }
+    // Liveness needs no cast, so a handle to a type known only by name (a
+    // forward declaration) can still be tested.
+    explicit operator bool() const { return anchor_ && anchor_->target; }
 
-    friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
+    friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
     template <class U>
     friend bool operator==(const Ref& a, const Ref<U>& b) {
         return a.get() == b.get();

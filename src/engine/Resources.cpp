@@ -1,8 +1,6 @@
 #include "engine/Resources.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -36,17 +34,12 @@ std::optional<std::string> Resources::loadText(std::string_view path) const {
     if (!file) {
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::string text;
-    if (in.is_open()) {
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    if (!in.is_open() || in.bad()) {
+    FileReader::Result read = FileReader::read(*file);
+    if (!read.text) {
         reportOnce(file->string(), "cannot read resource \"" + std::string(path) + "\" from " +
-                                       file->string());
-        return std::nullopt;
+                                       file->string() + " (" + read.error + ")");
     }
-    return text;
+    return std::move(read.text);
 }
 
 std::optional<std::filesystem::path> Resources::audioFile(std::string_view path) const {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
@@ -13,7 +14,6 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/ScreenFade.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
-#include "menus/ScreenFade.h"
 
 namespace onestroke {
 

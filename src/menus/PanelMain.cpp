@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Backend.h"
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/Preferences.h"
 #include "puzzle/Const.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
 

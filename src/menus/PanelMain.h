@@ -5,10 +5,10 @@
 // channel.
 #include <string>
 
+#include "common/ScreenFade.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "engine/Toggle.h"
-#include "menus/ScreenFade.h"
 #include "menus/StoreLinks.h"
 
 namespace onestroke {

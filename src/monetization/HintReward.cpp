@@ -1,9 +1,10 @@
 #include "monetization/HintReward.h"
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SaturatingAdd.h"
 #include "panels/TipPanel.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 
@@ -16,7 +17,7 @@ void HintReward::grant(engine::Engine& engine) {
     // The player left the game scene while the video played: the hints are
     // still theirs, and the next board loads them from the store.
     engine::Preferences& prefs = engine.prefs();
-    const int hints = prefs.getInt("tipRemain", 3) + kHints;
+    const int hints = engine::saturatingAdd(prefs.getInt("tipRemain", 3), kHints);
     prefs.setInt("tipRemain", hints);
     GameData::getInstance().tipRemain = hints;
     engine::Log::info("no hint panel is open; " + std::to_string(kHints) + " hints stored for the next level (" +

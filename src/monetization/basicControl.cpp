@@ -2,6 +2,7 @@
 
 #include "engine/Backend.h"
 #include "engine/Preferences.h"
+#include "engine/SaturatingAdd.h"
 #include "monetization/Phone.h"
 #include "monetization/PlayService.h"
 #include "monetization/ServiceLookup.h"
@@ -19,7 +20,7 @@ void basicControl::viewRewardVideo() {
 
 void basicControl::dataReset() { prefs().deleteAll(); }
 
-void basicControl::addCoin(int val) { prefs().setInt("Coin ammount", prefs().getInt("Coin ammount", 0) + val); }
+void basicControl::addCoin(int val) { prefs().setInt("Coin ammount", engine::saturatingAdd(prefs().getInt("Coin ammount", 0), val)); }
 
 // The opt-in is stored before anything is looked up, so it holds even in a
 // scene without the services.

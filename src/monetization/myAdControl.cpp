@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SaturatingAdd.h"
 #include "engine/SceneManager.h"
 #include "monetization/adUrlControl.h"
 
@@ -24,7 +25,7 @@ void myAdControl::start() {
     }
     adCount = prefs().getInt("myAdCount", 0);
     if (adCount >= 1 && adCount % 3 == 0) adShow();
-    prefs().setInt("myAdCount", adCount + 1);
+    prefs().setInt("myAdCount", engine::saturatingAdd(adCount, 1));
     engine::Log::info("에이디카운트 " + std::to_string(adCount));
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Backend.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SaturatingAdd.h"
 #include "engine/SceneManager.h"
 #include "monetization/AndroidStoreLink.h"
 
@@ -20,7 +21,7 @@ void rateControl::start() {
     }
     if (prefs().hasKey("rateCheck")) {
         processCount = prefs().getInt("processCount_rate", 0);
-        prefs().setInt("processCount_rate", processCount + 1);
+        prefs().setInt("processCount_rate", engine::saturatingAdd(processCount, 1));
     } else {
         prefs().setInt("rateCheck", 0);
         prefs().setInt("processCount_rate", 0);

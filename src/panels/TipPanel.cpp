@@ -5,14 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/CloneMap.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/SaturatingAdd.h"
 #include "panels/RewardedVideo.h"
 #include "panels/TipClock.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
@@ -131,7 +132,7 @@ void TipPanel::viewReward() {
 
 void TipPanel::reward_tip() {
     GameData& data = GameData::getInstance();
-    data.tipRemain += kRewardGrant;
+    data.tipRemain = engine::saturatingAdd(data.tipRemain, kRewardGrant);
     storeTipRemain(data.tipRemain);
     refreshMain();
     engine::Log::info(std::to_string(data.tipRemain));

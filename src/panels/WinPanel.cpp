@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 
 namespace onestroke {

@@ -1,9 +1,14 @@
 #pragma once
 // The local game services' scores, one best score per leaderboard, in
-// DATA/leaderboard.json. Only the service thread touches it. Writes are
-// atomic like the preferences'; a file that does not parse is kept aside
-// under a new name and the board starts empty, so nothing is overwritten that
-// could still be rescued.
+// DATA/leaderboard.json, with the reports that are on their way: a report is
+// written to the file's "pending" list as soon as it is made and leaves it
+// only once it is on the board, so quitting, a kill or a crash in between
+// never loses it; the next start delivers what is left. Only the service
+// thread touches the file. Writes are atomic like the preferences'; a file
+// that does not parse, or holds a value that is not a whole number in range,
+// is kept aside under a new name and the board starts empty, so nothing is
+// overwritten that could still be rescued. A file that is there but cannot be
+// read at all is left alone: the board starts empty and is kept in memory.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,25 +20,41 @@ namespace platform {
 class LeaderboardFile {
 public:
     using Scores = std::map<std::string, long long, std::less<>>;
+    struct Report {
+        std::string leaderboardId;
+        long long score = 0;
+        bool operator==(const Report&) const = default;
+    };
 
     // An empty path keeps the scores in memory.
     explicit LeaderboardFile(std::filesystem::path file) : file_(std::move(file)) {}
 
     // Reads the file the first time it is asked; later calls give what is held.
     const Scores& load();
-    // Keeps `score` if it beats the board's best and saves; false when the
-    // save failed (the score is still held and goes out with the next save).
-    bool record(const std::string& leaderboardId, long long score);
+    // Keeps `report` in the pending list until `deliver`; false when the save
+    // failed (it is still held and goes out with the next save).
+    bool queue(const Report& report);
+    // Puts a queued report on its board (kept if it beats the best) and takes
+    // it off the pending list; false when the save failed.
+    bool deliver(const Report& report);
+    // Delivers every report still pending, those an earlier run left behind.
+    void deliverPending();
+    const std::vector<Report>& pending() const { return pending_; }
 
     // What happened worth telling the player's log since the last call.
     std::vector<std::string> takeMessages();
 
 private:
     void read();
+    std::optional<std::string> parse(const std::string& text);
+    void putOnBoard(const Report& report);
+    bool save();
 
     std::filesystem::path file_;
     bool loaded_ = false;
+    bool keepOff_ = false;  // the file could not be read: it is not ours to replace
     Scores scores_;
+    std::vector<Report> pending_;
     std::vector<std::string> messages_;
 };
 

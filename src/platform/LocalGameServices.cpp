@@ -14,9 +14,13 @@ LocalGameServices::LocalGameServices(LocalDevice& device, SocialRouter& router)
 
 void LocalGameServices::start() {
     device_.later(0.0, [this] {
-        LeaderboardFile::Scores scores = file_.load();
-        return [this, scores = std::move(scores), messages = file_.takeMessages()] { takeScores(scores, messages); };
+        file_.deliverPending();
+        return scoresAnswer();
     });
+}
+
+LocalDevice::Answer LocalGameServices::scoresAnswer() {
+    return [this, scores = file_.load(), messages = file_.takeMessages()] { takeScores(scores, messages); };
 }
 
 void LocalGameServices::takeScores(LeaderboardFile::Scores scores, const std::vector<std::string>& messages) {
@@ -85,10 +89,17 @@ void LocalGameServices::reportScore(long long score, const std::string& leaderbo
         device_.answerLater(0.0, [done = std::move(done)] { done(false); });
         return;
     }
-    device_.later(device_.config().gameServicesSeconds, [this, score, leaderboardId, done = std::move(done)]() mutable {
-        const bool saved = file_.record(leaderboardId, score);
-        return [this, saved, scores = file_.load(), messages = file_.takeMessages(), done = std::move(done)] {
-            takeScores(scores, messages);
+    // Queued on disk at once, delivered after the service's delay: a quit in
+    // between leaves it for the next start instead of losing it.
+    const LeaderboardFile::Report report{leaderboardId, score};
+    device_.later(0.0, [this, report] {
+        file_.queue(report);
+        return scoresAnswer();
+    });
+    device_.later(device_.config().gameServicesSeconds, [this, report, done = std::move(done)]() mutable {
+        const bool saved = file_.deliver(report);
+        return [answer = scoresAnswer(), saved, done = std::move(done)] {
+            answer();
             done(saved);
         };
     });

@@ -23,7 +23,8 @@ public:
     LocalGameServices(LocalDevice& device, SocialRouter& router);
 
     // Reads the leaderboard file on the service thread, so that a damaged one
-    // is reported when the game starts.
+    // is reported when the game starts, and delivers the score reports an
+    // earlier run left on their way.
     void start();
 
     // GameServices.
@@ -56,6 +57,8 @@ public:
 private:
     void debug(const std::string& line) const;
     void takeScores(LeaderboardFile::Scores scores, const std::vector<std::string>& messages);
+    // On the service thread: the board and the messages, for the main thread.
+    std::function<void()> scoresAnswer();
 
     LocalDevice& device_;
     SocialRouter& router_;

@@ -1,12 +1,11 @@
 #include "platform/Settings.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -31,11 +30,9 @@ bool parseNumber(std::string_view text, T& out) {
 }  // namespace
 
 std::optional<std::string> Settings::loadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot read the settings file " + file.string();
-    std::ostringstream text;
-    text << in.rdbuf();
-    return loadText(text.str(), file.string());
+    const engine::FileReader::Result read = engine::FileReader::read(file);
+    if (!read.text) return "cannot read the settings file " + file.string() + " (" + read.error + ")";
+    return loadText(*read.text, file.string());
 }
 
 std::optional<std::string> Settings::loadText(std::string_view text, std::string_view origin) {

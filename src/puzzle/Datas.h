@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/Singleton.h"
+#include "common/Singleton.h"
 
 namespace onestroke {
 

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "puzzle/GameData.h"
 #include "puzzle/VornNode.h"
 
 namespace onestroke {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -16,7 +15,6 @@
 #include "panels/WinPanel.h"
 #include "puzzle/BoardNames.h"
 #include "puzzle/Datas.h"
-#include "puzzle/GameData.h"
 #include "puzzle/VornNode.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
@@ -260,11 +258,7 @@ void MainScript::gameWin() {
     if (data.cLevel >= 0 && data.lvStar.size() > static_cast<std::size_t>(data.cLevel)) {
         data.lvStar[static_cast<std::size_t>(data.cLevel)] = stars;
     }
-    // Summed wide: a stored score far out of range must not wrap the total.
-    std::int64_t sum = 0;
-    for (int i = 0; i < GameData::totalLevel; ++i) sum += prefs().getInt("levelScore_" + std::to_string(i), 0);
-    data.bestScore = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
-                                                               std::numeric_limits<int>::max()));
+    data.bestScore = GameData::totalScore(prefs());
     GameManager::getInstance().submitGameCenter();
 }
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/ScreenFade.h"
 #include "engine/Json.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Text.h"
-#include "menus/ScreenFade.h"
 
 namespace onestroke {
 

@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Image.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/SceneObject.h"
 #include "engine/Sprite.h"
-#include "puzzle/GameData.h"
 #include "puzzle/StateColors.h"
 
 namespace onestroke {

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "puzzle/AdController.h"
 #include "puzzle/BoardNames.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 #include "puzzle/StateColors.h"
 #include "puzzle/VornLink.h"

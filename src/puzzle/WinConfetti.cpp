@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Sprite.h"
 #include "engine/Time.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "puzzle/GameData.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuScene.h"
 

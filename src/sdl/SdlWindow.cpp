@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "sdl/Letterbox.h"
 
@@ -25,6 +26,31 @@ std::pair<int, int> fittingSize() {
     const float scale = std::min(usable.w * 0.9f / Letterbox::kCanvasWidth, usable.h * 0.9f / Letterbox::kCanvasHeight);
     return {std::max(1, static_cast<int>(Letterbox::kCanvasWidth * scale)),
             std::max(1, static_cast<int>(Letterbox::kCanvasHeight * scale))};
+}
+
+// The PNG's bytes, gathered in memory: the file is written in one atomic
+// step afterwards, so a full disk leaves no cut picture behind (a plain file
+// write would only fail at its close, which the image library does not check).
+std::optional<std::string> encodePng(SDL_Surface* surface) {
+    std::string bytes;
+    SDL_RWops* out = SDL_AllocRW();
+    if (!out) return std::nullopt;
+    out->hidden.unknown.data1 = &bytes;
+    out->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    out->seek = [](SDL_RWops* rw, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    out->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface, out, 1) != 0) return std::nullopt;
+    return bytes;
 }
 
 }  // namespace
@@ -114,9 +140,9 @@ std::optional<std::string> SdlWindow::saveScreenshot(const std::filesystem::path
                                           surface->pitch);
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     if (read != 0) return "cannot read the frame back: " + std::string(SDL_GetError());
-    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-        return "cannot write " + file.string() + ": " + IMG_GetError();
-    }
+    const std::optional<std::string> png = encodePng(surface.get());
+    if (!png) return "cannot make a PNG of the frame: " + std::string(IMG_GetError());
+    if (auto failure = engine::AtomicFile::write(file, *png)) return "cannot write the screenshot: " + *failure;
     return std::nullopt;
 }
 

@@ -2,10 +2,10 @@
 
 #include <cassert>
 
+#include "common/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
-#include "puzzle/GameData.h"
 #include "services/Localization.h"
 #include "services/ScoreReporter.h"
 #include "services/musicScript.h"
@@ -71,11 +71,10 @@ void GameManager::init() {
 
     GameData& data = GameData::getInstance();
     const engine::Preferences& prefs = engine_.prefs();
-    int sum = 0;
     for (int i = 0; i < GameData::totalLevel; ++i) {
-        sum += prefs.getInt("levelScore_" + std::to_string(i), 0);
         data.lvStar.push_back(prefs.getInt("levelStar_" + std::to_string(i), 0));
     }
+    const int sum = GameData::totalScore(prefs);
     engine::Log::info("bestScore is:" + std::to_string(sum));
     data.levelPassed = prefs.getInt("levelPassed", 0);
     engine::Log::info("current passed level = " + std::to_string(data.levelPassed));

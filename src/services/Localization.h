@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Singleton.h"
 #include "engine/Event.h"
-#include "puzzle/Singleton.h"
 #include "services/LanguageTable.h"
 
 namespace onestroke {

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "app/SceneDump.h"
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 #include "support/GameHarness.h"
 
 namespace app {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Program.h"
+#include "support/UnreadablePaths.h"
 
 namespace {
 
@@ -140,7 +142,7 @@ TEST_F(ProgramTest, BadStartsGiveAClearMessageAndANonZeroExit) {
         const char* name;
         std::vector<std::string> args;
         int exitCode;
-        const char* message;
+        std::string message;
     };
     const std::string script = writeScript("quit.script", "quit\n").string();
     const fs::path brokenAssets = work / "broken-assets";
@@ -156,6 +158,9 @@ TEST_F(ProgramTest, BadStartsGiveAClearMessageAndANonZeroExit) {
          "settings.json: not a JSON object of settings"},
         {"missing script", {"--assets", ONESTROKE_ASSETS, "--script", (work / "none.script").string()}, 2,
          "cannot read the script"},
+        // It once read as an empty script and ended with 0, "script done".
+        {"script is a folder", {"--assets", ONESTROKE_ASSETS, "--script", work.string()}, 2,
+         "cannot read the script " + work.string() + " (is a folder)"},
     };
     for (const Case& c : cases) {
         auto args = c.args;
@@ -163,6 +168,62 @@ TEST_F(ProgramTest, BadStartsGiveAClearMessageAndANonZeroExit) {
         const ProgramRun r = run(c.name, args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.log;
         EXPECT_NE(r.log.find(c.message), std::string::npos) << c.name << "\n" << r.log;
+    }
+}
+
+// Each once ended every start in std::terminate.
+TEST_F(ProgramTest, ADataFileThatCannotBeReadDoesNotStopTheGameAndIsLeftAlone) {
+    const fs::path script =
+        writeScript("menus.script", "frames 2\nexpect-scene MainMenu\nwait 1.1\ntapobj btnStart\nwait 1.1\nexpect-scene LevelMenu\n");
+    for (const char* file : {"prefs.json", "leaderboard.json"}) {
+        for (const test::UnreadablePath& c : test::unreadablePaths()) {
+            const std::string name = std::string(file) + " " + c.name;
+            const fs::path at = work / name / "data" / file;
+            fs::create_directories(at.parent_path());
+            c.make(at);
+            const std::string before = test::shapeAt(at);
+            const ProgramRun r = runScript(name, script);
+            EXPECT_EQ(r.exitCode, 0) << name << "\n" << r.log;
+            EXPECT_NE(r.log.find(at.string() + " cannot be read (" + c.reason + ")"), std::string::npos)
+                << name << "\n" << r.log;
+            EXPECT_EQ(test::shapeAt(at), before) << name;
+        }
+    }
+}
+
+// Both once ended with 0 and, on the full disk, a cut PNG: the picture's
+// file was closed without a look at whether its last bytes got out.
+TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheScriptAndLeavesNoCutPicture) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string limit;  // a shell's `ulimit -f` in blocks, "" for none
+    };
+    const std::vector<Case> cases{
+        {"device full", "/dev/full", ""},
+        {"disk full", (work / "full" / "shot.png").string(), "32"},
+    };
+    for (const Case& c : cases) {
+        const fs::path cwd = work / c.name;
+        fs::create_directories(cwd);
+        const fs::path script = writeScript(std::string(c.name) + ".script", "frames 2\nwait 1.1\nscreenshot " + c.file + "\n");
+        // A file size limit is a full disk to the writer; the signal it raises
+        // is ignored, so the write fails instead of ending the program.
+        const std::string limit = c.limit.empty() ? "" : "trap '' XFSZ; ulimit -f " + c.limit + "; ";
+        const int exitCode = e2e::runToEnd({.argv = {"sh", "-c",
+                                                     limit + "exec \"$0\" \"$@\"", ONESTROKE_PROGRAM, "--assets",
+                                                     ONESTROKE_ASSETS, "--data-dir", (cwd / "data").string(),
+                                                     "--script", script.string()},
+                                            .cwd = cwd,
+                                            .stderrFile = cwd / "stderr.txt"});
+        const std::string log = readAll(cwd / "stderr.txt");
+        EXPECT_EQ(exitCode, 1) << c.name << "\n" << log;
+        EXPECT_NE(log.find("script line 3: cannot write the screenshot"), std::string::npos) << c.name << "\n" << log;
+        EXPECT_EQ(log.find("script done"), std::string::npos) << c.name;
+        if (c.file != "/dev/full") {
+            EXPECT_FALSE(fs::exists(c.file)) << c.name;
+            EXPECT_TRUE(fs::is_empty(fs::path(c.file).parent_path())) << c.name << ": no temporary file left";
+        }
     }
 }
 
@@ -195,6 +256,56 @@ TEST_F(ProgramTest, SigtermEndsAPlayersRunCleanly) {
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_NE(readAll(cwd / "run.log").find("[info] bye"), std::string::npos);
+}
+
+// What is in a folder, file by file, to tell that nothing there changed.
+std::map<std::string, std::string> contentsOf(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir)) files[entry.path().filename().string()] = readAll(entry.path());
+    return files;
+}
+
+// Two copies on one folder once each rewrote the whole preferences from
+// their own memory, so the one that exited last undid the other's wins.
+TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderIsToldAndChangesNothing) {
+    const fs::path cwd = work / "first";
+    const fs::path data = cwd / "data";
+    fs::create_directories(cwd);
+    auto startPlayer = [&] {
+        fs::remove(cwd / "run.log");
+        const pid_t pid = e2e::start({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir",
+                                               data.string(), "--log", (cwd / "run.log").string()},
+                                      .cwd = cwd,
+                                      .stderrFile = cwd / "stderr.txt"});
+        for (int i = 0; i < 1000 && readAll(cwd / "run.log").find("first frame presented") == std::string::npos; ++i) {
+            usleep(10'000);
+        }
+        // Past the menu's first frames, which store their start counters.
+        usleep(300'000);
+        return pid;
+    };
+    const fs::path script = writeScript("second.script", "frames 2\nwait 1.1\ntapobj btnStart\nwait 1.1\n");
+    const pid_t first = startPlayer();
+    ASSERT_GT(first, 0);
+    const auto before = contentsOf(data);
+    ASSERT_TRUE(before.count("prefs.json"));
+
+    const ProgramRun second = run("second", {"--assets", ONESTROKE_ASSETS, "--data-dir", data.string(), "--script",
+                                             script.string()});
+    EXPECT_EQ(second.exitCode, 3) << second.log;
+    EXPECT_NE(second.log.find("[error] onestroke is already running (process " + std::to_string(first) +
+                              ") with the data folder " + data.string()),
+              std::string::npos)
+        << second.log;
+    EXPECT_EQ(second.log.find("first frame presented"), std::string::npos) << "no game was started";
+    EXPECT_EQ(contentsOf(data), before);
+
+    // A copy that dies without a word does not leave the folder locked.
+    kill(first, SIGKILL);
+    EXPECT_EQ(e2e::waitExit(first), 128 + SIGKILL);
+    const ProgramRun after = run("after", {"--assets", ONESTROKE_ASSETS, "--data-dir", data.string(), "--script",
+                                           script.string()});
+    EXPECT_EQ(after.exitCode, 0) << after.log;
 }
 
 TEST_F(ProgramTest, HelpAndVersion) {

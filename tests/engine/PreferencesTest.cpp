@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "support/UnreadablePaths.h"
 
 namespace engine {
 namespace {
@@ -163,6 +164,58 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndPlayStartsFromDefaults) {
     prefs.setInt("levelPassed", 1);
     ASSERT_TRUE(prefs.flush());
     EXPECT_EQ(Preferences(file_).getInt("levelPassed"), 1);
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeitherMovedNorWrittenOver) {
+    for (const test::UnreadablePath& c : test::unreadablePaths()) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file_);
+        const std::string before = test::shapeAt(file_);
+        Log::Capture capture;
+        {
+            Preferences prefs(file_);
+            EXPECT_FALSE(prefs.hasKey("levelPassed"));
+            prefs.setInt("levelPassed", 7);
+            EXPECT_EQ(prefs.getInt("levelPassed"), 7) << "play goes on in memory";
+            EXPECT_TRUE(prefs.flush());
+            EXPECT_TRUE(prefs.flush());
+        }
+        EXPECT_EQ(test::shapeAt(file_), before);
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.json.bad-1"));
+        ASSERT_EQ(capture.lines().size(), 1u) << "said once";
+        EXPECT_EQ(capture.lines().front().rfind("[warn] preferences file " + file_.string() + " cannot be read (" +
+                                                    c.reason + ")", 0),
+                  0u)
+            << capture.lines().front();
+    }
+}
+
+TEST_F(PreferencesTest, ASymbolicLinkIsWrittenThroughToItsTargetAtomically) {
+    const fs::path elsewhere = dir_ / "synced";
+    fs::create_directories(elsewhere);
+    const fs::path target = elsewhere / "real.json";
+    write(target, R"({"levelPassed": 3})");
+    fs::create_symlink("synced/real.json", file_);
+    {
+        Preferences prefs(file_);
+        EXPECT_EQ(prefs.getInt("levelPassed"), 3);
+        prefs.setInt("levelPassed", 4);
+        ASSERT_TRUE(prefs.flush());
+    }
+    ASSERT_TRUE(fs::is_symlink(file_)) << "the link stays a link";
+    EXPECT_EQ(fs::read_symlink(file_), "synced/real.json");
+    EXPECT_EQ(nlohmann::json::parse(read(target))["levelPassed"], 4);
+    // The temporary file was made beside the target: a rename across folders
+    // could not have replaced it in one step.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(elsewhere)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"real.json"});
+    // What a killed write left beside the target is found through the link.
+    write(elsewhere / "real.json.tmp-999999999-1", "{");
+    Preferences again(file_);
+    EXPECT_FALSE(fs::exists(elsewhere / "real.json.tmp-999999999-1"));
 }
 
 TEST_F(PreferencesTest, FailedWriteKeepsTheChangesAndLogsOnce) {

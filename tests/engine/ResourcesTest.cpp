@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/Log.h"
+#include "support/UnreadablePaths.h"
 
 namespace engine {
 namespace {
@@ -55,6 +56,19 @@ TEST_F(ResourcesTest, MissingResourceIsNoneAndLoggedOncePerPath) {
     ASSERT_EQ(capture.lines().size(), 4u);
     EXPECT_TRUE(capture.contains("[warn] missing resource \"lang/Klingon\""));
     EXPECT_TRUE(capture.contains("missing resource \"sound/bgmusic\""));
+}
+
+TEST_F(ResourcesTest, AResourceWhoseReadFailsIsNoneAndLoggedWithTheReason) {
+    const fs::path file = root_ / "assets/lang/Broken.txt";
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("/proc/self/mem", file);
+    Resources resources(root_ / "assets");
+    Log::Capture capture;
+    EXPECT_EQ(resources.loadText("lang/Broken"), std::nullopt);
+    EXPECT_EQ(resources.loadText("lang/Broken"), std::nullopt);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("cannot read resource \"lang/Broken\" from " + file.string() +
+                                 " (Input/output error)"));
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheAssetsFolderAreRefused) {

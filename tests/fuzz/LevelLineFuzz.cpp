@@ -12,8 +12,8 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "common/GameData.h"
 #include "engine/Log.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 #include "support/GameHarness.h"
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "menus/LevelMenu1.h"
 #include "menus/MenuTesting.h"
 #include "menus/SwipeHandler.h"
-#include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelMenuScene.h"
 #include "support/GameHarness.h"

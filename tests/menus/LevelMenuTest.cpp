@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Text.h"
 #include "menus/LevelMenu.h"
-#include "menus/SwipeHandler.h"
 #include "menus/MenuTesting.h"
-#include "puzzle/GameData.h"
+#include "menus/SwipeHandler.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelMenuScene.h"
 #include "support/GameHarness.h"

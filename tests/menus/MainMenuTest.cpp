@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/Toggle.h"
-#include "puzzle/GameData.h"
-#include "scenes/GameScenes.h"
 #include "menus/MenuTesting.h"
+#include "scenes/GameScenes.h"
 #include "support/GameHarness.h"
 
 namespace onestroke {

@@ -2,13 +2,13 @@
 // the leaderboard and the score report, through the real main menu.
 #include <gtest/gtest.h>
 
+#include "Services.h"
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/RawImage.h"
 #include "platform/LocalGameServices.h"
 #include "platform/SocialRouter.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
-#include "Services.h"
 
 namespace onestroke {
 namespace {

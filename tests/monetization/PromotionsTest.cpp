@@ -1,4 +1,6 @@
 // The main menu's house-ad panel and rate prompt, over many starts.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
@@ -91,6 +93,28 @@ TEST(RatePrompt, OpensOnTheSeventhStartAndEverySixthAfterUntilRated) {
         EXPECT_FALSE(shown(game, "PanelRate")) << start;
     }
     EXPECT_EQ(game.prefs().getInt("processCount_rate", 0), 21) << "still counted after rating";
+}
+
+// Counted on from the end of the int range, a stored counter stays there
+// (it once wrapped to the most negative int, signed overflow besides).
+TEST(Promotions, StartCountersAtTheLargestIntStayThere) {
+    struct Case {
+        const char* counter;
+        std::vector<std::pair<const char*, int>> stored;
+    };
+    const std::vector<Case> cases{
+        {"myAdCount", {{"myAdCount", INT_MAX}}},
+        {"processCount_rate", {{"rateCheck", 1}, {"processCount_rate", INT_MAX}}},
+    };
+    for (const Case& c : cases) {
+        GameHarness game;
+        for (const auto& [key, value] : c.stored) game.prefs().setInt(key, value);
+        for (int start = 0; start < 2; ++start) {
+            game.open("MainMenu");
+            game.open("LevelMenu");
+        }
+        EXPECT_EQ(game.prefs().getInt(c.counter, 0), INT_MAX) << c.counter;
+    }
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // elsewhere by the time the video ends.
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-#include "puzzle/GameData.h"
 #include "Services.h"
+#include "common/GameData.h"
+#include "engine/Log.h"
 
 namespace onestroke {
 namespace {

@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "panels/TipClock.h"
 #include "panels/TipPanel.h"
 #include "panels/WinPanel.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 #include "scenes/GameScenes.h"
 #include "support/GameHarness.h"

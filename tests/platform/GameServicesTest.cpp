@@ -15,6 +15,7 @@
 #include "platform/LocalSocialApi.h"
 #include "platform/SocialRouter.h"
 #include "Phone.h"
+#include "support/UnreadablePaths.h"
 
 namespace platform {
 namespace {
@@ -116,7 +117,17 @@ TEST(GameServices, ScoresNeedASignInAndKeepTheBestInTheDataFolder) {
 }
 
 TEST(GameServices, ALeaderboardFileThatDoesNotParseIsKeptAside) {
-    for (const char* broken : {"{\"scores\": {\"x\": 1", "[1, 2]", "{\"scores\": {\"x\": \"lots\"}}"}) {
+    for (const char* broken : {
+             "{\"scores\": {\"x\": 1",
+             "[1, 2]",
+             "{\"scores\": {\"x\": \"lots\"}}",
+             // A whole number to JSON, but no score: it once read back as -1
+             // and was silently replaced by the next report.
+             "{\"scores\": {\"x\": 18446744073709551615}}",
+             "{\"scores\": {}, \"pending\": {\"x\": 1}}",
+             "{\"scores\": {}, \"pending\": [{\"leaderboard\": \"x\", \"score\": 1.5}]}",
+             "{\"scores\": {}, \"pending\": [{\"score\": 1}]}",
+         }) {
         TempDir dir;
         std::ofstream(dir.path() / "leaderboard.json") << broken;
         engine::Log::Capture log;
@@ -133,6 +144,70 @@ TEST(GameServices, ALeaderboardFileThatDoesNotParseIsKeptAside) {
         EXPECT_TRUE(saved);
         std::ifstream kept(dir.path() / "leaderboard.json.bad-1");
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), broken) << "the old file is untouched";
+    }
+}
+
+nlohmann::json savedBoard(const std::filesystem::path& dir) {
+    std::ifstream in(dir / "leaderboard.json");
+    return nlohmann::json::parse(in);
+}
+
+TEST(GameServices, AScoreReportMadeJustBeforeQuittingIsDeliveredAtTheNextStart) {
+    TempDir dir;
+    {
+        Phone phone({}, dir.path());
+        activate(phone);
+        ASSERT_TRUE(signIn(phone));
+        bool answered = false;
+        phone.device.social().reportScore(300, kBoard, [&](bool) { answered = true; });
+        phone.frames(2);
+        EXPECT_FALSE(answered) << "still on its way";
+        // On disk already: a kill or a crash from here on loses nothing.
+        EXPECT_EQ(savedBoard(dir.path())["pending"],
+                  nlohmann::json::parse(R"([{"leaderboard": ")" + kBoard + R"(", "score": 300}])"));
+    }  // the game quits before the report's delay is over
+    // A killed write of the board left its temporary file.
+    const auto killedWrite = dir.path() / "leaderboard.json.tmp-999999999-1";
+    std::ofstream(killedWrite) << "{\"scores\": {";
+
+    engine::Log::Capture log;
+    Phone again({}, dir.path());
+    again.frames(2);
+    EXPECT_EQ(again.device.gameServices().bestScore(kBoard), 300);
+    EXPECT_TRUE(log.contains("delivered 1 score report(s) that an earlier run left on their way"));
+    EXPECT_TRUE(log.contains("removed the unfinished leaderboard write " + killedWrite.string()));
+    EXPECT_FALSE(std::filesystem::exists(killedWrite));
+    const nlohmann::json saved = savedBoard(dir.path());
+    EXPECT_EQ(saved["scores"][kBoard], 300);
+    EXPECT_TRUE(saved["pending"].empty());
+}
+
+TEST(GameServices, AnUnreadableLeaderboardFileIsLeftAloneAndScoresStayInMemory) {
+    for (const ::test::UnreadablePath& c : ::test::unreadablePaths()) {
+        TempDir dir;
+        const auto file = dir.path() / "leaderboard.json";
+        c.make(file);
+        const std::string before = ::test::shapeAt(file);
+        engine::Log::Capture log;
+        {
+            Phone phone({}, dir.path());
+            phone.frames(2);
+            activate(phone);
+            ASSERT_TRUE(signIn(phone)) << c.name;
+            bool saved = false;
+            phone.device.social().reportScore(42, kBoard, [&](bool ok) { saved = ok; });
+            phone.wait(0.6);
+            EXPECT_TRUE(saved) << c.name;
+            EXPECT_EQ(phone.device.gameServices().bestScore(kBoard), 42) << c.name;
+        }
+        EXPECT_EQ(::test::shapeAt(file), before) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.json.bad-1")) << c.name;
+        int said = 0;
+        for (const std::string& line : log.lines()) said += line.find("cannot be read") != std::string::npos;
+        EXPECT_EQ(said, 1) << c.name;
+        EXPECT_TRUE(log.contains(std::string("[warn] leaderboard file ") + file.string() + " cannot be read (" +
+                                 c.reason + ")"))
+            << c.name;
     }
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleGame.h"
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 
 namespace onestroke {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleGame.h"
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "puzzle/Datas.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "PuzzleGame.h"
+#include "common/GameData.h"
 #include "engine/Sprite.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 namespace {

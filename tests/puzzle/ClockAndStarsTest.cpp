@@ -4,11 +4,11 @@
 #include <climits>
 
 #include "PuzzleGame.h"
+#include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Preferences.h"
 #include "engine/Text.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/ScoreReporter.h"
 

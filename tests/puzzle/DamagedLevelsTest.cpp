@@ -6,8 +6,8 @@
 #include <random>
 
 #include "PuzzleGame.h"
+#include "common/GameData.h"
 #include "engine/Log.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 
 namespace onestroke::testing {
 

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "PuzzleGame.h"
+#include "common/GameData.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "puzzle/AdController.h"
 #include "puzzle/DragDraw.h"
-#include "puzzle/GameData.h"
 
 namespace onestroke {
 namespace {

@@ -2,9 +2,9 @@
 // scene's "music" object.
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
-#include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"

@@ -1,9 +1,11 @@
 // The once-per-process progress load and the sign-in with its score report.
+#include <climits>
+
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
-#include "puzzle/GameData.h"
 #include "services/GameManager.h"
 #include "services/ScoreReporter.h"
 #include "support/GameHarness.h"
@@ -47,6 +49,32 @@ TEST(GameManagerInit, SumsTheStoredScoresAndLoadsTheSwitchesOnce) {
     EXPECT_TRUE(again.lines().empty());
     EXPECT_EQ(data.bestScore, 42);
     EXPECT_EQ(data.lvStar.size(), 260u);
+}
+
+// Two large stored scores once wrapped to -2147483648 in a 32-bit sum, which
+// showed as the total and went to the leaderboard.
+TEST(GameManagerInit, TheTotalOfLargeStoredScoresIsHeldToTheIntRange) {
+    struct Case {
+        std::vector<int> scores;
+        int total;
+    };
+    const std::vector<Case> cases{
+        {{INT_MAX, INT_MAX}, INT_MAX},
+        {{INT_MAX, 1, -1}, INT_MAX},
+        {{INT_MIN, INT_MIN}, INT_MIN},
+        {{2000000000, 147483647}, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        GameHarness game;
+        for (std::size_t i = 0; i < c.scores.size(); ++i) {
+            game.prefs().setInt("levelScore_" + std::to_string(i * 7), c.scores[i]);
+        }
+        engine::Log::Capture log;
+        GameManager::getInstance().init();
+        EXPECT_EQ(GameData::getInstance().bestScore, c.total);
+        EXPECT_TRUE(log.contains("[info] bestScore is:" + std::to_string(c.total)));
+        EXPECT_EQ(GameData::totalScore(game.prefs()), c.total) << "one total for the load and the win";
+    }
 }
 
 TEST(GameManagerInit, AnEmptyStoreIsAFreshGame) {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
 #include "puzzle/Const.h"
-#include "puzzle/GameData.h"
 #include "scenes/GameScenes.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"

@@ -5,12 +5,12 @@
 
 #include "LevelChecker.h"
 #include "LevelGenerator.h"
+#include "engine/FileReader.h"
 
 #include <charconv>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -78,19 +78,12 @@ int check(int argc, char** argv) {
         return usage("check needs exactly one file");
     }
     const std::filesystem::path path = argv[2];
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        std::cerr << "levelgen: " << path.string() << " is not a readable file\n";
+    const engine::FileReader::Result content = engine::FileReader::read(path);
+    if (!content.text) {
+        std::cerr << "levelgen: cannot read " << path.string() << " (" << content.error << ")\n";
         return 1;
     }
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (!file && !file.eof()) {
-        std::cerr << "levelgen: cannot read " << path.string() << "\n";
-        return 1;
-    }
-    const levelgen::LevelChecker::Report report = levelgen::LevelChecker::check(content.str());
+    const levelgen::LevelChecker::Report report = levelgen::LevelChecker::check(*content.text);
     std::cout << report.text << std::flush;
     return report.defects.empty() ? 0 : 1;
 }

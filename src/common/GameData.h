@@ -29,6 +29,11 @@ public:
     // the store; run whenever a board is built and when level select starts.
     void resetData(const engine::Preferences& prefs);
 
+    // The total score: the stored best scores "levelScore_" + i of every
+    // level, summed wide and held to the int range, so no stored values can
+    // wrap it (a total past the range reads as the largest int).
+    static int totalScore(const engine::Preferences& prefs);
+
     // Always the first language: the device language is asked for and the
     // answer is deliberately not used, so every player sees the same texts.
     static int GetSystemLaguage();

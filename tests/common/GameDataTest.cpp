@@ -1,8 +1,8 @@
 // The process-wide game record and the hint state it reloads per board.
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
 #include "engine/Preferences.h"
-#include "puzzle/GameData.h"
 #include "puzzle/MainScript.h"
 
 namespace onestroke {

@@ -1,4 +1,4 @@
-#include "menus/ScreenFade.h"
+#include "common/ScreenFade.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,11 +1,13 @@
-#include "puzzle/GameData.h"
+#include "common/GameData.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Preferences.h"
-#include "puzzle/MainScript.h"
 
 namespace onestroke {
 
@@ -33,6 +35,12 @@ void GameData::resetData(const engine::Preferences& prefs) {
     isWin = false;
     tipRemain = prefs.getInt("tipRemain", 3);
     tickStartTime = prefs.getString("tipStart", "0");
+}
+
+int GameData::totalScore(const engine::Preferences& prefs) {
+    std::int64_t sum = 0;
+    for (int i = 0; i < totalLevel; ++i) sum += prefs.getInt("levelScore_" + std::to_string(i), 0);
+    return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int GameData::GetSystemLaguage() { return 0; }

@@ -1,0 +1,40 @@
+#pragma once
+// One game per data folder. Each copy rewrites the whole preferences and
+// leaderboard files from its own memory, so a second copy on the same folder
+// would quietly undo the first one's wins when it exits. The first copy holds
+// an advisory lock on DATA/onestroke.lock (with its process id inside, for
+// the message); the system drops the lock when the process ends in any way,
+// so a crashed or killed game never leaves the folder locked.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace app {
+
+class DataDirLock {
+public:
+    static constexpr const char* kFileName = "onestroke.lock";
+
+    // Another running copy holds the folder.
+    struct Busy {
+        std::optional<long> pid;  // as it wrote it, when it could be read
+    };
+    // The lock could not be taken at all (a read-only folder): why.
+    using Failure = std::string;
+
+    // Takes `dataDir` for this process. A copy that finds it Busy must leave
+    // every file there as it is.
+    static std::variant<DataDirLock, Busy, Failure> take(const std::filesystem::path& dataDir);
+
+    DataDirLock(DataDirLock&& other) noexcept;
+    DataDirLock& operator=(DataDirLock&&) = delete;
+    DataDirLock(const DataDirLock&) = delete;
+    ~DataDirLock();
+
+private:
+    explicit DataDirLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+}  // namespace app
