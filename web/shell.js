@@ -17,7 +17,7 @@
   const kDataDir = '/data';
   const kAssetsDir = '/assets';
   const kScriptsDir = '/assets/scripts';
-  const kWorkDir = '/run';  // where a script's dumps and screenshots land
+  const kWorkDir = '/out';  // where a script's dumps and screenshots land
   const kStoreTimeoutMs = 10000;
 
   // What tests and developers read from the page.
@@ -328,7 +328,7 @@
     preRun: [
       mountStore,
       () => {
-        FS.mkdir(kWorkDir);
+        if (!FS.analyzePath(kWorkDir).exists) FS.mkdir(kWorkDir);
         FS.chdir(kWorkDir);
       },
     ],

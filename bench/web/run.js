@@ -6,7 +6,7 @@
 // - download: .wasm + .js + packed data, gzip-compressed as a static server sends them
 // - first presented frame (the main menu's, for the game) after navigation
 // - an idle frame, and a frame of play (a finger drawing level 1's stroke)
-// - peak JavaScript heap and WebAssembly memory over 30 autoplayed levels
+// - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels
 // puppeteer-core comes from the tests' modules (NODE_PATH).
 'use strict';
 const fs = require('node:fs');
@@ -83,9 +83,9 @@ async function memory(game) {
   const session = await game.cdp();
   await session.send('HeapProfiler.collectGarbage');
   const {metrics} = await session.send('Performance.getMetrics');
-  const heap = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
+  const value = (name) => metrics.find((m) => m.name === name).value;
   const wasm = await game.page.evaluate(() => Module.HEAP8.length);
-  return {heap, wasm};
+  return {heap: value('JSHeapUsedSize'), heapTotal: value('JSHeapTotalSize'), wasm};
 }
 
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
@@ -151,30 +151,24 @@ async function main() {
                 `(desktop ${kDesktopStroke} x on the largest board)`);
     verdict(play.mean / empty.mean <= kDesktopStroke, `frame of play ${(play.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
 
-    const autoTab = await freshTab(browser, `${game.url}?autoplay=30`);
-    const peaks = [];
-    let levels = 0;
-    let peak = {heap: 0, wasm: 0};
-    const deadline = Date.now() + 15 * 60 * 1000;
-    while (levels < 30 && Date.now() < deadline) {
-      await autoTab.game.wait(1000);
-      const now = await memory(autoTab.game);
-      peak = {heap: Math.max(peak.heap, now.heap), wasm: Math.max(peak.wasm, now.wasm)};
-      const won = await autoTab.game.countLog('autoplay: level');
-      if (won >= 10 * (peaks.length + 1)) {
-        peaks.push(peak);
-        peak = {heap: 0, wasm: 0};
-      }
-      levels = won;
+    // Memory only grows in WebAssembly, so what it holds at the end is its
+    // peak; the JavaScript heap is read after a collection, and its committed
+    // size is the peak it reached.
+    const after = {};
+    for (const levels of [10, 30]) {
+      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`);
+      await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 15 * 60 * 1000, polling: 500});
+      const played = await tab.game.countLog('autoplay: level');
+      const exitCode = await tab.game.page.evaluate(() => onestroke.exitCode);
+      if (played < levels || exitCode !== 0) throw new Error(`autoplay ${levels}: ${played} levels, exit code ${exitCode}`);
+      after[levels] = await memory(tab.game);
+      await tab.close();
     }
-    const problems = autoTab.game.problems;
-    await autoTab.close();
-    if (peaks.length < 3) throw new Error(`autoplay played only ${levels} levels: ${problems.join('; ')}`);
-    console.log('peak memory over 30 autoplayed levels, per 10 levels: ' +
-                peaks.map((p, i) => `${i * 10 + 1}-${i * 10 + 10}: JS ${mb(p.heap)}, wasm ${mb(p.wasm)}`).join('; ') +
-                `; bare: JS ${mb(bareMemory.heap)}, wasm ${mb(bareMemory.wasm)}`);
-    verdict(peaks[2].wasm <= peaks[0].wasm && peaks[2].heap <= peaks[0].heap * 1.1,
-            'memory does not grow with the levels played');
+    const show = (m) => `JS ${mb(m.heap)} (heap ${mb(m.heapTotal)}), wasm ${mb(m.wasm)}`;
+    console.log(`memory after 10 autoplayed levels: ${show(after[10])}; after 30: ${show(after[30])}; ` +
+                `bare: ${show(bareMemory)}`);
+    verdict(after[30].wasm <= after[10].wasm && after[30].heapTotal <= after[10].heapTotal * 1.1,
+            'memory does not grow with the levels played (30 levels against 10)');
   } finally {
     await browser.close();
     await game.stop();

@@ -134,8 +134,8 @@ test('a store that cannot be opened, or is damaged: a message, and the game runs
     {name: 'open fails (quota)',
      beforeLoad: () => {
        IDBFactory.prototype.open = function () {
-         const request = {};
-         setTimeout(() => request.onerror && request.onerror({target: {error: new DOMException('full', 'QuotaExceededError')}, preventDefault() {}}));
+         const request = {error: new DOMException('full', 'QuotaExceededError')};
+         setTimeout(() => request.onerror && request.onerror.call(request, {target: request, preventDefault() {}}));
          return request;
        };
      }},
@@ -146,8 +146,7 @@ test('a store that cannot be opened, or is damaged: a message, and the game runs
        const open = IDBFactory.prototype.open;
        IDBFactory.prototype.open = function (name, version) {
          const request = open.call(this, name, version);
-         const upgrade = () => {};  // leaves the database empty
-         Object.defineProperty(request, 'onupgradeneeded', {set() {}, get: () => upgrade});
+         Object.defineProperty(request, 'onupgradeneeded', {set() {}});  // the database stays empty
          return request;
        };
      }},
