@@ -18,7 +18,7 @@ int main() {
     SDL_Window* window = SDL_CreateWindow("onestroke", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 480, 800,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
-    const auto fontFile = sdl::FontLocator::find();
+    const auto fontFile = sdl::FontLocator::find(engine::Resources(ONESTROKE_ASSETS));
     TTF_Font* font = fontFile ? TTF_OpenFont(fontFile->string().c_str(), 24) : nullptr;
     if (!renderer || !font) {
         std::fprintf(stderr, "memory_baseline: no window or no font: %s\n", SDL_GetError());

@@ -38,6 +38,11 @@ void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
 
 }  // namespace
 
+App::App(Options options, GameFactory game) : options_(std::move(options)), makeGame_(std::move(game)) {}
+
+// Whatever finish() did not end goes in the order it was made, backwards.
+App::~App() = default;
+
 std::optional<fs::path> App::defaultDataDir() {
     // A relative XDG_DATA_HOME is invalid and must be ignored: it would put
     // the player's progress wherever the game happened to be started.
@@ -143,50 +148,37 @@ void App::tellPlayer(const std::string& message) const {
 }
 
 int App::run() {
+    if (const auto failed = start()) return *failed;
+    // Without vsync a player's loop would spin as fast as the machine allows;
+    // a driven run goes as fast as it can.
+    const bool paced = !runner_ && !backend_->window().vsync();
+    double next = backend_->wallSeconds();
+    while (step()) {
+        if (paced) waitForNextFrame(*backend_, next);
+    }
+    return finish();
+}
+
+std::optional<int> App::start() {
     if (options_.logFile && !Log::setFile(*options_.logFile)) return kFailed;
     for (auto step : {&App::findAssets, &App::loadSettings, &App::loadScript, &App::makeDataDir, &App::lockDataDir}) {
         if (const auto failed = (this->*step)()) return *failed;
     }
-    GameSetup game = game_(settings_, dataDir_);
-    if (options_.playLevel && !game.openLevel) {
+    game_ = makeGame_(settings_, dataDir_);
+    if (options_.playLevel && !game_->openLevel) {
         Log::error("--play: this build has no game scene to open a level in");
         return kBadInput;
     }
-    if (options_.autoplayLevels && !game.autoplay) {
+    if (options_.autoplayLevels && !game_->autoplay) {
         Log::error("--autoplay: this build has no game to play");
         return kBadInput;
     }
-    return play(game);
+    return open();
 }
 
-int App::runGame(sdl::SdlBackend& backend, engine::Preferences& prefs, engine::Resources& resources,
-                 GameSetup& game) {
-    engine::Engine engine(backend, prefs, resources);
-    const bool driven = script_ || options_.autoplayLevels;
-    if (options_.fixedDt || driven) engine.time().setFixedStep(options_.fixedDt.value_or(kScriptStep));
-    game.install(engine);
-    engine.scenes().loadScene(game.firstScene);
-    if (options_.playLevel) game.openLevel(engine, *options_.playLevel - 1);
-
-    if (driven) {
-        ScriptRunner runner(engine, {
-            .screenshot = [&](const fs::path& file) { return backend.saveScreenshot(file); },
-            .dump = [&] { return SceneDump::build(engine, game.gameData ? game.gameData() : nlohmann::json::object()); },
-        });
-        if (options_.autoplayLevels) return game.autoplay(engine, runner, *options_.autoplayLevels, options_.seed);
-        return runner.run(*script_);
-    }
-    double next = backend.wallSeconds();
-    while (!engine.quitRequested()) {
-        engine.runFrame();
-        if (!backend.window().vsync()) waitForNextFrame(backend, next);
-    }
-    return kOk;
-}
-
-int App::play(GameSetup& game) {
-    engine::Preferences prefs(dataDir_ / "prefs.json");
-    engine::Resources resources(assetsDir_);
+std::optional<int> App::open() {
+    prefs_ = std::make_unique<engine::Preferences>(dataDir_ / "prefs.json");
+    resources_ = std::make_unique<engine::Resources>(assetsDir_);
     sdl::BackendOptions backendOptions;
     backendOptions.window.fullscreen = options_.fullscreen;
     backendOptions.window.width = options_.windowWidth;
@@ -201,22 +193,54 @@ int App::play(GameSetup& game) {
     backendOptions.window.vsync = !driven;
     backendOptions.muted = options_.mute;
     backendOptions.ignorePointer = script_.has_value();
-
-    std::unique_ptr<sdl::SdlBackend> backend;
     try {
-        backend = std::make_unique<sdl::SdlBackend>(resources, backendOptions);
+        backend_ = std::make_unique<sdl::SdlBackend>(*resources_, backendOptions);
     } catch (const std::runtime_error& e) {
         Log::error(e.what());
         Log::error("without a display, run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
         return kFailed;
     }
 
-    const int result = runGame(*backend, prefs, resources, game);
+    engine_ = std::make_unique<engine::Engine>(*backend_, *prefs_, *resources_);
+    if (options_.fixedDt || driven) engine_->time().setFixedStep(options_.fixedDt.value_or(kScriptStep));
+    game_->install(*engine_);
+    engine_->scenes().loadScene(game_->firstScene);
+    if (options_.playLevel) game_->openLevel(*engine_, *options_.playLevel - 1);
+    if (driven) {
+        runner_ = std::make_unique<ScriptRunner>(*engine_, ScriptRunner::Hooks{
+            .screenshot = [this](const fs::path& file) { return backend_->saveScreenshot(file); },
+            .dump = [this] { return SceneDump::build(*engine_, game_->gameData ? game_->gameData() : nlohmann::json::object()); },
+        });
+        if (script_) runner_->begin(*script_);
+    }
+    return std::nullopt;
+}
+
+bool App::step() {
+    if (options_.autoplayLevels) {
+        // Autoplay drives every frame of its run itself.
+        result_ = game_->autoplay(*engine_, *runner_, *options_.autoplayLevels, options_.seed);
+        return false;
+    }
+    if (runner_) {
+        if (runner_->advance()) return true;
+        result_ = runner_->result();
+        return false;
+    }
+    if (engine_->quitRequested()) return false;
+    engine_->runFrame();
+    return !engine_->quitRequested();
+}
+
+int App::finish() {
+    runner_.reset();
+    engine_.reset();
     // After the engine is gone: what its objects stored on their way out is
     // saved too.
-    if (!prefs.flush()) Log::error("the preferences could not be saved to " + prefs.file().string());
+    if (!prefs_->flush()) Log::error("the preferences could not be saved to " + prefs_->file().string());
     Log::info("bye");
-    return result;
+    backend_.reset();
+    return result_;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // window, engine and game, then either the player's loop or a script.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,9 +35,21 @@ public:
     // GameSetup::forGame).
     using GameFactory = std::function<GameSetup(const platform::Settings&, const std::filesystem::path& dataDir)>;
 
-    App(Options options, GameFactory game) : options_(std::move(options)), game_(std::move(game)) {}
+    App(Options options, GameFactory game);
+    ~App();
 
+    // The whole run: start, frames until the game or its script ends,
+    // finish; the exit code.
     int run();
+
+    // The same run in pieces, for a host that calls every frame itself (the
+    // browser's main loop). start() does everything before the first frame:
+    // nullopt, or the exit code when the program cannot start. step() runs
+    // one frame and says whether another should follow. finish() saves,
+    // closes the window and gives the exit code.
+    std::optional<int> start();
+    bool step();
+    int finish();
 
     // $XDG_DATA_HOME/onestroke when it is an absolute path, else
     // ~/.local/share/onestroke; nullopt when neither is known.
@@ -54,17 +67,25 @@ private:
     // The message of a refused start, where a player looks: a dialog on a
     // player's run, the log only on a driven one (nobody would close it).
     void tellPlayer(const std::string& message) const;
-    // Opens the window and runs the game until it ends.
-    int play(GameSetup& game);
-    int runGame(sdl::SdlBackend& backend, engine::Preferences& prefs, engine::Resources& resources, GameSetup& game);
+    // Opens the window and readies the game for its first frame.
+    std::optional<int> open();
 
     Options options_;
-    GameFactory game_;
+    GameFactory makeGame_;
     std::filesystem::path assetsDir_;
     std::filesystem::path dataDir_;
     platform::Settings settings_;
     std::optional<Script> script_;
     std::optional<DataDirLock> lock_;
+    // From start() to finish(), each made after (and gone before) the ones
+    // above it.
+    std::optional<GameSetup> game_;
+    std::unique_ptr<engine::Preferences> prefs_;
+    std::unique_ptr<engine::Resources> resources_;
+    std::unique_ptr<sdl::SdlBackend> backend_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<ScriptRunner> runner_;  // a driven run's
+    int result_ = kOk;
 };
 
 }  // namespace app

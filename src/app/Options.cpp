@@ -1,19 +1,19 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <functional>
 #include <map>
 
 #include "common/GameData.h"
+#include "engine/NumberReader.h"
 
 namespace app {
 namespace {
 
 template <typename T>
 bool parseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+    const auto value = engine::readNumber<T>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 using Handler = std::function<std::optional<std::string>(Options&, const std::string&)>;

@@ -1,9 +1,9 @@
 #include "app/Script.h"
 
-#include <charconv>
-#include <cmath>
 #include <map>
 #include <optional>
+
+#include "engine/NumberReader.h"
 
 namespace app {
 namespace {
@@ -68,17 +68,6 @@ std::vector<std::string_view> words(std::string_view s) {
     return out;
 }
 
-template <typename T>
-std::optional<T> number(std::string_view word) {
-    T value{};
-    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || ptr != word.data() + word.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) return std::nullopt;
-    }
-    return value;
-}
-
 // Fills `cmd` from the words after the command name; false if they do not fit.
 bool readArgs(const Shape& shape, const std::vector<std::string_view>& args, std::string_view rest,
               ScriptCommand& cmd) {
@@ -87,20 +76,20 @@ bool readArgs(const Shape& shape, const std::vector<std::string_view>& args, std
         case A::None:
             return args.empty();
         case A::Count: {
-            const auto n = args.size() == 1 ? number<long long>(args[0]) : std::nullopt;
+            const auto n = args.size() == 1 ? engine::readNumber<long long>(args[0]) : std::nullopt;
             if (!n || *n < 0 || *n > kMaxFrames) return false;
             cmd.count = static_cast<int>(*n);
             return true;
         }
         case A::Seconds: {
-            const auto s = args.size() == 1 ? number<double>(args[0]) : std::nullopt;
+            const auto s = args.size() == 1 ? engine::readNumber<double>(args[0]) : std::nullopt;
             if (!s || *s < 0.0 || *s > 100'000.0) return false;
             cmd.seconds = *s;
             return true;
         }
         case A::Point: {
             if (args.size() != 2) return false;
-            const auto x = number<float>(args[0]), y = number<float>(args[1]);
+            const auto x = engine::readNumber<float>(args[0]), y = engine::readNumber<float>(args[1]);
             if (!x || !y) return false;
             cmd.x = *x;
             cmd.y = *y;
@@ -108,9 +97,9 @@ bool readArgs(const Shape& shape, const std::vector<std::string_view>& args, std
         }
         case A::Drag: {
             if (args.size() != 5) return false;
-            const auto x = number<float>(args[0]), y = number<float>(args[1]);
-            const auto x2 = number<float>(args[2]), y2 = number<float>(args[3]);
-            const auto n = number<long long>(args[4]);
+            const auto x = engine::readNumber<float>(args[0]), y = engine::readNumber<float>(args[1]);
+            const auto x2 = engine::readNumber<float>(args[2]), y2 = engine::readNumber<float>(args[3]);
+            const auto n = engine::readNumber<long long>(args[4]);
             if (!x || !y || !x2 || !y2 || !n || *n < 1 || *n > kMaxFrames) return false;
             cmd.x = *x;
             cmd.y = *y;

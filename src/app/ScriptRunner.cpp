@@ -11,79 +11,67 @@ namespace app {
 using engine::InputEvent;
 using Kind = ScriptCommand::Kind;
 
-ScriptRunner::ScriptRunner(engine::Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {}
+namespace {
 
-bool ScriptRunner::frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        if (engine_.quitRequested()) return false;
-        engine_.runFrame();
+bool runsFrames(Kind kind) {
+    switch (kind) {
+        case Kind::Dump:
+        case Kind::Screenshot:
+        case Kind::ExpectScene:
+        case Kind::ExpectLog:
+        case Kind::Quit:
+            return false;
+        default:
+            return true;
     }
-    return !engine_.quitRequested();
 }
 
-bool ScriptRunner::press(InputEvent::Type type, float x, float y) {
+void logQuit(const ScriptCommand& c) {
+    engine::Log::info("script line " + std::to_string(c.line) + ": the game quit, the script ends here");
+}
+
+InputEvent pointer(InputEvent::Type type, float x, float y) {
     InputEvent event;
     event.type = type;
     // Scripts count y down from the top, as image tools do; the engine counts up.
     event.position = {x, static_cast<float>(engine::Screen::kHeight) - y};
-    engine_.injectEvent(event);
-    return frames(1);
+    return event;
 }
 
-std::optional<std::string> ScriptRunner::writeDump(const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out << hooks_.dump().dump(2) << '\n';
-    if (!out) return "cannot write the dump " + file.string();
-    return std::nullopt;
-}
+}  // namespace
 
-std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c, bool& stop) {
-    const double step = engine_.time().fixedStep().value_or(1.0 / 60.0);
-    bool running = true;
+ScriptRunner::ScriptRunner(engine::Engine& engine, Hooks hooks) : engine_(engine), hooks_(std::move(hooks)) {}
+
+int ScriptRunner::framesOf(const ScriptCommand& c) const {
     switch (c.kind) {
         case Kind::Frames:
-            running = frames(c.count);
-            break;
+            return c.count;
         case Kind::Wait:
-            running = frames(static_cast<int>(std::lround(c.seconds / step)));
-            break;
+            return static_cast<int>(std::lround(c.seconds / engine_.time().fixedStep().value_or(1.0 / 60.0)));
         case Kind::Down:
-            running = press(InputEvent::Type::MouseDown, c.x, c.y);
-            break;
         case Kind::Move:
-            running = press(InputEvent::Type::MouseMove, c.x, c.y);
-            break;
         case Kind::Up:
-            running = press(InputEvent::Type::MouseUp, c.x, c.y);
-            break;
+        case Kind::Key:
+            return 1;
         case Kind::Tap:
-            running = press(InputEvent::Type::MouseDown, c.x, c.y) && press(InputEvent::Type::MouseUp, c.x, c.y);
-            break;
-        case Kind::Drag: {
-            running = press(InputEvent::Type::MouseDown, c.x, c.y);
-            for (int i = 1; running && i <= c.count; ++i) {
-                const float t = static_cast<float>(i) / static_cast<float>(c.count);
-                running = press(InputEvent::Type::MouseMove, c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t);
-            }
-            running = running && press(InputEvent::Type::MouseUp, c.x2, c.y2);
-            break;
-        }
+        case Kind::TapObject:
+            return 2;
+        case Kind::Drag:
+            return c.count + 2;  // the press, the moves, the release
+        default:
+            return 0;
+    }
+}
+
+std::optional<std::string> ScriptRunner::open(const ScriptCommand& c, bool& stop) {
+    switch (c.kind) {
         case Kind::TapObject: {
             const engine::SceneObject* object = engine_.find(c.text);
             if (!object) return "tapobj: no active object \"" + c.text + "\"";
             const auto centre = engine_.screenPointOf(*object);
             if (!centre) return "tapobj: \"" + c.text + "\" is not on the screen";
-            const float y = static_cast<float>(engine::Screen::kHeight) - centre->y;
-            running = press(InputEvent::Type::MouseDown, centre->x, y) && press(InputEvent::Type::MouseUp, centre->x, y);
-            break;
-        }
-        case Kind::Key: {
-            InputEvent event;
-            event.type = InputEvent::Type::Key;
-            event.key = c.text;
-            engine_.injectEvent(event);
-            running = frames(1);
-            break;
+            tapAt_ = {centre->x, static_cast<float>(engine::Screen::kHeight) - centre->y};
+            return std::nullopt;
         }
         case Kind::Dump:
             return writeDump(c.text);
@@ -94,32 +82,139 @@ std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c, bool& s
                 return "expected the scene \"" + c.text + "\", the current scene is \"" +
                        engine_.scenes().currentScene() + "\"";
             }
-            break;
+            return std::nullopt;
         case Kind::ExpectLog:
             if (!engine::Log::contains(c.text)) return "expected a log line containing \"" + c.text + "\"";
-            break;
+            return std::nullopt;
         case Kind::Quit:
             stop = true;
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool ScriptRunner::frame(const ScriptCommand& c, int index) {
+    if (engine_.quitRequested()) {
+        logQuit(c);
+        return false;
+    }
+    using Type = InputEvent::Type;
+    const bool first = index == 0;
+    const bool last = index == framesOf(c) - 1;
+    switch (c.kind) {
+        case Kind::Down:
+            engine_.injectEvent(pointer(Type::MouseDown, c.x, c.y));
+            break;
+        case Kind::Move:
+            engine_.injectEvent(pointer(Type::MouseMove, c.x, c.y));
+            break;
+        case Kind::Up:
+            engine_.injectEvent(pointer(Type::MouseUp, c.x, c.y));
+            break;
+        case Kind::Tap:
+            engine_.injectEvent(pointer(first ? Type::MouseDown : Type::MouseUp, c.x, c.y));
+            break;
+        case Kind::TapObject:
+            engine_.injectEvent(pointer(first ? Type::MouseDown : Type::MouseUp, tapAt_.x, tapAt_.y));
+            break;
+        case Kind::Drag:
+            if (first) {
+                engine_.injectEvent(pointer(Type::MouseDown, c.x, c.y));
+            } else if (last) {
+                engine_.injectEvent(pointer(Type::MouseUp, c.x2, c.y2));
+            } else {
+                const float t = static_cast<float>(index) / static_cast<float>(c.count);
+                engine_.injectEvent(pointer(Type::MouseMove, c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t));
+            }
+            break;
+        case Kind::Key: {
+            InputEvent event;
+            event.type = Type::Key;
+            event.key = c.text;
+            engine_.injectEvent(event);
+            break;
+        }
+        default:
             break;
     }
-    if (!running) {
-        engine::Log::info("script line " + std::to_string(c.line) + ": the game quit, the script ends here");
-        stop = true;
+    engine_.runFrame();
+    return true;
+}
+
+bool ScriptRunner::stillRunning(const ScriptCommand& c) {
+    if (!engine_.quitRequested()) return true;
+    logQuit(c);
+    return false;
+}
+
+std::optional<std::string> ScriptRunner::writeDump(const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out << hooks_.dump().dump(2) << '\n';
+    if (!out) return "cannot write the dump " + file.string();
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c, bool& stop) {
+    if (auto failure = open(c, stop)) return failure;
+    if (!runsFrames(c.kind)) return std::nullopt;
+    const int frames = framesOf(c);
+    for (int i = 0; i < frames; ++i) {
+        if (!frame(c, i)) {
+            stop = true;
+            return std::nullopt;
+        }
     }
+    if (!stillRunning(c)) stop = true;
     return std::nullopt;
 }
 
 int ScriptRunner::run(const Script& script) {
-    for (const ScriptCommand& command : script.commands()) {
-        bool stop = false;
-        if (const auto failure = execute(command, stop)) {
-            engine::Log::error("script line " + std::to_string(command.line) + ": " + *failure);
-            return kExpectationFailed;
-        }
-        if (stop) break;
+    begin(script);
+    while (advance()) {
     }
-    engine::Log::info("script done");
-    return kCompleted;
+    return result_;
+}
+
+void ScriptRunner::begin(const Script& script) {
+    script_ = &script;
+    command_ = 0;
+    frame_ = 0;
+    result_ = kCompleted;
+}
+
+bool ScriptRunner::advance() {
+    if (!script_) return false;
+    const std::vector<ScriptCommand>& commands = script_->commands();
+    while (command_ < commands.size()) {
+        const ScriptCommand& c = commands[command_];
+        if (frame_ == 0) {
+            bool stop = false;
+            if (const auto failure = open(c, stop)) {
+                engine::Log::error("script line " + std::to_string(c.line) + ": " + *failure);
+                end(kExpectationFailed);
+                return false;
+            }
+            if (stop) break;
+        }
+        const int frames = runsFrames(c.kind) ? framesOf(c) : 0;
+        if (frame_ < frames) {
+            if (!frame(c, frame_++)) break;
+            if (frame_ < frames) return true;
+        }
+        if (runsFrames(c.kind) && !stillRunning(c)) break;
+        ++command_;
+        frame_ = 0;
+        if (frames > 0) return true;
+    }
+    end(kCompleted);
+    return false;
+}
+
+void ScriptRunner::end(int result) {
+    if (result == kCompleted) engine::Log::info("script done");
+    result_ = result;
+    script_ = nullptr;
 }
 
 }  // namespace app

@@ -32,19 +32,41 @@ public:
     // Runs every command; the exit code of the run. Every message names the
     // script line it is about.
     int run(const Script& script);
+    // The same run one frame at a time, for a loop that hands every frame
+    // back to its host (the browser): each advance() runs the commands up to
+    // and including the next frame; false once the script has ended, with
+    // result() its exit code. `script` outlives the run.
+    void begin(const Script& script);
+    bool advance();
+    int result() const { return result_; }
     // One command, as a script line runs it (autoplay drives the game this
     // way): a message when it failed; `stop` is set once the game quit or
     // the command was quit.
     std::optional<std::string> execute(const ScriptCommand& command, bool& stop);
 
 private:
-    // False once the game or the window asked to quit.
-    bool frames(int count);
-    bool press(engine::InputEvent::Type type, float x, float y);
+    // How many frames the command runs (0: it acts between frames).
+    int framesOf(const ScriptCommand& command) const;
+    // What a command does before its first frame: all of an instant one's
+    // work; a message when it failed.
+    std::optional<std::string> open(const ScriptCommand& command, bool& stop);
+    // Frame `index` of the command: its input, then the frame. False, with
+    // the reason logged, when the game had quit before it.
+    bool frame(const ScriptCommand& command, int index);
+    // After a command's frames: false, logged, when the game quit meanwhile.
+    bool stillRunning(const ScriptCommand& command);
     std::optional<std::string> writeDump(const std::filesystem::path& file);
+    void end(int result);
 
     engine::Engine& engine_;
     Hooks hooks_;
+    // The run in progress (begin/advance).
+    const Script* script_ = nullptr;
+    std::size_t command_ = 0;
+    int frame_ = 0;  // frames of the current command already run
+    int result_ = kCompleted;
+    // Where a tapobj presses: found as the command opens, kept for the release.
+    engine::Vec2 tapAt_;
 };
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #include "engine/Json.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -8,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/NumberReader.h"
 
 namespace engine {
 namespace {
@@ -112,12 +112,7 @@ double Json::number() const {
         return 0.0;
     }
     std::string_view text = trimmed(node_->get_ref<const std::string&>());
-    double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return 0.0;
-    }
-    return value;
+    return readNumber<double>(text).value_or(0.0);
 }
 
 float Json::toFloat() const { return static_cast<float>(number()); }

@@ -30,7 +30,7 @@ bool staysInside(std::string_view path) {
 Resources::Resources(std::filesystem::path assetsDir) : assetsDir_(std::move(assetsDir)) {}
 
 std::optional<std::string> Resources::loadText(std::string_view path) const {
-    std::optional<std::filesystem::path> file = locate(path, ".txt");
+    std::optional<std::filesystem::path> file = locate(path, {".txt"});
     if (!file) {
         return std::nullopt;
     }
@@ -43,28 +43,33 @@ std::optional<std::string> Resources::loadText(std::string_view path) const {
 }
 
 std::optional<std::filesystem::path> Resources::audioFile(std::string_view path) const {
-    return locate(path, ".wav");
+    return locate(path, {".wav", ".ogg"});
 }
 
 std::optional<std::filesystem::path> Resources::imageFile(std::string_view path) const {
-    return locate(path, ".png");
+    return locate(path, {".png"});
+}
+
+std::optional<std::filesystem::path> Resources::fontFile(std::string_view path) const {
+    return locate(path, {".ttf"});
 }
 
 std::optional<std::filesystem::path> Resources::locate(std::string_view path,
-                                                       std::string_view extension) const {
+                                                       std::initializer_list<std::string_view> extensions) const {
     if (!staysInside(path)) {
         reportOnce(std::string(path), "refused resource path \"" + std::string(path) +
                                           "\": it must be relative, inside the assets folder");
         return std::nullopt;
     }
-    std::filesystem::path file = assetsDir_ / (std::string(path) + std::string(extension));
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        reportOnce(file.string(),
-                   "missing resource \"" + std::string(path) + "\": no file " + file.string());
-        return std::nullopt;
+    std::string tried;
+    for (std::string_view extension : extensions) {
+        std::filesystem::path file = assetsDir_ / (std::string(path) + std::string(extension));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+        tried += (tried.empty() ? "" : " or ") + file.string();
     }
-    return file;
+    reportOnce(tried, "missing resource \"" + std::string(path) + "\": no file " + tried);
+    return std::nullopt;
 }
 
 void Resources::reportOnce(const std::string& key, const std::string& message) const {

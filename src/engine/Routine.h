@@ -7,9 +7,10 @@
 // They are started by a component (Component::startRoutine), which owns them.
 // Every wait resumes in a later frame, except waitEndOfFrame, which resumes at
 // the end of the frame it was issued in.
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ struct Wait {
 
     bool await_ready() const noexcept { return false; }
     template <class Promise>
-    void await_suspend(std::coroutine_handle<Promise> handle) const noexcept {
+    void await_suspend(coro::coroutine_handle<Promise> handle) const noexcept {
         handle.promise().wait = *this;
     }
     void await_resume() const noexcept {}
@@ -36,14 +37,14 @@ public:
     struct promise_type {
         Wait wait;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
         // The owner resumes it right after taking it over.
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
     Routine& operator=(Routine&& other) noexcept {

@@ -71,15 +71,16 @@ void adControl::warnAboutMalformedIdentifiers() const {
         bool (*wellFormed)(std::string_view);
         const char* form;
     };
+    const std::string app =
+        std::string(platform::IdentifierForms::kAdPublisherPrefix) + " followed by 16 digits, '~' and 10 digits";
+    const std::string unit =
+        std::string(platform::IdentifierForms::kAdPublisherPrefix) + " followed by 16 digits, '/' and 10 digits";
     const Check checks[] = {
-        {"appId", "adNetworkAppId", appId, platform::IdentifierForms::isAdAppId,
-         "the publisher prefix, 16 digits, '~' and 10 digits"},
-        {"rewardId", "adRewardedUnitId", rewardId, platform::IdentifierForms::isAdUnitId,
-         "the publisher prefix, 16 digits, '/' and 10 digits"},
-        {"bannerId", "adBannerUnitId", bannerId, platform::IdentifierForms::isAdUnitId,
-         "the publisher prefix, 16 digits, '/' and 10 digits"},
+        {"appId", "adNetworkAppId", appId, platform::IdentifierForms::isAdAppId, app.c_str()},
+        {"rewardId", "adRewardedUnitId", rewardId, platform::IdentifierForms::isAdUnitId, unit.c_str()},
+        {"bannerId", "adBannerUnitId", bannerId, platform::IdentifierForms::isAdUnitId, unit.c_str()},
         {"interstitialId", "adInterstitialUnitId", interstitialId, platform::IdentifierForms::isAdUnitId,
-         "the publisher prefix, 16 digits, '/' and 10 digits"},
+         unit.c_str()},
         {"ovrelAdsId", "ovrelAdsId", ovrelAdsId, platform::IdentifierForms::isVideoAdGameId, "7 digits"},
     };
     for (const Check& check : checks) {

@@ -22,6 +22,11 @@ public:
     virtual void OnShowCompleted();
     virtual void OnHideCompleted() = 0;
 
+    // In view and still: the only state in which an answer on the panel is
+    // taken. isShowed stays true while the panel slides out, and a press
+    // then would answer a second time.
+    bool takesAnswer() const { return isShowed && canShow; }
+
     void describe(nlohmann::json& out) const override;
 
 protected:

@@ -38,12 +38,15 @@ void TipPanel::update() {
     refillCheck();
 }
 
-// Hint counts to try things with, on a desktop keyboard.
+// Hint counts to try things with, on a desktop keyboard, when the build has
+// them switched on; a player's game has no such keys. The count never goes
+// below zero: a negative count would reveal answers for free.
 void TipPanel::developerKeys() {
+    if (!developerKeysOn) return;
     GameData& data = GameData::getInstance();
     if (input().keyDown("1")) {
         ++data.tipRemain;
-    } else if (input().keyDown("0")) {
+    } else if (input().keyDown("0") && data.tipRemain > 0) {
         --data.tipRemain;
     } else {
         return;
@@ -55,7 +58,7 @@ void TipPanel::developerKeys() {
 
 void TipPanel::refillCheck() {
     GameData& data = GameData::getInstance();
-    if (!canTick || data.tipRemain != 0) return;
+    if (!canTick || data.tipRemain > 0) return;
     const std::int64_t left = kRefillSeconds - secondsSinceStart();
     int remaining = static_cast<int>(std::clamp<std::int64_t>(left, std::numeric_limits<int>::min(),
                                                               std::numeric_limits<int>::max()));
@@ -109,7 +112,7 @@ void TipPanel::showOrHideTipPanel() {
 }
 
 void TipPanel::yesHandler() {
-    if (!isShowed) return;
+    if (!takesAnswer()) return;
     GameManager::getInstance().playSfx("click");
     showOrHideTipPanel();
     showTip();
@@ -139,22 +142,29 @@ void TipPanel::reward_tip() {
 }
 
 void TipPanel::showTip() {
-    labelAnswerPath();
     GameData& data = GameData::getInstance();
-    if (data.tipRemain > 0) {
-        --data.tipRemain;
-        storeTipRemain(data.tipRemain);
-        refreshMain();
-        data.tickStartTime = prefs().getString("tipStart", "0");
-        // The clock starts with the first hint spent while none runs; later
-        // hints leave it alone. A start that is no reading is no clock.
-        if (storedStart(data.tickStartTime) == 0) {
-            canTick = false;
-            const std::string reading = std::to_string(TipClock::reading());
-            prefs().setString("tipStart", reading);
-            data.tickStartTime = reading;
-            canTick = true;
-        }
+    // A hint is sold only for an answer on the board: none left, or a board
+    // the level file got wrong, shows nothing and costs nothing.
+    if (data.tipRemain <= 0) {
+        engine::Log::info("no hint left to spend");
+        return;
+    }
+    if (labelAnswerPath() == 0) {
+        engine::Log::warn("this board has no answer to show; no hint is spent");
+        return;
+    }
+    --data.tipRemain;
+    storeTipRemain(data.tipRemain);
+    refreshMain();
+    data.tickStartTime = prefs().getString("tipStart", "0");
+    // The clock starts with the first hint spent while none runs; later
+    // hints leave it alone. A start that is no reading is no clock.
+    if (storedStart(data.tickStartTime) == 0) {
+        canTick = false;
+        const std::string reading = std::to_string(TipClock::reading());
+        prefs().setString("tipStart", reading);
+        data.tickStartTime = reading;
+        canTick = true;
     }
     canTick = data.tipRemain == 0;
     setButtonInteractable("btnTip", false);
@@ -162,13 +172,15 @@ void TipPanel::showTip() {
 }
 
 // Each node of the solution shows the numbers of the moves that leave it;
-// the last node, where the stroke ends, gets none of its own.
-void TipPanel::labelAnswerPath() {
+// the last node, where the stroke ends, gets none of its own. Returns how
+// many numbers went onto the board.
+int TipPanel::labelAnswerPath() {
     const GameData& data = GameData::getInstance();
     if (!data.main) {
         engine::Log::warn("no board to show the answer on");
-        return;
+        return 0;
     }
+    int shown = 0;
     const std::vector<std::string>& answer = data.main->lvAnswerData;
     for (std::size_t i = 0; i + 1 < answer.size(); ++i) {
         const std::string name = "node_" + answer[i];
@@ -182,14 +194,16 @@ void TipPanel::labelAnswerPath() {
         const std::string move = std::to_string(i + 1);
         text->setEnabled(true);
         text->setText(text->text().empty() ? move : text->text() + "," + move);
+        ++shown;
     }
+    return shown;
 }
 
 void TipPanel::checkUI() {
     if (engine::SceneObject* yes = engine().find("btnYes")) btnYes = yes->getComponent<engine::Button>();
     if (engine::SceneObject* no = engine().find("btnNo")) btnNo = no->getComponent<engine::Button>();
     const GameData& data = GameData::getInstance();
-    const bool hasTips = data.tipRemain != 0;
+    const bool hasTips = data.tipRemain > 0;
     if (btnYes) btnYes->setInteractable(hasTips);
     if (lb_notip) lb_notip->setEnabled(!hasTips);
     if (data.isLock) setButtonInteractable("btnRetryB", false);

@@ -33,6 +33,8 @@ public:
     engine::Ref<engine::Text> lb_notip;
     engine::Ref<engine::Button> btnYes;
     engine::Ref<engine::Button> btnNo;
+    // Set on the component: the keys 1 and 0 add and take a hint.
+    bool developerKeysOn = false;
 
     void showTipPanel();
     void showOrHideTipPanel();
@@ -55,7 +57,7 @@ protected:
 private:
     void developerKeys();
     void refillCheck();
-    void labelAnswerPath();
+    int labelAnswerPath();
     std::int64_t secondsSinceStart();
     // The reading a stored start holds; one that is no reading counts as no
     // clock at all (0), reported once.

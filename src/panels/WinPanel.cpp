@@ -47,7 +47,7 @@ void WinPanel::OnHideCompleted() {
 }
 
 void WinPanel::OnContinueEventHandler() {
-    if (!isShowed) return;
+    if (!takesAnswer()) return;
     GameManager::getInstance().playSfx("click");
     showHidePanel(0);
     GameData& data = GameData::getInstance();

@@ -8,12 +8,15 @@ namespace platform {
 
 class IdentifierForms {
 public:
-    // The ad network's fixed publisher prefix, 11 characters.
-    static constexpr std::string_view kAdPublisherPrefix = "demo-adpub-";
+    // The ad network's fixed publisher prefix, 11 characters; the 16 digits
+    // after it are the publisher's number.
+    static constexpr std::string_view kAdPublisherPrefix = "ca-app-pub-";
 
-    // prefix, 16 digits, '~', 10 digits: 38 characters.
+    // An app: prefix, 16 digits, '~', 10 digits (38 characters), as in
+    // ca-app-pub-3940256099942544~3347511713.
     static bool isAdAppId(std::string_view id);
-    // prefix, 16 digits, '/', 10 digits: 38 characters.
+    // An ad unit: prefix, 16 digits, '/', 10 digits (38 characters), as in
+    // ca-app-pub-3940256099942544/6300978111.
     static bool isAdUnitId(std::string_view id);
     // 7 digits.
     static bool isVideoAdGameId(std::string_view id);

@@ -33,7 +33,7 @@ LocalDevice::Config LocalDevice::Config::from(const Settings& s) {
     return c;
 }
 
-LocalDevice::LocalDevice(const Settings& settings, std::filesystem::path dataDir)
+LocalDevice::LocalDevice(const Settings& settings, std::filesystem::path dataDir, std::unique_ptr<Worker> worker)
     : config_(Config::from(settings)),
       dataDir_(std::move(dataDir)),
       luck_(std::random_device{}()),
@@ -43,18 +43,19 @@ LocalDevice::LocalDevice(const Settings& settings, std::filesystem::path dataDir
       videoAds_(std::make_unique<LocalVideoAdService>(*this)),
       gameServices_(std::make_unique<LocalGameServices>(*this, *social_)),
       vibrator_(std::make_unique<LocalVibrator>(*this)),
-      settings_(settings) {}
+      settings_(settings),
+      worker_(std::move(worker)) {}
 
 LocalDevice::~LocalDevice() {
     // Answers still queued for the main thread find the device gone.
     alive_.reset();
-    worker_.waitIdle();
+    worker_->waitIdle();
 }
 
 void LocalDevice::attach(engine::Engine& engine) {
     layer_ = &DeviceLayer::of(engine);
     layer_->setFrameEnd([alive = std::weak_ptr<bool>(alive_), this, &engine] {
-        if (!alive.expired() && lockstep_ && engine.time().fixedStep()) worker_.waitIdle();
+        if (!alive.expired() && lockstep_ && engine.time().fixedStep()) worker_->waitIdle();
     });
     gameServices_->start();
 }
@@ -79,7 +80,7 @@ void LocalDevice::answerLater(double seconds, Answer answer) {
 }
 
 void LocalDevice::handOver(std::function<Answer()> work) {
-    worker_.run([alive = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
+    worker_->run([alive = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
         Answer answer = work();
         work = nullptr;  // what it held goes here, not on the main thread
         engine::MainThread::post([alive, answer = std::move(answer)] {

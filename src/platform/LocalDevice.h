@@ -49,8 +49,10 @@ public:
         static Config from(const Settings& settings);
     };
 
-    // `dataDir` holds the leaderboard file; empty keeps it in memory.
-    LocalDevice(const Settings& settings, std::filesystem::path dataDir);
+    // `dataDir` holds the leaderboard file; empty keeps it in memory. The
+    // services work on `worker`, by default the form this build uses.
+    LocalDevice(const Settings& settings, std::filesystem::path dataDir,
+                std::unique_ptr<Worker> worker = Worker::make());
     ~LocalDevice();
     LocalDevice(const LocalDevice&) = delete;
     LocalDevice& operator=(const LocalDevice&) = delete;
@@ -80,7 +82,7 @@ public:
     DeviceLayer* layer() const { return layer_.get(); }
 
     // Blocks until the service thread has nothing left to do.
-    void waitIdle() { worker_.waitIdle(); }
+    void waitIdle() { worker_->waitIdle(); }
     // Under a fixed step (scripts, tests) each frame ends by waiting for the
     // service thread, so what it answers lands in the next frame and a run
     // repeats exactly; a player's loop never waits. Off, the services race
@@ -104,7 +106,7 @@ private:
     std::unique_ptr<LocalVibrator> vibrator_;
     const Settings& settings_;
     // Last: it is joined first, while everything its jobs touch still exists.
-    Worker worker_;
+    std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace platform

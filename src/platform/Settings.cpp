@@ -1,12 +1,12 @@
 #include "platform/Settings.h"
 
-#include <charconv>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/FileReader.h"
 #include "engine/Log.h"
+#include "engine/NumberReader.h"
 
 namespace platform {
 namespace {
@@ -22,9 +22,9 @@ const char* typeName(const std::variant<std::string, int, double, bool>& v) {
 
 template <typename T>
 bool parseNumber(std::string_view text, T& out) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
+    const auto value = engine::readNumber<T>(text);
+    if (value) out = *value;
+    return value.has_value();
 }
 
 }  // namespace

@@ -1,45 +1,19 @@
 #include "platform/Worker.h"
 
+#ifdef ONESTROKE_NO_THREADS
+#include "platform/MainThreadWorker.h"
+#else
+#include "platform/ThreadWorker.h"
+#endif
+
 namespace platform {
 
-Worker::Worker() : thread_([this] { loop(); }) {}
-
-Worker::~Worker() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-}
-
-void Worker::run(std::function<void()> job) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
-}
-
-void Worker::waitIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-}
-
-void Worker::loop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;  // stopping, and nothing left to do
-        std::function<void()> job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        job();
-        lock.lock();
-        busy_ = false;
-        if (jobs_.empty()) idle_.notify_all();
-    }
+std::unique_ptr<Worker> Worker::make() {
+#ifdef ONESTROKE_NO_THREADS
+    return std::make_unique<MainThreadWorker>();
+#else
+    return std::make_unique<ThreadWorker>();
+#endif
 }
 
 }  // namespace platform

@@ -1,39 +1,28 @@
 #pragma once
-// The thread a phone service does its work on. Jobs run one after another in
-// the order they were handed over; whatever they hand back to the game goes
+// Where a phone service does its work. Jobs run one after another in the
+// order they were handed over; whatever they hand back to the game goes
 // through engine::MainThread::post, so the game only ever sees answers on its
 // own thread, at the start of a later frame.
-#include <condition_variable>
-#include <deque>
+//
+// Two forms, one chosen when the program is built: a thread of its own
+// (ThreadWorker), as a phone's services have, or, where a program has no
+// threads (the browser), the main thread itself (MainThreadWorker).
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace platform {
 
 class Worker {
 public:
-    Worker();
-    // Finishes the jobs already handed over, then joins.
-    ~Worker();
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
+    virtual ~Worker() = default;
 
-    void run(std::function<void()> job);
+    virtual void run(std::function<void()> job) = 0;
     // Blocks until every job handed over so far has finished. Tests use it to
     // make "the answer arrives next frame" exact.
-    void waitIdle();
+    virtual void waitIdle() = 0;
 
-private:
-    void loop();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<std::function<void()>> jobs_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread thread_;  // last: it starts once everything above exists
+    // The form this build uses.
+    static std::unique_ptr<Worker> make();
 };
 
 }  // namespace platform

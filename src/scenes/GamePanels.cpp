@@ -84,9 +84,10 @@ void buildWinPanel(engine::SceneObject& canvas) {
                   &WinPanel::OnContinueEventHandler);
 }
 
-void buildTipPanel(engine::Engine& engine, engine::SceneObject& canvas) {
+void buildTipPanel(engine::Engine& engine, engine::SceneObject& canvas, const platform::Settings& settings) {
     engine::SceneObject& object = panel(canvas, "PanelTip");
     auto& tipPanel = object.addComponent<TipPanel>();
+    tipPanel.developerKeysOn = settings.getBool("developerKeys");
     ui::label(object, "tipTitle", {0.f, 276.f}, {400.f, 84.f}, 28);
     ui::bindClick(ui::button(object, "btnYes", {-105.f, 188.f}, {180.f, 68.f}, ""), tipPanel, &TipPanel::yesHandler);
     ui::bindClick(ui::button(object, "btnNo", {105.f, 188.f}, {180.f, 68.f}, "", kSecondary), tipPanel,
@@ -108,8 +109,8 @@ void buildTipPanel(engine::Engine& engine, engine::SceneObject& canvas) {
 
 }  // namespace
 
-void GamePanels::build(engine::Engine& engine, engine::SceneObject& canvas) {
-    buildTipPanel(engine, canvas);
+void GamePanels::build(engine::Engine& engine, engine::SceneObject& canvas, const platform::Settings& settings) {
+    buildTipPanel(engine, canvas, settings);
     buildWinPanel(canvas);
     // Below the fade cover, which must stay on top of everything.
     if (engine::SceneObject* mask = canvas.findChild("mask")) mask->setSiblingIndex(static_cast<int>(canvas.childCount()) - 1);

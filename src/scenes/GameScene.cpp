@@ -37,7 +37,7 @@ void hintButton(engine::SceneObject& canvas) {
 
 }  // namespace
 
-void GameScene::build(engine::Engine& engine) {
+void GameScene::build(engine::Engine& engine, const platform::Settings& settings) {
     ui::localization(engine);
     // The screen canvas first: it is the scene's "Canvas" when looked up by
     // name, ahead of the small canvases on the nodes.
@@ -58,7 +58,7 @@ void GameScene::build(engine::Engine& engine) {
     hintButton(canvas);
     engine.createObject("particle").addComponent<WinConfetti>(GameBoard::kConfettiOrder);
 
-    GamePanels::build(engine, canvas);
+    GamePanels::build(engine, canvas, settings);
     controller.mask = &ui::fadeMask(canvas);
 }
 

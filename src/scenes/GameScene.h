@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/Engine.h"
+#include "platform/Settings.h"
 
 namespace onestroke {
 
@@ -7,7 +8,7 @@ namespace onestroke {
 class GameScene {
 public:
     static constexpr const char* kName = "Game";
-    static void build(engine::Engine& engine);
+    static void build(engine::Engine& engine, const platform::Settings& settings);
 };
 
 }  // namespace onestroke

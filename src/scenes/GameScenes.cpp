@@ -27,7 +27,9 @@ void GameScenes::registerAll(engine::SceneManager& scenes, const platform::Setti
                              MainMenuScene::build(engine, settings);
                          }));
     scenes.registerScene(LevelMenuScene::kName, withServices(settings, LevelMenuScene::build));
-    scenes.registerScene(GameScene::kName, withServices(settings, GameScene::build));
+    scenes.registerScene(GameScene::kName, withServices(settings, [&settings](engine::Engine& engine) {
+                             GameScene::build(engine, settings);
+                         }));
 }
 
 }  // namespace onestroke

@@ -1,12 +1,22 @@
 #include "sdl/FontLocator.h"
 
+#ifdef ONESTROKE_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/Log.h"
 
 namespace sdl {
 
-std::optional<std::filesystem::path> FontLocator::find(const std::string& family) {
+std::optional<std::filesystem::path> FontLocator::find(const engine::Resources& resources) {
+    if (auto system = systemFont()) return system;
+    if (auto bundled = resources.fontFile(kAssetsFont)) return bundled;
+    engine::Log::error(std::string("no font found for \"") + kUiFamily + "\" (install fonts-dejavu-core)");
+    return std::nullopt;
+}
+
+#ifdef ONESTROKE_HAVE_FONTCONFIG
+std::optional<std::filesystem::path> FontLocator::systemFont(const std::string& family) {
     // A configuration of our own, released when done: fontconfig's implicit
     // default one would live until the process ends.
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -25,8 +35,10 @@ std::optional<std::filesystem::path> FontLocator::find(const std::string& family
     }
     if (pattern) FcPatternDestroy(pattern);
     if (config) FcConfigDestroy(config);
-    if (!result) engine::Log::error("no font found for \"" + family + "\" (install fonts-dejavu-core)");
     return result;
 }
+#else
+std::optional<std::filesystem::path> FontLocator::systemFont(const std::string&) { return std::nullopt; }
+#endif
 
 }  // namespace sdl

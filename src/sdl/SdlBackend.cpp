@@ -47,7 +47,7 @@ SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions&
     : resources_(resources),
       window_(std::make_unique<SdlWindow>(options.window)),
       shapes_(window_->renderer()),
-      texts_(window_->renderer(), FontLocator::find()),
+      texts_(window_->renderer(), FontLocator::find(resources)),
       images_(window_->renderer(), resources),
       painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
       audio_(std::make_unique<SdlAudio>(resources, options.muted)) {

@@ -155,6 +155,29 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptAndSoDoesTheGameQuitting) {
     EXPECT_EQ(engine.time().frameCount(), 1);
 }
 
+// The browser's loop hands every frame back to the page: advancing must run
+// exactly one frame a call, with the lines between frames run on the way.
+TEST_F(ScriptRunnerTest, AdvancingRunsOneFrameACallUntilTheScriptEnds) {
+    auto parsed = Script::parse("frames 1\ntap 100 125\ndrag 60 110 140 110 4\nkey Escape\nwait 0.1\n"
+                                "expect-scene Other\nframes 2\nexpect-scene Menu\nframes 9\n");
+    ASSERT_TRUE(std::holds_alternative<Script>(parsed));
+    ScriptRunner runner(engine, {.screenshot = {}, .dump = {}});
+    engine::Log::Capture log;
+    runner.begin(std::get<Script>(parsed));
+    long frames = engine.time().frameCount();
+    std::vector<long> steps;
+    while (runner.advance()) {
+        steps.push_back(engine.time().frameCount() - frames);
+        frames = engine.time().frameCount();
+    }
+    // 1 + 2 (tap) + 6 (drag) + 1 (key) + 6 (wait) + 2, then line 8 fails.
+    EXPECT_EQ(steps, std::vector<long>(18, 1));
+    EXPECT_EQ(engine.time().frameCount(), frames) << "the failing line runs no frame";
+    EXPECT_EQ(runner.result(), ScriptRunner::kExpectationFailed);
+    EXPECT_TRUE(log.contains("script line 8: expected the scene \"Menu\""));
+    EXPECT_FALSE(runner.advance()) << "an ended run stays ended";
+}
+
 TEST_F(ScriptRunnerTest, DumpWritesTheSceneAsJson) {
     const fs::path file = fs::temp_directory_path() / ("script_dump_" + std::to_string(::getpid()) + ".json");
     prefs.setInt("passedLevel", 3);

@@ -45,6 +45,17 @@ TEST_F(ResourcesTest, FindsEachKindByResourcePath) {
     EXPECT_EQ(resources.imageFile("ui/logo"), root_ / "assets/ui/logo.png");
 }
 
+TEST_F(ResourcesTest, SoundIsTheWaveElseTheSmallerOggFormOfIt) {
+    put("assets/sound/bgmusic.ogg", "OggS");
+    put("assets/sound/win.ogg", "OggS");
+    put("assets/sound/win.wav", "RIFF");
+    put("assets/fonts/ui.ttf", "ttf");
+    Resources resources(root_ / "assets");
+    EXPECT_EQ(resources.audioFile("sound/bgmusic"), root_ / "assets/sound/bgmusic.ogg");
+    EXPECT_EQ(resources.audioFile("sound/win"), root_ / "assets/sound/win.wav");
+    EXPECT_EQ(resources.fontFile("fonts/ui"), root_ / "assets/fonts/ui.ttf");
+}
+
 TEST_F(ResourcesTest, MissingResourceIsNoneAndLoggedOncePerPath) {
     Resources resources(root_ / "assets");
     Log::Capture capture;

@@ -194,16 +194,16 @@ TEST(AdControl, EachPressOfCTogglesTheCursorAndACustomCursorIsSet) {
     EXPECT_TRUE(game.backend().cursorVisible());
 }
 
-TEST(AdControl, AMalformedIdentifierIsNamedAtStart) {
+TEST(AdControl, OnlyWhatCannotBeAnIdentifierIsNamedAtStart) {
     struct Case {
         const char* setting;
         const char* value;
         const char* field;
     };
     for (const Case& c : {Case{"adNetworkAppId", "ca-app-pub-123", "appId"},
-                          Case{"adRewardedUnitId", "demo-adpub-2718281828459045~1414213562", "rewardId"},
+                          Case{"adRewardedUnitId", "ca-app-pub-3940256099942544~1414213562", "rewardId"},
                           Case{"adBannerUnitId", "", "bannerId"},
-                          Case{"adInterstitialUnitId", "demo-adpub-2718281828459045/12", "interstitialId"},
+                          Case{"adInterstitialUnitId", "ca-app-pub-3940256099942544/12", "interstitialId"},
                           Case{"ovrelAdsId", "12345678", "ovrelAdsId"}}) {
         GameHarness game("Android", {std::string(c.setting) + "=" + c.value});
         engine::Log::Capture log;
@@ -214,11 +214,20 @@ TEST(AdControl, AMalformedIdentifierIsNamedAtStart) {
         EXPECT_TRUE(log.contains(std::string("Fix the setting \"") + c.setting + "\"")) << c.setting;
         EXPECT_EQ(count(log, "[warn] adControl:"), 1) << c.setting;
     }
-    GameHarness fine;
-    engine::Log::Capture log;
-    fine.open("MainMenu");
-    fine.frames(1);
-    EXPECT_EQ(count(log, "is malformed"), 0);
+    // The shipped sample identifiers, and a publisher's own in the same form.
+    for (const std::vector<std::string>& settings :
+         {std::vector<std::string>{},
+          std::vector<std::string>{"adNetworkAppId=ca-app-pub-1234567890123456~0987654321",
+                                   "adRewardedUnitId=ca-app-pub-1234567890123456/1111111111",
+                                   "adBannerUnitId=ca-app-pub-1234567890123456/2222222222",
+                                   "adInterstitialUnitId=ca-app-pub-1234567890123456/3333333333"}}) {
+        GameHarness fine("Android", settings);
+        engine::Log::Capture log;
+        fine.open("MainMenu");
+        fine.wait(1.5);
+        EXPECT_EQ(count(log, "is malformed"), 0);
+        EXPECT_TRUE(fine.find("BannerAd")) << "the banner of a well-formed unit loads";
+    }
 }
 
 TEST(AdControl, TheBannerShowsAndHidesOnRequest) {

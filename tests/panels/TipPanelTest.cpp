@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"ClockSetBack", 0, readingAgo(-100), false, countdown(400)},
                       RefillCase{"NoneLeftAndNoClock", 0, "0", true, countdown(0)},
                       RefillCase{"HintsLeft", 1, readingAgo(400), false, ""},
-                      RefillCase{"BelowZero", -1, readingAgo(400), false, ""}),
+                      // A count below zero (an older build let one be stored) is none left.
+                      RefillCase{"BelowZero", -1, readingAgo(400), true, countdown(0)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TipPanelFlow, AVideoAddsThreeHintsAndTheOldClockRefillsOnceTheyAreSpent) {
@@ -217,7 +218,7 @@ TEST_P(ButtonsByCount, WhenThePanelOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, ButtonsByCount,
                          ::testing::Values(ButtonsCase{0, false, true, true}, ButtonsCase{1, true, false, false},
-                                           ButtonsCase{3, true, false, false}, ButtonsCase{-1, true, true, false}),
+                                           ButtonsCase{3, true, false, false}, ButtonsCase{-1, false, true, true}),
                          [](const auto& info) {
                              return info.param.count < 0 ? std::string("minus1") : std::to_string(info.param.count);
                          });
@@ -242,6 +243,21 @@ TEST_F(TipPanelFlow, PressesWhileThePanelSlidesOnlyClick) {
     EXPECT_FALSE(GameData::getInstance().isLock);
     EXPECT_EQ(GameData::getInstance().tipRemain, 3);
     EXPECT_TRUE(button("btnTip").interactable());
+}
+
+TEST_F(TipPanelFlow, ASecondYesWhileThePanelSlidesOutSpendsNoSecondHint) {
+    openLevel(5);
+    openTipPanel();
+    ASSERT_TRUE(game.tap("btnYes"));
+    game.frames(3);
+    const int clicksBefore = clicks();
+    button("btnYes").click();  // a press that lands on the panel as it leaves
+    EXPECT_EQ(clicks(), clicksBefore);
+    game.wait(1.05);
+    EXPECT_EQ(GameData::getInstance().tipRemain, 2);
+    EXPECT_EQ(game.prefs().getInt("tipRemain"), 2);
+    // Each move is numbered once.
+    EXPECT_EQ(game.find("node_1")->findChild("Canvas/lb_tip")->getComponent<engine::Text>()->text(), "1,5");
 }
 
 TEST_F(TipPanelFlow, TheBoardTakesNoStrokeWhileThePanelIsOpen) {
@@ -330,6 +346,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct KeyCase {
     const char* name;
+    bool keysOn;  // the setting "developerKeys" turned on; else as shipped
     int count;
     std::vector<std::string> keys;  // all in one frame
     int after;
@@ -341,6 +358,9 @@ class DeveloperKeys : public TipPanelFlow, public ::testing::WithParamInterface<
 
 TEST_P(DeveloperKeys, ChangeTheCountAndStoreIt) {
     const KeyCase& c = GetParam();
+    if (c.keysOn) {
+        ASSERT_FALSE(game.settings().assign("developerKeys=true"));
+    }
     store(c.count, kReading);  // a running clock: a count of 0 is not refilled at once
     openLevel(0);
     engine::Log::Capture log;
@@ -358,11 +378,14 @@ TEST_P(DeveloperKeys, ChangeTheCountAndStoreIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DeveloperKeys,
-                         ::testing::Values(KeyCase{"OneAddsAHint", 3, {"1"}, 4},
-                                           KeyCase{"ZeroTakesOne", 3, {"0"}, 2},
-                                           KeyCase{"ZeroHasNoFloor", 0, {"0"}, -1},
-                                           KeyCase{"OneWinsOverZero", 2, {"0", "1"}, 3},
-                                           KeyCase{"OtherKeysDoNothing", 2, {"2", "C"}, 2}),
+                         ::testing::Values(KeyCase{"OneAddsAHint", true, 3, {"1"}, 4},
+                                           KeyCase{"ZeroTakesOne", true, 3, {"0"}, 2},
+                                           KeyCase{"ZeroStopsAtNone", true, 0, {"0"}, 0},
+                                           KeyCase{"OneWinsOverZero", true, 2, {"0", "1"}, 3},
+                                           KeyCase{"OtherKeysDoNothing", true, 2, {"2", "C"}, 2},
+                                           // The shipped game: a keyboard changes nothing.
+                                           KeyCase{"OneIsOffAsShipped", false, 3, {"1"}, 3},
+                                           KeyCase{"ZeroIsOffAsShipped", false, 3, {"0"}, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class BadStoredStart : public TipPanelFlow, public ::testing::WithParamInterface<std::string> {};

@@ -173,6 +173,42 @@ TEST_F(WinPanelTest, RetryReplaysTheSameLevelAfterTheSlideOut) {
     EXPECT_FALSE(GameData::getInstance().isWin);
 }
 
+struct SecondPressCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    int levelAfter;  // of level 4, whose next (index 5) is still locked
+};
+
+void PrintTo(const SecondPressCase& c, std::ostream* out) { *out << c.name; }
+
+class SecondPressWhileSlidingOut : public WinPanelTest, public ::testing::WithParamInterface<SecondPressCase> {};
+
+// The panel answers once: a press during the slide out, on either button,
+// neither skips a level nor turns a retry into a continue.
+TEST_P(SecondPressWhileSlidingOut, TheFirstPressDecidesTheLevel) {
+    const SecondPressCase& c = GetParam();
+    openLevel(4);
+    drawAnswer();
+    game.wait(1.05);
+    ASSERT_TRUE(winPanel().isShowed);
+    ASSERT_TRUE(game.tap(c.first));
+    // The panel moves away under the finger; a press that still lands on it
+    // clicks the button it finds there.
+    game.frames(3);
+    button(c.second).click();
+    game.wait(1.05);
+    EXPECT_EQ(game.scene(), "Game");
+    EXPECT_EQ(GameData::getInstance().cLevel, c.levelAfter);
+    EXPECT_EQ(GameData::getInstance().levelPassed, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, SecondPressWhileSlidingOut,
+                         ::testing::Values(SecondPressCase{"ContinueTwice", "btnConti", "btnConti", 5},
+                                           SecondPressCase{"RetryThenContinue", "btnRetry", "btnConti", 4},
+                                           SecondPressCase{"ContinueThenRetry", "btnConti", "btnRetry", 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(WinPanelTest, ContinueWhileThePanelSlidesInDoesNothingAndRetryOnlyClicks) {
     openLevel(3);
     drawAnswer();

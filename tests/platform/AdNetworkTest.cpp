@@ -22,7 +22,7 @@ namespace {
 
 using test::Phone;
 
-const std::string kUnit = "demo-adpub-2718281828459045/1414213562";
+const std::string kUnit = "ca-app-pub-3940256099942544/1414213562";
 
 struct LoadCase {
     const char* name;
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
     Outcomes, RewardedLoad,
     ::testing::Values(LoadCase{"Filled", {}, kUnit, "loaded"},
                       LoadCase{"NoFill", {"adFillRate=0"}, kUnit, LocalAdNetwork::kNoFill},
-                      LoadCase{"MalformedUnit", {}, "demo-adpub-123/45", LocalAdNetwork::kBadUnitId}),
+                      LoadCase{"MalformedUnit", {}, "ca-app-pub-123/45", LocalAdNetwork::kBadUnitId}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WatchCase {
@@ -182,12 +182,18 @@ struct FormCase {
 
 TEST(IdentifierForms, AdIdentifiers) {
     const std::vector<FormCase> cases = {
-        {"demo-adpub-2718281828459045~3141592653", true, false},
-        {"demo-adpub-2718281828459045/3141592653", false, true},
-        {"demo-adpub-271828182845904~3141592653", false, false},   // 15 digits
-        {"demo-adpub-2718281828459045~31415926535", false, false}, // 11 digits
-        {"xxxx-adpub-2718281828459045/3141592653", false, false},  // another prefix
-        {"demo-adpub-27182818284590a5/3141592653", false, false},  // a letter
+        {"ca-app-pub-3940256099942544~3141592653", true, false},
+        {"ca-app-pub-3940256099942544/3141592653", false, true},
+        // A publisher's own identifiers, in the network's documented form.
+        {"ca-app-pub-1234567890123456~0987654321", true, false},
+        {"ca-app-pub-1234567890123456/0987654321", false, true},
+        {"ca-app-pub-394025609994254~3141592653", false, false},   // 15 digits
+        {"ca-app-pub-3940256099942544~31415926535", false, false}, // 11 digits
+        {"demo-adpub-3940256099942544/3141592653", false, false},  // another prefix
+        {"CA-APP-PUB-3940256099942544/3141592653", false, false},  // the prefix is lower case
+        {"ca-app-pub-3940256099942544~3141592653/1", false, false},
+        {" ca-app-pub-3940256099942544/3141592653", false, false},
+        {"ca-app-pub-39402560999425a4/3141592653", false, false},  // a letter
         {"", false, false},
     };
     for (const FormCase& c : cases) {

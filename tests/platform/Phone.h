@@ -3,6 +3,7 @@
 // settings with a test's changes, a fixed 1/60 s step, and before each frame
 // the services' thread is let finish, so answers land in the next frame.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,11 @@ class Phone {
 public:
     static constexpr double kStep = 1.0 / 60.0;
 
-    explicit Phone(const std::vector<std::string>& changes = {}, std::filesystem::path dataDir = {})
+    explicit Phone(const std::vector<std::string>& changes = {}, std::filesystem::path dataDir = {},
+                   std::unique_ptr<Worker> worker = Worker::make())
         : settings(committedSettings(changes)),
           resources(std::filesystem::path(ONESTROKE_SOURCE_DIR) / "assets"),
-          device(settings, std::move(dataDir)),
+          device(settings, std::move(dataDir), std::move(worker)),
           engine(backend, prefs, resources) {
         engine.time().setFixedStep(kStep);
         device.attach(engine);

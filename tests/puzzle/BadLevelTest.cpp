@@ -10,6 +10,7 @@
 namespace onestroke {
 namespace {
 
+using testing::GameHarness;
 using testing::PuzzleGame;
 
 struct BadCase {
@@ -45,6 +46,26 @@ TEST_P(BadLevel, LeavesAnEmptyBoardAndTheMenusWork) {
     ASSERT_TRUE(puzzle.game().tap("btnMenu"));
     puzzle.game().wait(1.1);
     EXPECT_EQ(puzzle.game().scene(), "LevelMenu");
+}
+
+// Nothing on the board, nothing to sell: yes on the hint panel shows no
+// answer and costs no hint.
+TEST_P(BadLevel, TheHintPanelSpendsNoHintOnTheEmptyBoard) {
+    PuzzleGame puzzle(GetParam().lines);
+    puzzle.openLevel(GetParam().level);
+    GameHarness& game = puzzle.game();
+    game.wait(1.1);
+    const int before = GameData::getInstance().tipRemain;
+    ASSERT_GT(before, 0);
+    engine::Log::Capture log;
+    ASSERT_TRUE(game.tap("btnTip"));
+    game.wait(1.05);
+    ASSERT_TRUE(game.tap("btnYes"));
+    game.wait(1.05);
+    EXPECT_EQ(GameData::getInstance().tipRemain, before);
+    EXPECT_EQ(game.prefs().getInt("tipRemain", before), before);
+    EXPECT_EQ(game.prefs().getString("tipStart", "0"), "0");
+    EXPECT_TRUE(log.contains("no hint is spent"));
 }
 
 const std::string kTwoNodes = R"([[1,0,0],[2,100,0]])";

@@ -20,7 +20,7 @@ TEST(TextCacheTest, TextsNoLongerDrawnAreLetGo) {
     RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     {
-        TextCache cache(renderer.get(), FontLocator::find());
+        TextCache cache(renderer.get(), FontLocator::find(engine::Resources(ONESTROKE_ASSETS)));
         for (int level = 1; level <= 300; ++level) {
             // A level's own texts, then many frames of the texts every level shows.
             ASSERT_TRUE(cache.get("Level " + std::to_string(level), 24, 0, engine::TextAlign::Center));

@@ -2,6 +2,7 @@
 // frames, with nobody waiting for them: loads, shows, sign-in, score reports
 // written to the leaderboard file, the picture, vibration. Built with
 // ThreadSanitizer, so any access the two threads share without order fails.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -75,12 +76,16 @@ TEST(ThreadedServices, AnswerWhileTheGameRunsFrames) {
         device.videoAds().initialize("3141592", false);
 
         constexpr int kRounds = 40;
-        for (int frame = 0; frame < 20000; ++frame) {
+        // Bounded by the clock, not by frames: frames cost next to nothing,
+        // while the service thread writes the leaderboard to disk for every
+        // report, so on a busy machine any count of frames can run out first.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int frame = 0; std::chrono::steady_clock::now() < deadline; ++frame) {
             if (frame % 7 == 0 && loads < kRounds && !device.adNetwork().rewarded().loading() &&
                 !device.adNetwork().rewarded().showing()) {
                 ++loads;
-                rewarded.loadAd(AdRequest{}, "demo-adpub-2718281828459045/1414213562");
-                auto interstitial = device.adNetwork().createInterstitial("demo-adpub-2718281828459045/2236067977");
+                rewarded.loadAd(AdRequest{}, "ca-app-pub-3940256099942544/1414213562");
+                auto interstitial = device.adNetwork().createInterstitial("ca-app-pub-3940256099942544/2236067977");
                 interstitial->loadAd(AdRequest{});
                 interstitials.push_back(std::move(interstitial));
                 if (signedIn) social.reportScore(frame, "lbOnestrokeBest_Q1", [&](bool ok) { reports += ok; });
