@@ -140,14 +140,17 @@
     }, 500);
   }
 
-  // --- sound --------------------------------------------------------------
-  // Browsers start audio only from a player's gesture.
+  // --- sound ----------------------------------------------------------------
+  // Browsers start audio only once the player has touched the page, and a
+  // touch counts only as it ends: starting it from touchstart alone (as SDL
+  // does) would leave a phone silent.
   function onGesture() {
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     guard();
     const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
     if (audio && audio.state === 'suspended') audio.resume();
   }
-  for (const type of ['pointerdown', 'touchstart', 'keydown']) {
+  for (const type of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'keyup']) {
     window.addEventListener(type, onGesture, {capture: true, passive: true});
   }
 
@@ -177,6 +180,7 @@
     const value = number(key);
     if (value !== null) args.push(option, value);
   }
+  const driven = script !== null || query.has('autoplay');
 
   function log(text) {
     page.log.push(text);
@@ -190,6 +194,24 @@
       console.log(text);
     }
     if (!output.hidden) output.append(text + '\n');
+  }
+
+  // The program's run is over: a script's or an autoplay's end, the player
+  // leaving from the main menu, or a start that failed.
+  function programEnded(code) {
+    if (page.exitCode !== null) return;
+    page.exitCode = code;
+    if (script !== null) {
+      log(`[info] the script ended with exit code ${code}`);
+      showScriptFiles();
+    } else if (driven) {
+      log(`[info] the run ended with exit code ${code}`);
+    } else if (code === 0) {
+      leave();
+    } else {
+      const last = page.errors.length ? page.errors[page.errors.length - 1].replace(/^\[error\] /, '') : `exit code ${code}`;
+      fatal(`One Stroke stopped: ${last}`);
+    }
   }
 
   function showScriptFiles() {
@@ -324,7 +346,7 @@
     print: log,
     printErr: log,
     onestrokeStoreFailed: false,
-    onestrokeQuit: leave,
+    onestrokeQuit: programEnded,
     preRun: [
       mountStore,
       () => {
@@ -342,13 +364,9 @@
                    (known.length ? ` (there are: ${known.join(', ')}).` : '.'));
       }
     },
-    // The program ended (a script's last line, or a bad command line).
+    // main() returned at once: a bad command line.
     quit(status, toThrow) {
-      page.exitCode = status;
-      if (script !== null) {
-        log(`[info] the script ended with exit code ${status}`);
-        showScriptFiles();
-      }
+      programEnded(status);
       throw toThrow;
     },
     preMainLoop() {

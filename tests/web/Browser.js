@@ -23,13 +23,19 @@ async function launch() {
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader',
     // As on a phone: sound may start only from a touch.
-    '--autoplay-policy=user-gesture-required',
+    '--autoplay-policy=document-user-activation-required',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
     executablePath: kChromium, headless: true, userDataDir: profile, args, protocolTimeout: 120000,
   });
-  browser.once('disconnected', () => fs.rmSync(profile, {recursive: true, force: true}));
+  browser.once('disconnected', () => {
+    try {
+      fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
+    } catch (error) {
+      // The browser may still be writing its last files: a stray folder in /tmp.
+    }
+  });
   return browser;
 }
 
@@ -68,17 +74,29 @@ class GamePage {
     await this.page.reload({waitUntil: 'load'});
   }
 
+  // The value of a page expression. Unlike puppeteer's evaluate this does
+  // not count as a player's gesture, which would let sound start untouched.
+  async value(expression) {
+    const {result, exceptionDetails} = await (await this.cdp()).send('Runtime.evaluate', {
+      expression, returnByValue: true, awaitPromise: true,
+    });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text}`);
+    return result.value;
+  }
+
   log() {
-    return this.page.evaluate(() => (window.onestroke ? onestroke.log : []));
+    return this.value('window.onestroke ? onestroke.log : []');
   }
 
   // Waits for the count-th log line holding text (1: the first).
   async waitLog(text, count = 1, timeout = 30000) {
-    await this.page.waitForFunction((t, n) => window.onestroke && onestroke.log.filter((l) => l.includes(t)).length >= n,
-                                    {timeout, polling: 50}, text, count)
-        .catch(async (error) => {
-          throw new Error(`no ${count}. log line with "${text}": ${error.message}\n${(await this.log()).join('\n')}`);
-        });
+    const until = Date.now() + timeout;
+    for (;;) {
+      const lines = await this.log();
+      if (lines.filter((l) => l.includes(text)).length >= count) return;
+      if (Date.now() > until) throw new Error(`no ${count}. log line with "${text}" in ${timeout} ms:\n${lines.join('\n')}`);
+      await this.wait(50);
+    }
   }
 
   async countLog(text) {
@@ -99,10 +117,7 @@ class GamePage {
 
   // Canvas pixels (top left origin) to the page's CSS pixels.
   async toPage(x, y) {
-    const box = await this.page.evaluate(() => {
-      const r = document.getElementById('canvas').getBoundingClientRect();
-      return {left: r.left, top: r.top, width: r.width, height: r.height};
-    });
+    const box = await this.value('document.getElementById("canvas").getBoundingClientRect().toJSON()');
     return {x: box.left + (x * box.width) / kCanvas.width, y: box.top + (y * box.height) / kCanvas.height};
   }
 
@@ -119,8 +134,10 @@ class GamePage {
 
   async mouse(type, x, y) {
     const point = await this.toPage(x, y);
+    this.pressed = type === 'mousePressed' || (this.pressed && type !== 'mouseReleased');
     await (await this.cdp()).send('Input.dispatchMouseEvent', {
-      type, x: point.x, y: point.y, button: 'left', buttons: type === 'mouseReleased' ? 0 : 1, clickCount: 1,
+      type, x: point.x, y: point.y, button: type === 'mouseMoved' && !this.pressed ? 'none' : 'left',
+      buttons: this.pressed ? 1 : 0, clickCount: 1,
     });
   }
 
@@ -129,6 +146,11 @@ class GamePage {
   async stroke(points, {by = 'touch', stepsPerLeg = 12, onPoint} = {}) {
     const [down, move, up] = by === 'touch' ? ['touchStart', 'touchMove', 'touchEnd'] : ['mousePressed', 'mouseMoved', 'mouseReleased'];
     const send = (type, x, y) => (by === 'touch' ? this.touch(type, x, y) : this.mouse(type, x, y));
+    // A mouse comes to where it presses; the game hears where it is from its moves.
+    if (by !== 'touch') {
+      await send(move, points[0].x, points[0].y);
+      await this.wait(50);
+    }
     await send(down, points[0].x, points[0].y);
     await this.wait(50);
     for (let i = 1; i < points.length; ++i) {

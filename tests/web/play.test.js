@@ -14,12 +14,18 @@ before(async () => {
   site = await startSite();
   const browser = await launch();
   try {
-    const game = new GamePage(await browser.newPage());
-    await game.page.setViewport(kPhone);
-    const menus = await game.runScript(site.url, 'menus');
-    assert.equal(menus.exitCode, 0, `menus.script failed in the page:\n${menus.log.join('\n')}`);
-    const play = await game.runScript(site.url, 'game_play');
-    assert.equal(play.exitCode, 0, `game_play.script failed in the page:\n${play.log.join('\n')}`);
+    // Each script on a first visit: storage of its own.
+    const run = async (name) => {
+      const context = await browser.createBrowserContext();
+      const game = new GamePage(await context.newPage());
+      await game.page.setViewport(kPhone);
+      const result = await game.runScript(site.url, name);
+      assert.equal(result.exitCode, 0, `${name}.script failed in the page:\n${result.log.join('\n')}`);
+      await context.close();
+      return result;
+    };
+    const menus = await run('menus');
+    const play = await run('game_play');
     const levels = menus.dumps['levelmenu-after-win.json'];
     const board = play.dumps['failed.json'];
     where = {
@@ -38,17 +44,13 @@ before(async () => {
 after(() => site && site.stop());
 
 function audioState(game) {
-  return game.page.evaluate(() => {
-    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
-    return audio ? audio.state : 'none';
-  });
+  return game.value('(window.Module && Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"');
 }
 
 // The main menu, the level select, level 1 drawn in one stroke, the win
 // panel; then a reload finds level 1's stars and level 2 open. `look` runs
 // in the level select the first time.
 async function firstLevel(game, by, {look} = {}) {
-  await game.waitMainMenu();
   await game.screenshot(`${by}-mainmenu.png`);
   await game.tapRect(where.start, by);
   await game.wait(2200);
@@ -86,17 +88,16 @@ test('by touch on a phone: the first level won and kept; the back button; sound 
   const browser = await launch();
   try {
     const game = await GamePage.open(browser, site.url, kPhone);
-    const box = await game.page.evaluate(() => {
+    await game.waitMainMenu();
+    const box = await game.value(`(() => {
       const canvas = document.getElementById('canvas');
       const r = canvas.getBoundingClientRect();
       return {width: r.width, height: r.height, pixels: canvas.width, scroll: document.scrollingElement.scrollHeight};
-    });
+    })()`);
     assert.equal(box.width, kPhone.width, 'an upright phone: the canvas spans the width');
     assert.ok(Math.abs(box.height - (box.width * 800) / 480) <= 1, 'and keeps the 480 x 800 shape');
     assert.ok(Math.abs(box.pixels - box.width * kPhone.deviceScaleFactor) <= 3, 'one canvas pixel per device pixel');
     assert.ok(box.scroll <= kPhone.height, 'the page does not scroll');
-
-    await game.waitMainMenu();
     assert.notEqual(await audioState(game), 'running', 'no sound before a touch');
     await firstLevel(game, 'touch', {
       look: async () => {
@@ -121,6 +122,7 @@ test('by mouse in a wide window: the first level won and kept', async () => {
   const browser = await launch();
   try {
     const game = await GamePage.open(browser, site.url, kDesktop);
+    await game.waitMainMenu();
     const box = await game.page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
     assert.equal(box.height, kDesktop.height, 'a wide window: the canvas spans the height');
     assert.ok(Math.abs(box.left - (kDesktop.width - box.width) / 2) <= 1, 'centred between bars');
