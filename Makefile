@@ -4,7 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 # Line tables (-g1) are what profilers and backtraces read; full debug
 # information would add a quarter to every compile of a clean tree.
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG'
+# Warnings are errors here, for whoever works on the tree; a plain cmake
+# leaves them warnings.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' -DONESTROKE_WERROR=ON
 ARGS ?=
 # `make fuzz`: a separate clang build with libFuzzer; each target runs this
 # many seconds (FUZZ_SECONDS=600 make fuzz for a longer hunt).
@@ -22,7 +24,8 @@ all: build
 deps:
 	@./scripts/install-deps
 
-$(BUILD)/CMakeCache.txt: | deps
+# A changed Makefile (its flags) configures the tree again.
+$(BUILD)/CMakeCache.txt: Makefile | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 configure: deps $(BUILD)/CMakeCache.txt
@@ -42,7 +45,7 @@ bench: build
 	./scripts/run-benchmarks $(BUILD)
 
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DONESTROKE_FUZZ=ON
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DONESTROKE_FUZZ=ON -DONESTROKE_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	./scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 

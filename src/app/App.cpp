@@ -193,6 +193,7 @@ std::optional<int> App::open() {
     backendOptions.window.vsync = !driven;
     backendOptions.muted = options_.mute;
     backendOptions.ignorePointer = script_.has_value();
+    backendOptions.pauseWhenAway = !driven;
     try {
         backend_ = std::make_unique<sdl::SdlBackend>(*resources_, backendOptions);
     } catch (const std::runtime_error& e) {
@@ -228,6 +229,7 @@ bool App::step() {
         return false;
     }
     if (engine_->quitRequested()) return false;
+    if (backend_->paused()) return true;
     engine_->runFrame();
     return !engine_->quitRequested();
 }

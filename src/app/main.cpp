@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "app/App.h"
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+#endif
 #include "app/GameSetup.h"
 #include "app/Options.h"
 
@@ -23,5 +26,9 @@ int main(int argc, char** argv) {
         std::cout << "onestroke " << ONESTROKE_VERSION << '\n';
         return app::App::kOk;
     }
+#ifdef __EMSCRIPTEN__
+    return app::BrowserLoop::run(std::move(options), app::GameSetup::forGame);
+#else
     return app::App(std::move(options), app::GameSetup::forGame).run();
+#endif
 }

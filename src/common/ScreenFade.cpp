@@ -27,7 +27,7 @@ void ScreenFade::fadeIn(const std::string& sceneName) {
 // Both fades drive the mask's alpha: a later one takes over. Owned by the
 // fade, so nothing runs once it is gone, whatever becomes of the mask.
 engine::TweenSettings ScreenFade::settings() {
-    return engine::TweenSettings(kDuration, clock_).inChannel("alpha").ownedBy(*this);
+    return engine::TweenSettings(kDuration, clock_).inChannel("alpha");
 }
 
 void ScreenFade::OnUpdateTween(float value) {

@@ -97,6 +97,23 @@ bool isOtherThanRegularFile(const std::filesystem::path& file) {
 
 }  // namespace
 
+namespace {
+
+AtomicFile::AfterChange& afterChange() {
+    static AtomicFile::AfterChange hook;
+    return hook;
+}
+
+// Passes a write's outcome on, telling the hook of a success.
+std::optional<std::string> changed(const std::filesystem::path& file, std::optional<std::string> failure) {
+    if (!failure && afterChange()) afterChange()(file);
+    return failure;
+}
+
+}  // namespace
+
+void AtomicFile::setAfterChange(AfterChange hook) { afterChange() = std::move(hook); }
+
 std::filesystem::path AtomicFile::target(const std::filesystem::path& file) {
     std::filesystem::path at = file;
     std::error_code ec;
@@ -130,7 +147,7 @@ std::vector<std::filesystem::path> AtomicFile::removeAbandoned(const std::filesy
 std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOrFile, const std::string& text) {
     const std::filesystem::path file = target(linkOrFile);
     if (isOtherThanRegularFile(file)) {
-        return writeInPlace(file, text);
+        return changed(file, writeInPlace(file, text));
     }
     std::filesystem::path dir = file.parent_path();
     std::error_code ec;
@@ -162,7 +179,7 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOr
         return failure;
     }
     syncDirectory(dir);
-    return std::nullopt;
+    return changed(file, std::nullopt);
 }
 
 std::variant<std::filesystem::path, std::string> AtomicFile::moveAside(const std::filesystem::path& file) {
@@ -178,6 +195,7 @@ std::variant<std::filesystem::path, std::string> AtomicFile::moveAside(const std
     if (ec) {
         return "could not be moved to " + aside.string() + " (" + ec.message() + ")";
     }
+    changed(aside, std::nullopt);
     return aside;
 }
 

@@ -10,6 +10,7 @@
 // the link stays. Something that is not a regular file (a device, a pipe) is
 // written straight into, since it cannot be replaced.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -31,6 +32,13 @@ public:
     // Renames `file` to the first free `file.bad-N`: the new name, or why it
     // could not be moved.
     static std::variant<std::filesystem::path, std::string> moveAside(const std::filesystem::path& file);
+
+    // Runs after every file a write put in place or a move set aside, with
+    // its path, for a data folder in a store that must be told of changes
+    // (the browser's IndexedDB). One for the process, set before the first
+    // write; empty, nothing runs.
+    using AfterChange = std::function<void(const std::filesystem::path&)>;
+    static void setAfterChange(AfterChange hook);
 };
 
 }  // namespace engine

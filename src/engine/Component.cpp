@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Routines.h"
+#include "engine/Tweens.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ Engine& Component::engine() const { return sceneObject().engine(); }
 Time& Component::time() const { return engine().time(); }
 Input& Component::input() const { return engine().input(); }
 SceneManager& Component::scenes() const { return engine().scenes(); }
-Tweens& Component::tweens() const { return engine().tweens(); }
+OwnedTweens Component::tweens() { return {engine().tweens(), *this}; }
 Preferences& Component::prefs() const { return engine().prefs(); }
 Resources& Component::resources() const { return engine().resources(); }
 Backend& Component::backend() const { return engine().backend(); }

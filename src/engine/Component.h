@@ -40,7 +40,7 @@ class Routine;
 class SceneManager;
 class SceneObject;
 class Time;
-class Tweens;
+class OwnedTweens;
 
 class Component : public Object {
 public:
@@ -60,7 +60,8 @@ public:
     Time& time() const;
     Input& input() const;
     SceneManager& scenes() const;
-    Tweens& tweens() const;
+    // What it starts here is owned by it (see Tweens.h).
+    OwnedTweens tweens();
     Preferences& prefs() const;
     Resources& resources() const;
     Backend& backend() const;

@@ -31,11 +31,11 @@ void push(Posted posted) {
 
 }  // namespace
 
-void MainThread::post(std::function<void()> callback) { push({false, nullptr, std::move(callback)}); }
-
 void MainThread::post(Ref<Object> owner, std::function<void()> callback) {
     push({true, std::move(owner), std::move(callback)});
 }
+
+void MainThread::postUnowned(std::function<void()> callback) { push({false, nullptr, std::move(callback)}); }
 
 void MainThread::drain() {
     std::deque<Posted> ready;

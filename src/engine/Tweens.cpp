@@ -23,8 +23,8 @@ TweenSettings& TweenSettings::inChannel(std::string name) {
     return *this;
 }
 
-TweenSettings& TweenSettings::ownedBy(Component& component) {
-    owner = Ref<Component>(&component);
+TweenSettings& TweenSettings::unowned() {
+    ownerless = true;
     return *this;
 }
 
@@ -182,6 +182,28 @@ void Tweens::complete(Tween& tween) {
             completion.callback();
         }
     }
+}
+
+TweenSettings OwnedTweens::owned(TweenSettings settings) const {
+    if (!settings.ownerless) {
+        settings.owner = Ref<Component>(&owner_);
+    }
+    return settings;
+}
+
+TweenId OwnedTweens::value(SceneObject& host, float from, float to, TweenSettings settings,
+                           std::function<void(float)> onUpdate, std::function<void()> onComplete) {
+    return tweens_.value(host, from, to, owned(std::move(settings)), std::move(onUpdate), std::move(onComplete));
+}
+
+TweenId OwnedTweens::color(SceneObject& host, Color from, Color to, TweenSettings settings,
+                           std::function<void(Color)> onUpdate, std::function<void()> onComplete) {
+    return tweens_.color(host, from, to, owned(std::move(settings)), std::move(onUpdate), std::move(onComplete));
+}
+
+TweenId OwnedTweens::moveLocal(SceneObject& host, MoveTarget to, TweenSettings settings,
+                               std::function<void()> onComplete) {
+    return tweens_.moveLocal(host, to, owned(std::move(settings)), std::move(onComplete));
 }
 
 }  // namespace engine

@@ -8,9 +8,12 @@
 // step in the frame after it was started. The last step delivers exactly the
 // target value; then the completion callback runs, once.
 //
-// A tween may name an owner, the component its callbacks belong to: once the
+// A tween may have an owner, the component its callbacks belong to: once the
 // owner is destroyed the tween ends and none of its callbacks run, wherever
-// the host is.
+// the host is. What a component starts through its tweens() is owned by it,
+// since its callbacks almost always capture it; a tween meant to outlive the
+// component that starts it says unowned(), and then its callbacks must not
+// touch that component.
 //
 // Tweens on one host run side by side unless they drive the same thing:
 //   - a move takes the axes it sets from the host's running moves; a move left
@@ -48,14 +51,17 @@ struct TweenSettings {
     // What the handler drives ("color", "alpha"): a later tween of the same
     // kind and channel on the same host replaces this one.
     TweenSettings& inChannel(std::string name);
-    // The component whose callbacks these are: its destruction ends the tween.
-    TweenSettings& ownedBy(Component& component);
+    // Not ended by the destruction of the component that starts it.
+    TweenSettings& unowned();
 
     float duration;
     Clock clock;
     Ease ease;
     std::string channel;
+    // The component whose callbacks these are: its destruction ends the
+    // tween. Filled in by the starting component's tweens().
     std::optional<Ref<Component>> owner;
+    bool ownerless = false;
 };
 
 // The axes a move sets; the others are left to whatever else moves them.
@@ -127,6 +133,26 @@ private:
     // A deque, so tweens started from a callback never move the running one.
     std::deque<Tween> tweens_;
     TweenId nextId_ = 1;
+};
+
+// The engine's tweens as one component starts them (Component::tweens()):
+// each is owned by that component unless its settings say unowned().
+class OwnedTweens {
+public:
+    OwnedTweens(Tweens& tweens, Component& owner) : tweens_(tweens), owner_(owner) {}
+
+    TweenId value(SceneObject& host, float from, float to, TweenSettings settings,
+                  std::function<void(float)> onUpdate, std::function<void()> onComplete = {});
+    TweenId color(SceneObject& host, Color from, Color to, TweenSettings settings,
+                  std::function<void(Color)> onUpdate, std::function<void()> onComplete = {});
+    TweenId moveLocal(SceneObject& host, MoveTarget to, TweenSettings settings,
+                      std::function<void()> onComplete = {});
+
+private:
+    TweenSettings owned(TweenSettings settings) const;
+
+    Tweens& tweens_;
+    Component& owner_;
 };
 
 }  // namespace engine

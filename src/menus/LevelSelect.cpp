@@ -254,7 +254,7 @@ void LevelSelect::animateTo(int target) {
     // A turn started while another runs takes over the strip's x; the one it
     // replaced still completes with it.
     tweens().moveLocal(*strip, engine::MoveTarget::alongX(-container.localPosition().x),
-                       engine::TweenSettings(kPageTurnSeconds, engine::Clock::Real).ownedBy(*this),
+                       engine::TweenSettings(kPageTurnSeconds, engine::Clock::Real),
                        [this] { dotclicked(); });
 }
 

@@ -21,7 +21,7 @@ void SlidePanel::slideOut() { slideTo(kHiddenY, &SlidePanel::OnHideCompleted); }
 
 void SlidePanel::slideTo(float y, void (SlidePanel::*completed)()) {
     tweens().moveLocal(sceneObject(), engine::MoveTarget::alongY(y),
-                       engine::TweenSettings(kSlideSeconds, engine::Clock::Scaled).ownedBy(*this),
+                       engine::TweenSettings(kSlideSeconds, engine::Clock::Scaled),
                        [this, completed] { (this->*completed)(); });
 }
 

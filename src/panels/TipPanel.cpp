@@ -65,9 +65,12 @@ void TipPanel::refillCheck() {
     if (remaining <= 0) {
         remaining = 0;
         storeTipRemain(kRefillGrant);
-        prefs().setString("tipStart", "0");
+        // Copied from one string rather than assigned a literal, which g++ 12
+        // at -O3 takes for an overlapping copy.
+        const std::string stopped = "0";
+        prefs().setString("tipStart", stopped);
         data.tipRemain = kRefillGrant;
-        data.tickStartTime = "0";
+        data.tickStartTime = stopped;
         refreshMain();
         checkUI();
         engine::Log::info("startrefresh");

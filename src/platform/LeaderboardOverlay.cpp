@@ -54,7 +54,10 @@ engine::SceneObject& LeaderboardOverlay::show(DeviceLayer& layer, const std::str
             OverlayKit::fill(line, "highlight", {0.f, 0.f}, {390.f, 44.f}, {1.f, 0.86f, 0.45f, 1.f},
                              engine::ShapeKind::RoundedRect, 0.4f);
         }
-        OverlayKit::text(line, "rank", {-165.f, 0.f}, {50.f, 44.f}, 20, "#" + std::to_string(row.rank));
+        // Appended, not "#" + ...: g++ 12 at -O3 takes the prepend for an overlapping copy.
+        std::string rank = "#";
+        rank += std::to_string(row.rank);
+        OverlayKit::text(line, "rank", {-165.f, 0.f}, {50.f, 44.f}, 20, rank);
         OverlayKit::text(line, "name", {-20.f, 0.f}, {220.f, 44.f}, 20, row.player ? row.name + " (you)" : row.name)
             .setAlignment(engine::TextAlign::Left);
         OverlayKit::text(line, "score", {140.f, 0.f}, {110.f, 44.f}, 20, std::to_string(row.score))

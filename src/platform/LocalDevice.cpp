@@ -83,7 +83,7 @@ void LocalDevice::handOver(std::function<Answer()> work) {
     worker_->run([alive = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
         Answer answer = work();
         work = nullptr;  // what it held goes here, not on the main thread
-        engine::MainThread::post([alive, answer = std::move(answer)] {
+        engine::MainThread::postUnowned([alive, answer = std::move(answer)] {
             if (!alive.expired() && answer) answer();
         });
     });

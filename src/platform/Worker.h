@@ -1,7 +1,7 @@
 #pragma once
 // Where a phone service does its work. Jobs run one after another in the
 // order they were handed over; whatever they hand back to the game goes
-// through engine::MainThread::post, so the game only ever sees answers on its
+// through engine::MainThread, so the game only ever sees answers on its
 // own thread, at the start of a later frame.
 //
 // Two forms, one chosen when the program is built: a thread of its own

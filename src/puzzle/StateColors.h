@@ -33,7 +33,7 @@ public:
     static void tween(Piece& piece, engine::Color from, engine::Color to) {
         Piece* self = &piece;  // the tween ends with its owner, the piece
         piece.tweens().color(piece.sceneObject(), from, to,
-                             engine::TweenSettings(kTweenSeconds, engine::Clock::Scaled).inChannel("color").ownedBy(piece),
+                             engine::TweenSettings(kTweenSeconds, engine::Clock::Scaled).inChannel("color"),
                              [self](engine::Color value) { self->OnUpdateTween(value); });
     }
 };

@@ -11,7 +11,7 @@ Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f
 
 }  // namespace
 
-void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
+bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
     canvas_ = canvas;
@@ -21,7 +21,7 @@ void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
         SDL_RenderSetClipRect(renderer_, &canvas);
         for (const engine::DrawItem& item : list.items) paintItem(item, letterbox);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+        return true;
     }
 
     int targetW = 0, targetH = 0;
@@ -31,7 +31,7 @@ void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
                             painted_->height == targetH && painted_->canvas.x == canvas.x &&
                             painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
                             painted_->canvas.h == canvas.h;
-    if (sameTarget && painted_->list == list) return;
+    if (sameTarget && painted_->list == list) return false;
     // How many leading items are the ones the target holds now.
     std::size_t same = 0;
     if (sameTarget && painted_->list.clear == list.clear) {
@@ -39,6 +39,16 @@ void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
         while (same < before.size() && same < list.items.size() && before[same] == list.items[same]) ++same;
     }
     if (snapshotItems_ > same) snapshotItems_ = 0;
+
+    std::vector<std::optional<SDL_Rect>> bounds;
+    if (sameTarget && painted_->list.clear == list.clear) {
+        if (const auto areas = changedAreas(list, bounds, letterbox)) {
+            repaintAreas(list, bounds, *areas, letterbox);
+            painted_->list = list;
+            painted_->bounds = std::move(bounds);
+            return true;
+        }
+    }
 
     std::size_t from = 0;
     if (snapshotItems_ > 0) {
@@ -56,7 +66,166 @@ void DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     }
     if (same == list.items.size() && same > from) keepSnapshot(target, same, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    painted_ = Painted{target, targetW, targetH, canvas, list};
+    painted_ = Painted{target, targetW, targetH, canvas, list, boundsOf(list, letterbox)};
+    return true;
+}
+
+namespace {
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+}
+
+long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+// Overlapping areas become one, so no pixel is painted twice; so do areas
+// that waste little by being one.
+void merge(std::vector<SDL_Rect>& areas) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < areas.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < areas.size() && !merged; ++j) {
+                const SDL_Rect u = unite(areas[i], areas[j]);
+                if (SDL_HasIntersection(&areas[i], &areas[j]) || area(u) <= (area(areas[i]) + area(areas[j])) * 5 / 4) {
+                    areas[i] = u;
+                    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<SDL_Rect>> DrawListPainter::changedAreas(const engine::DrawList& list,
+                                                                   std::vector<std::optional<SDL_Rect>>& bounds,
+                                                                   const Letterbox& letterbox) {
+    const auto& before = painted_->list.items;
+    const auto& beforeBounds = painted_->bounds;
+    const auto& after = list.items;
+    // Items kept at the start and at the end; between them, items that
+    // changed in place or a run that was replaced.
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t head = 0;
+    while (head < shorter && before[head] == after[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+
+    bounds.assign(after.size(), std::nullopt);
+    for (std::size_t i = 0; i < head; ++i) bounds[i] = beforeBounds[i];
+    for (std::size_t i = 0; i < tail; ++i) bounds[after.size() - 1 - i] = beforeBounds[before.size() - 1 - i];
+    std::vector<SDL_Rect> areas;
+    const auto add = [&](const std::optional<SDL_Rect>& r) {
+        if (r) areas.push_back(*r);
+    };
+    const std::size_t beforeMiddle = before.size() - head - tail, afterMiddle = after.size() - head - tail;
+    for (std::size_t k = 0; k < afterMiddle; ++k) {
+        const std::size_t i = head + k;
+        if (beforeMiddle == afterMiddle && before[i] == after[i]) {
+            bounds[i] = beforeBounds[i];
+            continue;
+        }
+        bounds[i] = boundsOf(after[i], letterbox);
+        add(bounds[i]);
+        if (beforeMiddle == afterMiddle) add(beforeBounds[i]);
+    }
+    if (beforeMiddle != afterMiddle) {
+        for (std::size_t k = 0; k < beforeMiddle; ++k) add(beforeBounds[head + k]);
+    }
+    merge(areas);
+    // A scaled image that is painted at all is painted whole.
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (!bounds[i] || !scaled(after[i], letterbox)) continue;
+            for (SDL_Rect& a : areas) {
+                SDL_Rect inside;
+                if (SDL_IntersectRect(&a, &*bounds[i], &inside) && !SDL_RectEquals(&inside, &*bounds[i])) {
+                    a = unite(a, *bounds[i]);
+                    grown = true;
+                }
+            }
+        }
+        if (grown) merge(areas);
+    }
+    long total = 0;
+    for (const SDL_Rect& a : areas) total += area(a);
+    // Past half the canvas, one pass over everything costs less than
+    // testing every item against every area.
+    if (total * 2 > area(canvas_)) return std::nullopt;
+    return areas;
+}
+
+void DrawListPainter::repaintAreas(const engine::DrawList& list, const std::vector<std::optional<SDL_Rect>>& bounds,
+                                   const std::vector<SDL_Rect>& areas, const Letterbox& letterbox) {
+    for (const SDL_Rect& a : areas) {
+        SDL_RenderSetClipRect(renderer_, &a);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255);
+        SDL_RenderFillRect(renderer_, &a);
+        for (std::size_t i = 0; i < list.items.size(); ++i) {
+            if (bounds[i] && SDL_HasIntersection(&*bounds[i], &a)) paintItem(list.items[i], letterbox);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::vector<std::optional<SDL_Rect>> DrawListPainter::boundsOf(const engine::DrawList& list, const Letterbox& letterbox) {
+    std::vector<std::optional<SDL_Rect>> bounds;
+    bounds.reserve(list.items.size());
+    for (const engine::DrawItem& item : list.items) bounds.push_back(boundsOf(item, letterbox));
+    return bounds;
+}
+
+std::optional<SDL_Rect> DrawListPainter::boundsOf(const engine::DrawItem& item, const Letterbox& letterbox) {
+    if (channel(item.color.a) == 0) return std::nullopt;
+    SDL_Rect dst;
+    if (item.kind == engine::DrawItem::Kind::Text) {
+        const auto placed = placeText(item, letterbox);
+        if (!placed) return std::nullopt;
+        dst = placed->second;
+    } else {
+        const PixelRect r = letterbox.toOutput(item.rect);
+        if (r.w <= 0 || r.h <= 0) return std::nullopt;
+        dst = {r.x, r.y, r.w, r.h};
+    }
+    if (item.rotation != 0.f) {
+        // The turned box, as SDL turns it (clockwise, y down), with room for
+        // its filtering and rounding.
+        const engine::Vec2 pivot = letterbox.toOutputPoint(item.pivot);
+        const double angle = -item.rotation * 3.14159265358979323846 / 180.0;
+        const double c = std::cos(angle), s = std::sin(angle);
+        double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+        for (const int x : {dst.x, dst.x + dst.w}) {
+            for (const int y : {dst.y, dst.y + dst.h}) {
+                const double dx = x - pivot.x, dy = y - pivot.y;
+                const double tx = pivot.x + dx * c - dy * s, ty = pivot.y + dx * s + dy * c;
+                minX = std::min(minX, tx);
+                maxX = std::max(maxX, tx);
+                minY = std::min(minY, ty);
+                maxY = std::max(maxY, ty);
+            }
+        }
+        constexpr int kRoom = 3;
+        const int x0 = static_cast<int>(std::floor(minX)) - kRoom, y0 = static_cast<int>(std::floor(minY)) - kRoom;
+        dst = {x0, y0, static_cast<int>(std::ceil(maxX)) + kRoom - x0, static_cast<int>(std::ceil(maxY)) + kRoom - y0};
+    }
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&dst, &canvas_, &inside)) return std::nullopt;
+    return inside;
+}
+
+bool DrawListPainter::scaled(const engine::DrawItem& item, const Letterbox& letterbox) {
+    if (item.kind != engine::DrawItem::Kind::Texture) return false;
+    SDL_Texture* texture = images_.get(item.texture);
+    if (!texture) return false;
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    const PixelRect r = letterbox.toOutput(item.rect);
+    return item.rotation != 0.f || w != r.w || h != r.h;
 }
 
 void DrawListPainter::paintBackground(const engine::DrawList& list, const SDL_Rect& canvas) {
@@ -103,6 +272,9 @@ void DrawListPainter::keepSnapshot(SDL_Texture* target, std::size_t items, const
 
 void DrawListPainter::paintItem(const engine::DrawItem& item, const Letterbox& letterbox) {
     if (item.color.a <= 0.f) return;
+    // Blended at an alpha of 0 of 255 it changes no pixel: the last frames of
+    // a fade.
+    if (fast_ && channel(item.color.a) == 0) return;
     if (item.kind == engine::DrawItem::Kind::Text) {
         paintText(item, letterbox);
         return;
@@ -123,18 +295,25 @@ void DrawListPainter::paintItem(const engine::DrawItem& item, const Letterbox& l
     if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h)) copy(shape->texture, shape->plan, dst, item, letterbox);
 }
 
-void DrawListPainter::paintText(const engine::DrawItem& item, const Letterbox& letterbox) {
+std::optional<std::pair<TextTexture, SDL_Rect>> DrawListPainter::placeText(const engine::DrawItem& item,
+                                                                         const Letterbox& letterbox) {
     const PixelRect box = letterbox.toOutput(item.rect);
     const int pixelSize = static_cast<int>(std::lround(item.fontSize * letterbox.scale()));
     const auto text = texts_.get(item.text, pixelSize, std::max(box.w, 0), item.align);
-    if (!text) return;
+    if (!text) return std::nullopt;
     int x = box.x;
     if (item.align == engine::TextAlign::Center) x += (box.w - text->width) / 2;
     if (item.align == engine::TextAlign::Right) x += box.w - text->width;
     int y = box.y;
     if (item.valign == engine::TextVAlign::Middle) y += (box.h - text->height) / 2;
     if (item.valign == engine::TextVAlign::Bottom) y += box.h - text->height;
-    copy(text->texture, text->plan, {x, y, text->width, text->height}, item, letterbox);
+    return std::pair{*text, SDL_Rect{x, y, text->width, text->height}};
+}
+
+void DrawListPainter::paintText(const engine::DrawItem& item, const Letterbox& letterbox) {
+    if (const auto placed = placeText(item, letterbox)) {
+        copy(placed->first.texture, placed->first.plan, placed->second, item, letterbox);
+    }
 }
 
 // Whether any pixel of the item can land on the canvas: a turned item stays

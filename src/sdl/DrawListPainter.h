@@ -3,6 +3,8 @@
 // around the canvas, the clear colour inside, then every item in order.
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -19,16 +21,34 @@ public:
     // `fast` draws each item with the cheapest operation that gives the same
     // pixels (fills for covered areas, nothing for empty ones), and does not
     // paint again what the target already holds: a frame like the last one is
-    // left as it is, and a frame whose first items did not change starts from
-    // a copy of the target taken after them. Without it every frame is
-    // painted whole and every shape and text is one blended copy: the
-    // reference the fast ways are checked against.
+    // left as it is, a frame that changed a few items paints only the parts
+    // of the screen those items covered or cover now, and a frame whose first
+    // items did not change starts from a copy of the target taken after them.
+    // Without it every frame is painted whole and every shape and text is one
+    // blended copy: the reference the fast ways are checked against.
     DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images, bool fast = true)
         : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast) {}
 
-    void paint(const engine::DrawList& list, const Letterbox& letterbox);
+    // False when the target was left as it was: it already showed this list.
+    bool paint(const engine::DrawList& list, const Letterbox& letterbox);
 
 private:
+    // Where an item can put pixels, in output pixels inside the canvas;
+    // nullopt when it puts none.
+    std::optional<SDL_Rect> boundsOf(const engine::DrawItem& item, const Letterbox& letterbox);
+    std::vector<std::optional<SDL_Rect>> boundsOf(const engine::DrawList& list, const Letterbox& letterbox);
+    // The parts of the canvas where `list` may differ from the painted one;
+    // nullopt when painting it whole is cheaper.
+    std::optional<std::vector<SDL_Rect>> changedAreas(const engine::DrawList& list,
+                                                      std::vector<std::optional<SDL_Rect>>& bounds,
+                                                      const Letterbox& letterbox);
+    void repaintAreas(const engine::DrawList& list, const std::vector<std::optional<SDL_Rect>>& bounds,
+                      const std::vector<SDL_Rect>& areas, const Letterbox& letterbox);
+    // An image drawn at another size than its own: SDL's scaled copy may
+    // sample differently when clipped, so it is only ever painted whole.
+    bool scaled(const engine::DrawItem& item, const Letterbox& letterbox);
+    // A text's texture and where it goes.
+    std::optional<std::pair<TextTexture, SDL_Rect>> placeText(const engine::DrawItem& item, const Letterbox& letterbox);
     void paintBackground(const engine::DrawList& list, const SDL_Rect& canvas);
     // Copies the target aside as it is after the first `items` items.
     void keepSnapshot(SDL_Texture* target, std::size_t items, const SDL_Rect& canvas);
@@ -55,6 +75,7 @@ private:
         int height = 0;
         SDL_Rect canvas{};
         engine::DrawList list;
+        std::vector<std::optional<SDL_Rect>> bounds;  // of each item of `list`
     };
     std::optional<Painted> painted_;
     // Opaque fills narrower than the output copy from these, by colour.

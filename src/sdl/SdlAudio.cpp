@@ -114,6 +114,15 @@ void SdlAudio::stop(engine::VoiceId voice) {
     *it = 0;
 }
 
+void SdlAudio::setPaused(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 bool SdlAudio::isPlaying(engine::VoiceId voice) const {
     if (voice <= 0) return false;
     if (!open_) {

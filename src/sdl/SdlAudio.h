@@ -31,6 +31,8 @@ public:
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume);
     void stop(engine::VoiceId voice);
     bool isPlaying(engine::VoiceId voice) const;
+    // Holds every sound where it is, or lets them all go on.
+    void setPaused(bool paused);
 
     bool deviceOpen() const { return open_; }
     int channels() const { return static_cast<int>(channelVoice_.size()); }

@@ -20,6 +20,15 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kLanguag
     {"pt", "Portuguese"}, {"ru", "Russian"}, {"nl", "Dutch"}, {"tr", "Turkish"},
 }};
 
+// In the browser a page behind another window is as far from the player's
+// mind as a hidden tab; a desktop window behind another is often still
+// watched, so there only hiding and minimising count.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPauseWithoutFocus = true;
+#else
+constexpr bool kPauseWithoutFocus = false;
+#endif
+
 }  // namespace
 
 SdlBackend::SdlLibraries::SdlLibraries() {
@@ -50,14 +59,34 @@ SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions&
       texts_(window_->renderer(), FontLocator::find(resources)),
       images_(window_->renderer(), resources),
       painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
-      audio_(std::make_unique<SdlAudio>(resources, options.muted)) {
+      audio_(std::make_unique<SdlAudio>(resources, options.muted)),
+      pause_(kPauseWithoutFocus) {
     mapper_.setPointerIgnored(options.ignorePointer);
     updateGeometry();
+    // Seen as the events arrive, so a paused game notices its return without
+    // taking the input meant for its next frame.
+    if (options.pauseWhenAway) SDL_AddEventWatch(&SdlBackend::watchEvents, this);
 }
 
 // The caches and the window hold SDL objects; they must go before SDL does,
 // which the member order already guarantees (libraries_ is first).
-SdlBackend::~SdlBackend() = default;
+SdlBackend::~SdlBackend() { SDL_DelEventWatch(&SdlBackend::watchEvents, this); }
+
+int SdlBackend::watchEvents(void* self, SDL_Event* event) {
+    if (event->type != SDL_WINDOWEVENT) return 1;
+    auto& backend = *static_cast<SdlBackend*>(self);
+    if (backend.pause_.onWindowEvent(event->window.event, backend.clockSeconds())) {
+        const bool paused = backend.pause_.paused();
+        backend.audio_->setPaused(paused);
+        engine::Log::info(paused ? "paused: the game is out of sight" : "resumed");
+    }
+    return 1;
+}
+
+bool SdlBackend::paused() {
+    SDL_PumpEvents();
+    return pause_.paused();
+}
 
 void SdlBackend::updateGeometry() {
     mapper_.setGeometry(window_->windowWidth(), window_->windowHeight(), window_->outputWidth(),
@@ -89,8 +118,13 @@ void SdlBackend::present(const engine::DrawList& list) {
     }
 }
 
-double SdlBackend::wallSeconds() {
+double SdlBackend::clockSeconds() const {
     return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+double SdlBackend::wallSeconds() {
+    const double now = clockSeconds();
+    return now - pause_.pausedSeconds(now);
 }
 
 engine::ClipId SdlBackend::loadClip(const std::string& resourcePath) { return audio_->loadClip(resourcePath); }

@@ -17,6 +17,7 @@
 #include "sdl/SdlWindow.h"
 #include "sdl/ShapeCache.h"
 #include "sdl/TextCache.h"
+#include "sdl/WindowPause.h"
 
 namespace sdl {
 
@@ -28,6 +29,9 @@ struct BackendOptions {
     // A script drives the pointer: a hand on the real mouse or screen must
     // not change the run.
     bool ignorePointer = false;
+    // A player's run pauses, sound and clock included, while the window is
+    // out of sight (see WindowPause); a driven run never does.
+    bool pauseWhenAway = false;
 };
 
 class SdlBackend final : public engine::Backend {
@@ -41,7 +45,11 @@ public:
 
     void pollEvents(std::vector<engine::InputEvent>& out) override;
     void present(const engine::DrawList& list) override;
+    // Stands still while the game is paused.
     double wallSeconds() override;
+    // Whether the game is paused now; looks at the window events that
+    // arrived, leaving every other event for the next frame.
+    bool paused();
 
     engine::ClipId loadClip(const std::string& resourcePath) override;
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume) override;
@@ -66,6 +74,8 @@ private:
         ~SdlLibraries();
     };
     void updateGeometry();
+    static int watchEvents(void* self, SDL_Event* event);
+    double clockSeconds() const;
 
     SdlLibraries libraries_;
     const engine::Resources& resources_;
@@ -79,6 +89,7 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     CursorPtr cursor_;
     bool presentedOnce_ = false;
+    WindowPause pause_;
 };
 
 }  // namespace sdl

@@ -42,6 +42,7 @@ TEST(Options, NothingGivenMeansDefaults) {
 }
 
 struct Bad {
+    const char* name;
     std::vector<std::string> args;
     const char* messagePart;
 };
@@ -55,26 +56,28 @@ TEST_P(OptionsRefused, SaysWhatIsWrong) {
         << std::get<std::string>(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OptionsRefused,
-                         ::testing::Values(Bad{{"--frobnicate"}, "unknown option \"--frobnicate\""},
-                                           Bad{{"level1"}, "unknown option \"level1\""},
-                                           Bad{{"--script"}, "--script wants a value"},
-                                           Bad{{"--window", "480"}, "WIDTHxHEIGHT"},
-                                           Bad{{"--window", "0x800"}, "WIDTHxHEIGHT"},
-                                           Bad{{"--window", "axb"}, "WIDTHxHEIGHT"},
-                                           Bad{{"--fixed-dt", "0"}, "--fixed-dt"},
-                                           Bad{{"--fixed-dt", "fast"}, "--fixed-dt"},
-                                           Bad{{"--play", "0"}, "level number"},
-                                           Bad{{"--play", "x"}, "level number"},
-                                           Bad{{"--play", "261"}, "from 1 to 260"},
-                                           Bad{{"--mute=yes"}, "takes no value"},
-                                           Bad{{"--autoplay", "0"}, "--autoplay wants a number of levels"},
-                                           Bad{{"--autoplay", "-3"}, "--autoplay wants a number of levels"},
-                                           Bad{{"--autoplay", "3", "--seed", "-1"}, "--seed wants a whole number"},
-                                           Bad{{"--seed", "7"}, "--seed only applies to --autoplay"},
-                                           Bad{{"--autoplay", "2", "--script", "s"}, "give one"},
-                                           Bad{{"--autoplay", "2", "--play", "5"}, "takes no --play"},
-                                           Bad{{"--log="}, "--log wants a value"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionsRefused,
+    ::testing::Values(Bad{"UnknownOption", {"--frobnicate"}, "unknown option \"--frobnicate\""},
+                      Bad{"BareWord", {"level1"}, "unknown option \"level1\""},
+                      Bad{"ScriptWithoutFile", {"--script"}, "--script wants a value"},
+                      Bad{"WindowOneNumber", {"--window", "480"}, "WIDTHxHEIGHT"},
+                      Bad{"WindowZeroWidth", {"--window", "0x800"}, "WIDTHxHEIGHT"},
+                      Bad{"WindowLetters", {"--window", "axb"}, "WIDTHxHEIGHT"},
+                      Bad{"FixedDtZero", {"--fixed-dt", "0"}, "--fixed-dt"},
+                      Bad{"FixedDtWord", {"--fixed-dt", "fast"}, "--fixed-dt"},
+                      Bad{"PlayZero", {"--play", "0"}, "level number"},
+                      Bad{"PlayWord", {"--play", "x"}, "level number"},
+                      Bad{"PlayPastTheEnd", {"--play", "261"}, "from 1 to 260"},
+                      Bad{"MuteWithValue", {"--mute=yes"}, "takes no value"},
+                      Bad{"AutoplayZero", {"--autoplay", "0"}, "--autoplay wants a number of levels"},
+                      Bad{"AutoplayNegative", {"--autoplay", "-3"}, "--autoplay wants a number of levels"},
+                      Bad{"SeedNegative", {"--autoplay", "3", "--seed", "-1"}, "--seed wants a whole number"},
+                      Bad{"SeedWithoutAutoplay", {"--seed", "7"}, "--seed only applies to --autoplay"},
+                      Bad{"AutoplayAndScript", {"--autoplay", "2", "--script", "s"}, "give one"},
+                      Bad{"AutoplayAndPlay", {"--autoplay", "2", "--play", "5"}, "takes no --play"},
+                      Bad{"LogEmpty", {"--log="}, "--log wants a value"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpExplainsEveryOption) {
     const std::string help = Options::helpText();

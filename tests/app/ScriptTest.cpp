@@ -60,6 +60,7 @@ TEST(Script, WindowsLineEndsAndEmptyScriptsAreFine) {
 }
 
 struct Bad {
+    const char* name;
     const char* text;
     int line;
     const char* messagePart;
@@ -76,19 +77,20 @@ TEST_P(ScriptRefused, NamesTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScriptRefused,
-                         ::testing::Values(Bad{"frames 1\njump 3\n", 2, "unknown command \"jump\""},
-                                           Bad{"frames\n", 1, "frames N"},
-                                           Bad{"frames -1\n", 1, "frames N"},
-                                           Bad{"frames 2.5\n", 1, "frames N"},
-                                           Bad{"frames 1 2\n", 1, "frames N"},
-                                           Bad{"\n\nwait soon\n", 3, "wait SECONDS"},
-                                           Bad{"tap 10\n", 1, "tap X Y"},
-                                           Bad{"tap 10 nan\n", 1, "tap X Y"},
-                                           Bad{"drag 1 2 3 4 0\n", 1, "drag X1 Y1 X2 Y2 N"},
-                                           Bad{"key\n", 1, "key NAME"},
-                                           Bad{"key Left Shift\n", 1, "key NAME"},
-                                           Bad{"dump   # no file\n", 1, "dump FILE"},
-                                           Bad{"quit now\n", 1, "quit"}));
+                         ::testing::Values(Bad{"UnknownCommand", "frames 1\njump 3\n", 2, "unknown command \"jump\""},
+                                           Bad{"FramesWithoutCount", "frames\n", 1, "frames N"},
+                                           Bad{"FramesNegative", "frames -1\n", 1, "frames N"},
+                                           Bad{"FramesFraction", "frames 2.5\n", 1, "frames N"},
+                                           Bad{"FramesTwoCounts", "frames 1 2\n", 1, "frames N"},
+                                           Bad{"WaitWord", "\n\nwait soon\n", 3, "wait SECONDS"},
+                                           Bad{"TapOneCoordinate", "tap 10\n", 1, "tap X Y"},
+                                           Bad{"TapNaN", "tap 10 nan\n", 1, "tap X Y"},
+                                           Bad{"DragNoFrames", "drag 1 2 3 4 0\n", 1, "drag X1 Y1 X2 Y2 N"},
+                                           Bad{"KeyWithoutName", "key\n", 1, "key NAME"},
+                                           Bad{"KeyTwoWords", "key Left Shift\n", 1, "key NAME"},
+                                           Bad{"DumpWithoutFile", "dump   # no file\n", 1, "dump FILE"},
+                                           Bad{"QuitWithWord", "quit now\n", 1, "quit"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace app

@@ -125,7 +125,7 @@ struct IntoItselfCase {
     const char* parentPath;  // "" is the template itself
 };
 
-class CloneIntoOwnSubtreeTest : public CloneTest, public ::testing::WithParamInterface<IntoItselfCase> {
+class CloneIntoOwnSubtree : public CloneTest, public ::testing::WithParamInterface<IntoItselfCase> {
 protected:
     static std::vector<std::string> shape(const SceneObject& root) {
         std::vector<std::string> paths;
@@ -140,7 +140,7 @@ protected:
     }
 };
 
-TEST_P(CloneIntoOwnSubtreeTest, CopiesTheTreeAsItWasBeforeTheCopy) {
+TEST_P(CloneIntoOwnSubtree, CopiesTheTreeAsItWas) {
     engine.createObject("leaf", body);
     const std::vector<std::string> before = shape(*tmpl);
     SceneObject* parent = *GetParam().parentPath ? tmpl->findChild(GetParam().parentPath) : tmpl;
@@ -151,7 +151,7 @@ TEST_P(CloneIntoOwnSubtreeTest, CopiesTheTreeAsItWasBeforeTheCopy) {
     EXPECT_EQ(copy.getComponent<Linker>()->inside.get(), copy.findChild("node"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Parents, CloneIntoOwnSubtreeTest,
+INSTANTIATE_TEST_SUITE_P(Parents, CloneIntoOwnSubtree,
                          ::testing::Values(IntoItselfCase{"UnderTheOriginal", ""},
                                            IntoItselfCase{"UnderAChild", "node"},
                                            IntoItselfCase{"UnderAGrandchild", "node/leaf"}),

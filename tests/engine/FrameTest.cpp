@@ -53,7 +53,7 @@ TEST_F(FrameTest, StepsRunInTheWrittenOrder) {
     engine.scenes().loadScene("Game");
     frames(1);
     log.clear();
-    MainThread::post([&] { log.push_back("posted"); });
+    MainThread::postUnowned([&] { log.push_back("posted"); });
     frames(1);
     EXPECT_THAT(log, ElementsAre("posted", "update", "routine", "tween", "lateUpdate", "endOfFrame"));
     EXPECT_EQ(backend.presentCount(), 2);
@@ -112,9 +112,9 @@ struct PressOrderCase {
     std::function<void(Engine&, std::function<void(Engine&)> makeTarget)> arrange;
 };
 
-class InputBeforeTheSceneSwapTest : public FrameTest, public ::testing::WithParamInterface<PressOrderCase> {
+class InputBeforeTheSceneSwap : public FrameTest, public ::testing::WithParamInterface<PressOrderCase> {
 protected:
-    InputBeforeTheSceneSwapTest() {
+    InputBeforeTheSceneSwap() {
         SceneObject& eye = engine.createObject("camera");
         eye.setPosition({0.f, 0.f, -10.f});
         engine.dontDestroyOnLoad(eye);
@@ -130,7 +130,7 @@ protected:
     Journal journal = makeJournal();
 };
 
-TEST_P(InputBeforeTheSceneSwapTest, APressFindsItsTargetStartedAndNeverTheLeavingScene) {
+TEST_P(InputBeforeTheSceneSwap, FindsTheNewScene) {
     const Vec3 oldAt = GetParam().leavingSceneUnderThePress ? Vec3{} : Vec3{3.f, 3.f, 0.f};
     engine.scenes().registerScene("Old", [this, oldAt](Engine& e) { target(e, journal, "old", oldAt); });
     engine.scenes().loadScene("Old");
@@ -176,9 +176,9 @@ void makeLater(Engine& e, std::function<void(Engine&)> make, bool inLateUpdate) 
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moments, InputBeforeTheSceneSwapTest,
+    Moments, InputBeforeTheSceneSwap,
     ::testing::Values(
-        PressOrderCase{"SceneLoadedInThePressFrame", true,
+        PressOrderCase{"LoadedInThePressFrame", true,
                        [](Engine& e, std::function<void(Engine&)> make) {
                            e.scenes().registerScene("New", std::move(make));
                            e.scenes().loadScene("New");
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Engine& e, std::function<void(Engine&)> make) { makeLater(e, std::move(make), false); }},
         PressOrderCase{"MadeInAPostedCallback", false,
                        [](Engine& e, std::function<void(Engine&)> make) {
-                           MainThread::post([&e, make] { make(e); });
+                           MainThread::postUnowned([&e, make] { make(e); });
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -219,7 +219,7 @@ struct TeardownCase {
 
 class TeardownCrashTest : public LifecycleTest, public ::testing::WithParamInterface<TeardownCase> {};
 
-TEST_P(TeardownCrashTest, HooksMayUseTheEngineWhileItShutsDown) {
+TEST_P(TeardownCrashTest, HooksMayUseTheEngine) {
     const TeardownCase& c = GetParam();
     auto ran = std::make_shared<bool>(false);
     {
@@ -274,9 +274,9 @@ struct DyingCase {
     std::function<Ref<Object>(Component& hook, const Journal&)> action;
 };
 
-class CreatingOnADyingObjectTest : public LifecycleTest, public ::testing::WithParamInterface<DyingCase> {};
+class MadeOnADyingObject : public LifecycleTest, public ::testing::WithParamInterface<DyingCase> {};
 
-TEST_P(CreatingOnADyingObjectTest, WhatTheHooksMakeOrMoveGoesWithTheDyingObject) {
+TEST_P(MadeOnADyingObject, GoesWithIt) {
     const DyingCase& c = GetParam();
     SceneObject& dying = engine.createObject("dying");
     SceneObject& kid = engine.createObject("kid", &dying);
@@ -299,7 +299,7 @@ TEST_P(CreatingOnADyingObjectTest, WhatTheHooksMakeOrMoveGoesWithTheDyingObject)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hooks, CreatingOnADyingObjectTest,
+    Hooks, MadeOnADyingObject,
     ::testing::Values(
         DyingCase{"AChildMadeInOnDestroy", false, false,
                   [](Component& self, const Journal& journal) -> Ref<Object> {
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SceneObject& made = self.engine().createObject("made", &self.sceneObject());
                       return made.addComponent<Probe>(journal, "made");
                   }},
-        DyingCase{"ComponentsAddedToTheDyingObjectInOnDisable", true, false,
+        DyingCase{"ComponentsAddedInOnDisable", true, false,
                   [](Component& self, const Journal& journal) -> Ref<Object> {
                       // Enough of them to make the object's list grow while it is walked.
                       Ref<Object> last;

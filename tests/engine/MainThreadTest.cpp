@@ -19,12 +19,12 @@ protected:
 
 TEST_F(MainThreadTest, RunsInPostingOrderAndRepostsWaitForTheNextDrain) {
     std::vector<int> order;
-    MainThread::post([&] { order.push_back(1); });
-    MainThread::post([&] {
+    MainThread::postUnowned([&] { order.push_back(1); });
+    MainThread::postUnowned([&] {
         order.push_back(2);
-        MainThread::post([&] { order.push_back(4); });
+        MainThread::postUnowned([&] { order.push_back(4); });
     });
-    MainThread::post([&] { order.push_back(3); });
+    MainThread::postUnowned([&] { order.push_back(3); });
 
     MainThread::drain();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
@@ -45,7 +45,7 @@ TEST_F(MainThreadTest, EveryPostFromOtherThreadsRunsOnceOnTheDrainingThread) {
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&] {
                 for (int i = 0; i < kPosts; ++i) {
-                    MainThread::post([&] {
+                    MainThread::postUnowned([&] {
                         ++runs;
                         if (std::this_thread::get_id() != mainId) {
                             ++elsewhere;
@@ -74,12 +74,12 @@ struct PostedCase {
     bool runs;
 };
 
-class CallbacksNotTiedToAnOwnerTest : public test::EngineFixture, public ::testing::WithParamInterface<PostedCase> {
+class CallbacksNotTiedToAnOwner : public test::EngineFixture, public ::testing::WithParamInterface<PostedCase> {
 protected:
     void SetUp() override { MainThread::drain(); }
 };
 
-TEST_P(CallbacksNotTiedToAnOwnerTest, AnOwnedCallbackRunsOnlyWhileItsOwnerLives) {
+TEST_P(CallbacksNotTiedToAnOwner, RunOnlyWhileItLives) {
     const PostedCase& c = GetParam();
     engine.scenes().registerScene("Menu", [](Engine& e) { e.createObject("menu").addComponent<test::Probe>(); });
     engine.scenes().registerScene("Game", [](Engine& e) { e.createObject("board"); });
@@ -97,7 +97,7 @@ TEST_P(CallbacksNotTiedToAnOwnerTest, AnOwnedCallbackRunsOnlyWhileItsOwnerLives)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Owners, CallbacksNotTiedToAnOwnerTest,
+    Owners, CallbacksNotTiedToAnOwner,
     ::testing::Values(PostedCase{"OwnerAlive", [](Engine&, SceneObject&) {}, true},
                       PostedCase{"OwnerDestroyed",
                                  [](Engine& e, SceneObject& owner) { e.destroyImmediate(owner); },
@@ -118,7 +118,7 @@ TEST_F(MainThreadTest, CallbacksNotTiedToAnOwnerNothingPostedUnderOneEngineRunsI
         Resources resources{""};
         Engine first(backend, prefs, resources);
         first.runFrame();
-        MainThread::post([&ran] { ran = true; });
+        MainThread::postUnowned([&ran] { ran = true; });
     }
     NullBackend backend;
     Preferences prefs;

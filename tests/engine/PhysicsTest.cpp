@@ -43,6 +43,7 @@ protected:
 
 // Screen and world through an orthographic camera of size 8 at (0, 0, -10).
 struct ProjectionCase {
+    const char* name;
     Vec3 world;
     Vec3 screen;
 };
@@ -56,10 +57,11 @@ TEST_P(ProjectionTest, ScreenAndWorldMapBothWays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ProjectionTest,
-                         ::testing::Values(ProjectionCase{{0.f, 0.f, 0.f}, {240.f, 400.f, 10.f}},
-                                           ProjectionCase{{-4.8f, -8.f, 0.f}, {0.f, 0.f, 10.f}},
-                                           ProjectionCase{{4.8f, 8.f, -10.f}, {480.f, 800.f, 0.f}},
-                                           ProjectionCase{{1.f, -2.f, 5.f}, {290.f, 300.f, 15.f}}));
+                         ::testing::Values(ProjectionCase{"Centre", {0.f, 0.f, 0.f}, {240.f, 400.f, 10.f}},
+                                           ProjectionCase{"BottomLeft", {-4.8f, -8.f, 0.f}, {0.f, 0.f, 10.f}},
+                                           ProjectionCase{"TopRightNear", {4.8f, 8.f, -10.f}, {480.f, 800.f, 0.f}},
+                                           ProjectionCase{"Inside", {1.f, -2.f, 5.f}, {290.f, 300.f, 15.f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, RaycastAllReturnsEveryColliderUnderThePointNearestFirst) {
     circle("far", {0.f, 0.f, 2.f}, 1.f);

@@ -182,9 +182,9 @@ struct OverlapCase {
     std::map<std::string, float> shown;    // "x" and "y": the host's local position
 };
 
-class TweensCancellingEachOtherTest : public TweenTest, public ::testing::WithParamInterface<OverlapCase> {};
+class TweenOverlap : public TweenTest, public ::testing::WithParamInterface<OverlapCase> {};
 
-TEST_P(TweensCancellingEachOtherTest, OnlyATweenDrivingTheSameThingIsReplacedAndNoCompletionIsLost) {
+TEST_P(TweenOverlap, ReplacesOnlyWhatDrivesTheSameThing) {
     const OverlapCase& c = GetParam();
     Overlap run{engine.tweens(), host, {}, {}};
     c.first(run);
@@ -204,14 +204,14 @@ const TweenSettings kLong(0.5f, Clock::Scaled);
 const TweenSettings kShort(0.2f, Clock::Scaled);
 
 INSTANTIATE_TEST_SUITE_P(
-    Pairs, TweensCancellingEachOtherTest,
+    Pairs, TweenOverlap,
     ::testing::Values(
-        OverlapCase{"ValueTweensWithDifferentHandlersRunSideBySide",
+        OverlapCase{"ValuesSideBySide",
                     [](Overlap& o) { o.tweens().value(o.host(), 0.f, 1.f, kLong, o.show("alpha"), o.finish("a")); },
                     [](Overlap& o) { o.tweens().value(o.host(), 0.f, 2.f, kShort, o.show("scale"), o.finish("b")); },
                     {"b", "a"},
                     {{"alpha", 1.f}, {"scale", 2.f}}},
-        OverlapCase{"AValueTweenOnTheSameChannelTakesOverAndCarriesTheCompletion",
+        OverlapCase{"SameChannelTakesOver",
                     [](Overlap& o) {
                         o.tweens().value(o.host(), 0.f, 1.f, TweenSettings(kLong).inChannel("alpha"), o.show("alpha"),
                                          o.finish("a"));
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"a", "b"},
                     {{"alpha", 3.f}}},
-        OverlapCase{"ColourTweensOnDifferentChannelsRunSideBySide",
+        OverlapCase{"ColoursSideBySide",
                     [](Overlap& o) {
                         o.tweens().color(o.host(), Color{}, Color{0.25f, 0.f, 0.f, 1.f},
                                          TweenSettings(kLong).inChannel("sprite"), o.showRed("sprite"), o.finish("a"));
@@ -233,12 +233,12 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"b", "a"},
                     {{"sprite", 0.25f}, {"text", 0.75f}}},
-        OverlapCase{"MovesAlongDifferentAxesRunSideBySide",
+        OverlapCase{"OtherAxesSideBySide",
                     [](Overlap& o) { o.tweens().moveLocal(o.host(), MoveTarget::alongX(4.f), kLong, o.finish("a")); },
                     [](Overlap& o) { o.tweens().moveLocal(o.host(), MoveTarget::alongY(5.f), kShort, o.finish("b")); },
                     {"b", "a"},
                     {{"x", 4.f}, {"y", 5.f}}},
-        OverlapCase{"AMoveOnTheSameAxisTakesOverAndCarriesTheCompletion",
+        OverlapCase{"SameAxisTakesOver",
                     [](Overlap& o) { o.tweens().moveLocal(o.host(), MoveTarget::alongX(4.f), kLong, o.finish("a")); },
                     [](Overlap& o) {
                         o.tweens().moveLocal(o.host(), MoveTarget::to({6.f, 7.f, 0.f}), kShort, o.finish("b"));
@@ -262,7 +262,7 @@ TEST_F(TweenTest, StoppingTheTweenThatTookOverDropsTheCompletionItCarries) {
 // A tween's callbacks that act on a component of another object than the host.
 struct Fader : Component {
     void fade(SceneObject& host, float seconds) {
-        tweens().value(host, 0.f, 1.f, TweenSettings(seconds, Clock::Scaled).ownedBy(*this).inChannel("alpha"),
+        tweens().value(host, 0.f, 1.f, TweenSettings(seconds, Clock::Scaled).inChannel("alpha"),
                        [this](float v) { last = v; ++*steps; }, [this] { done->push_back(name()); });
     }
     float last = 0.f;
@@ -284,7 +284,29 @@ TEST_F(TweenTest, CallbacksNotTiedToTheirOwnerEndWithTheOwnersDestruction) {
     EXPECT_EQ(engine.tweens().count(), 0u);
 }
 
-TEST_F(TweenTest, CallbacksNotTiedToTheirOwnerACarriedCompletionOfADestroyedOwnerIsDropped) {
+// Once the tween ran on into freed memory unless its starter wrote that it owned it.
+TEST_F(TweenTest, UseAfterFreeOfAComponentDestroyedWhileItsTweenOnAnotherObjectRuns) {
+    auto& fader = engine.createObject("fader").addComponent<Fader>();
+    const auto steps = fader.steps;
+    fader.fade(host, 1.f);
+    frames(2);
+    engine.destroy(fader.sceneObject());  // at the end of the next frame, after its step
+    frames(10);
+    EXPECT_EQ(*steps, 3);
+    EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+TEST_F(TweenTest, AnUnownedTweenOutlivesTheComponentThatStartedIt) {
+    auto& starter = engine.createObject("starter").addComponent<Fader>();
+    auto steps = std::make_shared<int>(0);
+    starter.tweens().value(host, 0.f, 1.f, TweenSettings(0.5f, Clock::Scaled).unowned(), [steps](float) { ++*steps; });
+    frames(2);
+    engine.destroy(starter.sceneObject());
+    frames(60);
+    EXPECT_EQ(*steps, 30);
+}
+
+TEST_F(TweenTest, CallbacksNotTiedToTheirOwnerACarriedCompletionOfAGoneOwnerIsDropped) {
     auto& gone = engine.createObject("gone").addComponent<Fader>();
     auto& stays = engine.createObject("stays").addComponent<Fader>();
     stays.done = gone.done;

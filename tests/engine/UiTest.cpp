@@ -210,9 +210,9 @@ struct ListenerCase {
     std::function<void(Engine&, Button&, std::vector<std::string>& heard)> listen;
 };
 
-class ClickListenersAfterTheirButtonIsGoneTest : public UiTest, public ::testing::WithParamInterface<ListenerCase> {};
+class ClickListenersGone : public UiTest, public ::testing::WithParamInterface<ListenerCase> {};
 
-TEST_P(ClickListenersAfterTheirButtonIsGoneTest, OnlyTheListenersStillThereRunAndNoneAfterTheButtonWent) {
+TEST_P(ClickListenersGone, OnlyTheRemainingOnesRun) {
     SceneObject& object = widget("btnNext", {240.f, 400.f}, {100.f, 50.f});
     object.addComponent<Image>();
     Button& b = object.addComponent<Button>();
@@ -223,9 +223,9 @@ TEST_P(ClickListenersAfterTheirButtonIsGoneTest, OnlyTheListenersStillThereRunAn
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Listeners, ClickListenersAfterTheirButtonIsGoneTest,
+    Listeners, ClickListenersGone,
     ::testing::Values(
-        ListenerCase{"TheFirstDestroysTheButtonsObject",
+        ListenerCase{"FirstDestroysTheButton",
                      [](Engine& e, Button& b, std::vector<std::string>& heard) {
                          b.onClick().addListener([&e, &heard](Button& sender) {
                              heard.push_back("first");
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                          });
                          b.onClick().addListener([&heard](Button&) { heard.push_back("second"); });
                      }},
-        ListenerCase{"TheFirstRemovesALaterOne",
+        ListenerCase{"FirstRemovesALaterOne",
                      [](Engine&, Button& b, std::vector<std::string>& heard) {
                          auto second = std::make_shared<Event<Button&>::ListenerId>(0);
                          b.onClick().addListener([&heard, second](Button& sender) {
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                          });
                          *second = b.onClick().addListener([&heard](Button&) { heard.push_back("second"); });
                      }},
-        ListenerCase{"TheFirstDestroysALaterListenersOwner",
+        ListenerCase{"FirstDestroysALaterOwner",
                      [](Engine& e, Button& b, std::vector<std::string>& heard) {
                          SceneObject& panel = e.createObject("panel");
                          b.onClick().addListener([&e, &heard, gone = Ref<SceneObject>(panel)](Button&) {

@@ -255,7 +255,7 @@ class PageRelease : public ::testing::TestWithParam<ReleaseCase> {};
 // The pages follow the finger at 2/3 of its speed at 60 frames a second, so
 // the finger travels 1.5 times the page's shift. A slow drag ends weak, a
 // quick one strong.
-TEST_P(PageRelease, TurnsOrReturnsByWhereThePageWasLeft) {
+TEST_P(PageRelease, TurnsOrReturnsByPosition) {
     const ReleaseCase& c = GetParam();
     GameHarness game;
     openLevelSelect(game);

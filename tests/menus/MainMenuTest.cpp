@@ -56,7 +56,7 @@ struct StartCase {
 
 class MainMenuStart : public ::testing::TestWithParam<StartCase> {};
 
-TEST_P(MainMenuStart, ShowsTheStoredSwitchesAndPlaysMusicOnlyWhenAllowed) {
+TEST_P(MainMenuStart, ShowsSwitchesPlaysMusicIfAllowed) {
     const StartCase& c = GetParam();
     GameHarness game;
     if (c.sound) game.prefs().setInt("sound", *c.sound);

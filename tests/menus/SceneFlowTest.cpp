@@ -31,7 +31,7 @@ struct SceneCase {
 
 class EveryMainScene : public ::testing::TestWithParam<SceneCase> {};
 
-TEST_P(EveryMainScene, RevealsFromOpaqueBlackThenLeavesThroughItsButtonUnderACover) {
+TEST_P(EveryMainScene, RevealsThenLeavesUnderACover) {
     GameHarness game;
     game.open(GetParam().scene);
     ASSERT_TRUE(maskShown(game));

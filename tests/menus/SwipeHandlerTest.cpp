@@ -68,7 +68,7 @@ struct ForceCase {
 
 class ReleaseForce : public Swipe, public ::testing::WithParamInterface<ForceCase> {};
 
-TEST_P(ReleaseForce, IsTheFrameWeightedLengthOverTheDuration) {
+TEST_P(ReleaseForce, IsFrameWeightedLengthOverTime) {
     const ForceCase& c = GetParam();
     const engine::Vec2 start{c.dx < 0.f ? 400.f : 80.f, kRowY};
     const engine::Vec2 end{start.x + c.dx, kRowY};

@@ -61,7 +61,7 @@ struct InterstitialCase {
 
 class SeventhCall : public ::testing::TestWithParam<InterstitialCase> {};
 
-TEST_P(SeventhCall, OnlyTheSeventhCallTriesAnAdAndTheCounterStartsAgain) {
+TEST_P(SeventhCall, TriesAnAdAndStartsTheCountAgain) {
     GameHarness game("Android", GetParam().settings);
     game.open("MainMenu");
     game.wait(1.1);

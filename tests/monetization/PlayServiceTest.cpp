@@ -28,7 +28,7 @@ TEST(PlayService, AFreshInstallCreatesTheOptOutAndAsksForNothing) {
     EXPECT_FALSE(game.device().gameServices().isAuthenticated());
 }
 
-TEST(PlayService, AnOptedInPlayerIsActivatedAfterASecondAndAskedToSignInHalfASecondLater) {
+TEST(PlayService, AnOptedInPlayerIsActivatedAfterASecondAndSignsInHalfASecondLater) {
     GameHarness game;
     game.prefs().setInt("rankCheck", 1);
     game.open("MainMenu");

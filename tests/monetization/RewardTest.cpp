@@ -30,7 +30,7 @@ struct RewardCase {
 
 class Reward : public ::testing::TestWithParam<RewardCase> {};
 
-TEST_P(Reward, AWatchedVideoGrantsThreeHintsThroughTheHintPanel) {
+TEST_P(Reward, AWatchedVideoGrantsThreeHints) {
     GameHarness game("Android", GetParam().settings);
     openGame(game);
     ASSERT_EQ(GameData::getInstance().tipRemain, 3);

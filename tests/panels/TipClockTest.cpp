@@ -30,6 +30,7 @@ TEST(TipClock, TheDeviceClockCountsLocalSecondsFromTheYearOne) {
 }
 
 struct ParseCase {
+    const char* name;
     const char* stored;
     std::optional<std::int64_t> reading;
 };
@@ -42,11 +43,21 @@ TEST_P(StoredStart, OnlyPlainDecimalDigitsAreAReading) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StoredStart,
-    ::testing::Values(ParseCase{"0", 0}, ParseCase{"63929390400", 63929390400}, ParseCase{"007", 7},
-                      ParseCase{"9223372036854775807", 9223372036854775807}, ParseCase{"9223372036854775808", {}},
-                      ParseCase{"", {}}, ParseCase{"-5", {}}, ParseCase{"+5", {}}, ParseCase{" 5", {}},
-                      ParseCase{"5 ", {}}, ParseCase{"5x", {}}, ParseCase{"1e5", {}}, ParseCase{"3.5", {}},
-                      ParseCase{"٣", {}}));
+    ::testing::Values(ParseCase{"Zero", "0", 0},
+                      ParseCase{"Reading", "63929390400", 63929390400},
+                      ParseCase{"LeadingZeros", "007", 7},
+                      ParseCase{"Largest", "9223372036854775807", 9223372036854775807},
+                      ParseCase{"TooLarge", "9223372036854775808", {}},
+                      ParseCase{"Empty", "", {}},
+                      ParseCase{"Minus", "-5", {}},
+                      ParseCase{"Plus", "+5", {}},
+                      ParseCase{"LeadingSpace", " 5", {}},
+                      ParseCase{"TrailingSpace", "5 ", {}},
+                      ParseCase{"TrailingLetter", "5x", {}},
+                      ParseCase{"Exponent", "1e5", {}},
+                      ParseCase{"Fraction", "3.5", {}},
+                      ParseCase{"ArabicDigit", "٣", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace onestroke

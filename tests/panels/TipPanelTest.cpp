@@ -257,7 +257,7 @@ TEST_F(TipPanelFlow, ASecondYesWhileThePanelSlidesOutSpendsNoSecondHint) {
     EXPECT_EQ(GameData::getInstance().tipRemain, 2);
     EXPECT_EQ(game.prefs().getInt("tipRemain"), 2);
     // Each move is numbered once.
-    EXPECT_EQ(game.find("node_1")->findChild("Canvas/lb_tip")->getComponent<engine::Text>()->text(), "1,5");
+    EXPECT_EQ(game.find("node_5")->findChild("Canvas/lb_tip")->getComponent<engine::Text>()->text(), "1,7");
 }
 
 TEST_F(TipPanelFlow, TheBoardTakesNoStrokeWhileThePanelIsOpen) {
@@ -338,10 +338,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1 2 3 1: the end is the start, which has its number already.
         LabelCase{0, {{"1", "1"}, {"2", "2"}, {"3", "3"}}},
-        // 1 2 4 6 1 3 5 6: eight entries, seven numbers.
-        LabelCase{5, {{"1", "1,5"}, {"2", "2"}, {"4", "3"}, {"6", "4"}, {"3", "6"}, {"5", "7"}}},
-        // 3 4 1 6 4 2 7 4 5: node 4 is left three times, node 5 only ends it.
-        LabelCase{8, {{"3", "1"}, {"4", "2,5,8"}, {"1", "3"}, {"6", "4"}, {"2", "6"}, {"7", "7"}}}),
+        // 5 2 1 3 6 4 5 6: eight entries, seven numbers.
+        LabelCase{5, {{"5", "1,7"}, {"2", "2"}, {"1", "3"}, {"3", "4"}, {"6", "5"}, {"4", "6"}}},
+        // 5 6 1 3 8 10 6 2 4 9 11 6 7: node 6 is left three times, node 7 only ends it.
+        LabelCase{36,
+                  {{"5", "1"}, {"6", "2,7,12"}, {"1", "3"}, {"3", "4"}, {"8", "5"}, {"10", "6"}, {"2", "8"},
+                   {"4", "9"}, {"9", "10"}, {"11", "11"}}}),
     [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 struct KeyCase {
@@ -388,10 +390,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, DeveloperKeys,
                                            KeyCase{"ZeroIsOffAsShipped", false, 3, {"0"}, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class BadStoredStart : public TipPanelFlow, public ::testing::WithParamInterface<std::string> {};
+struct BadStart {
+    const char* name;
+    const char* stored;
+};
+
+class BadStoredStart : public TipPanelFlow, public ::testing::WithParamInterface<BadStart> {};
 
 TEST_P(BadStoredStart, CountsAsNoClockAndTheNextHintRewritesIt) {
-    store(3, GetParam());
+    store(3, GetParam().stored);
     openLevel(0);
     spendHint();
     EXPECT_EQ(game.prefs().getString("tipStart"), kReading);
@@ -399,8 +406,8 @@ TEST_P(BadStoredStart, CountsAsNoClockAndTheNextHintRewritesIt) {
     EXPECT_EQ(game.prefs().getInt("tipRemain"), 2);
 }
 
-TEST_P(BadStoredStart, WithNoneLeftItRefillsAtTheNextCheckWithOneWarning) {
-    store(0, GetParam());
+TEST_P(BadStoredStart, RefillsAtTheNextCheckWithOneWarning) {
+    store(0, GetParam().stored);
     engine::Log::Capture log;
     openLevel(0);
     oneCheck();
@@ -413,12 +420,12 @@ TEST_P(BadStoredStart, WithNoneLeftItRefillsAtTheNextCheckWithOneWarning) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, BadStoredStart,
-                         ::testing::Values("", "abc", "-5", "+12", " 12", "12 ", "12x", "1e5", "3.5",
-                                           "99999999999999999999"),
-                         [](const auto& info) {
-                             std::string name = "value" + std::to_string(info.index);
-                             return name;
-                         });
+                         ::testing::Values(BadStart{"Empty", ""}, BadStart{"Word", "abc"}, BadStart{"Minus", "-5"},
+                                           BadStart{"Plus", "+12"}, BadStart{"LeadingSpace", " 12"},
+                                           BadStart{"TrailingSpace", "12 "}, BadStart{"TrailingLetter", "12x"},
+                                           BadStart{"Exponent", "1e5"}, BadStart{"Fraction", "3.5"},
+                                           BadStart{"TooLarge", "99999999999999999999"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TipPanelTest, CaptionsAreLocalizedAndTheDumpShowsTheFlags) {
     openLevel(0);

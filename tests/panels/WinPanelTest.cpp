@@ -83,7 +83,7 @@ TEST_P(StarPictures, OnlyThePictureOfTheStarCountShowsWithThatManyGoldStars) {
     EXPECT_EQ(shownShapes, 3);  // the stars not earned show dim
 }
 
-INSTANTIATE_TEST_SUITE_P(Stars, StarPictures, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Stars, StarPictures, ::testing::Values(0, 1, 2, 3), ::testing::PrintToStringParamName());
 
 TEST_F(WinPanelTest, RequestsWhileASlideRunsAreDroppedWhateverTheirStarCount) {
     openLevel(0);

@@ -30,6 +30,7 @@ TEST(Settings, ReadsEachTypeFromTheFile) {
 }
 
 struct Assignment {
+    const char* name;
     const char* text;
     bool accepted;
     const char* messagePart;  // for refusals
@@ -52,16 +53,21 @@ TEST_P(SettingsAssign, TakesValuesOfTheKeysOwnTypeOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsAssign,
-    ::testing::Values(Assignment{"platform=WindowsPhone8", true, ""}, Assignment{"platform=", true, ""},
-                      Assignment{"platform=a=b", true, ""}, Assignment{"adEvery=-3", true, ""},
-                      Assignment{"delay=2", true, ""}, Assignment{"signIn=false", true, ""},
-                      Assignment{"nosuch=1", false, "no setting \"nosuch\""},
-                      Assignment{"adEvery=seven", false, "whole number"},
-                      Assignment{"adEvery=7.5", false, "whole number"},
-                      Assignment{"adEvery=99999999999", false, "whole number"},
-                      Assignment{"delay=soon", false, "a number"},
-                      Assignment{"signIn=yes", false, "true or false"},
-                      Assignment{"platform", false, "key=value"}, Assignment{"=Android", false, "key=value"}));
+    ::testing::Values(Assignment{"OtherPlatform", "platform=WindowsPhone8", true, ""},
+                      Assignment{"EmptyText", "platform=", true, ""},
+                      Assignment{"TextWithEquals", "platform=a=b", true, ""},
+                      Assignment{"NegativeInt", "adEvery=-3", true, ""},
+                      Assignment{"IntForNumber", "delay=2", true, ""},
+                      Assignment{"Bool", "signIn=false", true, ""},
+                      Assignment{"UnknownKey", "nosuch=1", false, "no setting \"nosuch\""},
+                      Assignment{"IntWord", "adEvery=seven", false, "whole number"},
+                      Assignment{"IntFraction", "adEvery=7.5", false, "whole number"},
+                      Assignment{"IntTooLarge", "adEvery=99999999999", false, "whole number"},
+                      Assignment{"NumberWord", "delay=soon", false, "a number"},
+                      Assignment{"BoolWord", "signIn=yes", false, "true or false"},
+                      Assignment{"NoEquals", "platform", false, "key=value"},
+                      Assignment{"NoKey", "=Android", false, "key=value"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, AssignedValuesAreWhatTheGameReads) {
     Settings s = loaded();

@@ -35,7 +35,7 @@ struct BuildCase {
 
 class BoardBuild : public ::testing::TestWithParam<BuildCase> {};
 
-TEST_P(BoardBuild, MakesTheNodesLinksAnswerAndBounds) {
+TEST_P(BoardBuild, MakesNodesLinksAnswerAndBounds) {
     const BuildCase& c = GetParam();
     PuzzleGame puzzle({c.line});
     puzzle.openLevel(0);

@@ -29,10 +29,14 @@ Snake snake(int links) {
     for (int i = 0; i <= links; ++i) {
         const int row = i / 6;
         const int column = row % 2 == 0 ? i % 6 : 5 - i % 6;
-        nodes += (i ? "," : "") + std::string("[") + std::to_string(i + 1) + "," + std::to_string(40 + 70 * column) +
-                 "," + std::to_string(40 + 70 * row) + "]";
-        if (i) joins += (i > 1 ? "," : "") + std::string("[") + std::to_string(i) + "," + std::to_string(i + 1) + "]";
-        answer += (i ? "," : "") + std::to_string(i + 1);
+        // Appended piece by piece: g++ 12 at -O3 warns falsely on "," + a temporary.
+        if (i) nodes += ",";
+        nodes.append("[").append(std::to_string(i + 1)).append(",").append(std::to_string(40 + 70 * column));
+        nodes.append(",").append(std::to_string(40 + 70 * row)).append("]");
+        if (i > 1) joins += ",";
+        if (i) joins.append("[").append(std::to_string(i)).append(",").append(std::to_string(i + 1)).append("]");
+        if (i) answer += ",";
+        answer += std::to_string(i + 1);
         s.path.push_back(std::to_string(i + 1));
     }
     s.line = "[[" + nodes + "],[" + joins + "],[" + answer + "]]";

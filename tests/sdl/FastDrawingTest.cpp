@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,61 @@ TEST_F(FastDrawingTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
     frames.push_back(cleared);
     frames.push_back(base);
     expectSame(frames, 480, 800);
+}
+
+// Play changes a few items a frame, anywhere in the list: a line that
+// follows the finger under the nodes, a node that lights up, a clock's
+// text, items that come and go. Each frame the fast way paints only where
+// they were and are; each must still be the reference's whole frame.
+DrawList changed(DrawList list, std::mt19937& random) {
+    auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    auto unit = [&] { return std::uniform_real_distribution<float>(0.f, 1.f)(random); };
+    const int changes = pick(0, 4);
+    for (int c = 0; c < changes && !list.items.empty(); ++c) {
+        const auto at = static_cast<std::size_t>(pick(0, static_cast<int>(list.items.size()) - 1));
+        DrawItem& item = list.items[at];
+        switch (pick(0, 6)) {
+            case 0:
+                item.rect.x += static_cast<float>(pick(-9, 9));
+                item.rect.y += static_cast<float>(pick(-9, 9));
+                item.pivot = item.rect.center();
+                break;
+            case 1: item.color = {unit(), unit(), unit(), pick(0, 3) == 0 ? unit() : 1.f}; break;
+            case 2:
+                item.rotation += static_cast<float>(pick(-40, 40));
+                item.pivot = {item.rect.x, item.rect.y + item.rect.h / 2};  // turned about one end, as a line is
+                break;
+            case 3: item.rect.w = std::max(2.f, item.rect.w + static_cast<float>(pick(-12, 12))); break;
+            case 4:
+                if (item.kind == DrawItem::Kind::Text) item.text = std::to_string(pick(0, 999)) + " s";
+                else item.color.a = 0.f;
+                break;
+            case 5: list.items.erase(list.items.begin() + static_cast<std::ptrdiff_t>(at)); break;
+            case 6: {
+                const float x = static_cast<float>(pick(-30, 470)), y = static_cast<float>(pick(-30, 790));
+                DrawItem added = pick(0, 2) == 0
+                                     ? text(std::to_string(pick(1, 260)), {x, y, 60.f, 30.f}, pick(12, 30), {1.f, 1.f, 1.f, 1.f},
+                                            engine::TextAlign::Center)
+                                     : shape(static_cast<ShapeKind>(pick(0, 7)), 0.3f, {x, y, static_cast<float>(pick(4, 120)), static_cast<float>(pick(4, 40))},
+                                             {unit(), unit(), unit(), pick(0, 1) ? 1.f : unit()}, pick(0, 2) == 0 ? static_cast<float>(pick(-180, 180)) : 0.f);
+                list.items.insert(list.items.begin() + static_cast<std::ptrdiff_t>(at), added);
+                break;
+            }
+        }
+    }
+    return list;
+}
+
+std::vector<DrawList> play(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    std::vector<DrawList> frames{scene()};
+    while (static_cast<int>(frames.size()) < count) frames.push_back(changed(frames.back(), random));
+    return frames;
+}
+
+TEST_F(FastDrawingTest, PartialRepaintsOfRandomChangesDrawTheReferencePixels) {
+    expectSame(play(18, 60), 480, 800);
+    expectSame(play(7, 30), 700, 900);
 }
 
 }  // namespace

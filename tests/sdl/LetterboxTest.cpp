@@ -6,6 +6,7 @@ namespace sdl {
 namespace {
 
 struct FitCase {
+    const char* name;
     int width, height;
     float scale;
     PixelRect viewport;
@@ -21,11 +22,12 @@ TEST_P(LetterboxFit, CentresTheCanvasAtTheLargestUniformScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LetterboxFit,
-                         ::testing::Values(FitCase{480, 800, 1.f, {0, 0, 480, 800}},
-                                           FitCase{960, 1600, 2.f, {0, 0, 960, 1600}},    // HiDPI
-                                           FitCase{1000, 800, 1.f, {260, 0, 480, 800}},   // bars left and right
-                                           FitCase{480, 1000, 1.f, {0, 100, 480, 800}},   // bars above and below
-                                           FitCase{240, 800, 0.5f, {0, 200, 240, 400}}));
+                         ::testing::Values(FitCase{"Canvas", 480, 800, 1.f, {0, 0, 480, 800}},
+                                           FitCase{"HiDpi", 960, 1600, 2.f, {0, 0, 960, 1600}},
+                                           FitCase{"Wide", 1000, 800, 1.f, {260, 0, 480, 800}},  // bars left and right
+                                           FitCase{"Tall", 480, 1000, 1.f, {0, 100, 480, 800}},  // bars above and below
+                                           FitCase{"Half", 240, 800, 0.5f, {0, 200, 240, 400}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Letterbox, CanvasYUpBecomesOutputYDown) {
     const Letterbox box(480, 800);

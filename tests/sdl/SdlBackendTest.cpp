@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
@@ -62,8 +63,9 @@ protected:
         fs::remove_all(dir);
     }
 
-    void open(int width, int height, bool muted = true) {
+    void open(int width, int height, bool muted = true, bool pauseWhenAway = false) {
         BackendOptions options;
+        options.pauseWhenAway = pauseWhenAway;
         options.window.width = width;
         options.window.height = height;
         options.muted = muted;
@@ -221,6 +223,37 @@ TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
     const engine::VoiceId c = backend->play(beep, true, 1.f);
     backend->stop(a);
     EXPECT_TRUE(backend->isPlaying(c));
+}
+
+// The tab going into the background: every sound holds where it is, and the
+// clock the engine reads stands still until the tab is back.
+TEST_F(SdlBackendTest, AwayTheSoundsHoldAndTheClockStandsStill) {
+    open(480, 800, false, true);
+    ASSERT_TRUE(backend->audio().deviceOpen());
+    const engine::ClipId beep = backend->loadClip("sound/beep");
+    const engine::VoiceId music = backend->play(beep, true, 1.f);
+    backend->play(beep, true, 1.f);
+    ASSERT_FALSE(backend->paused());
+    EXPECT_EQ(Mix_Paused(-1), 0);
+
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    ASSERT_EQ(SDL_PushEvent(&hidden), 1);
+    EXPECT_TRUE(backend->paused());
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    const double before = backend->wallSeconds();
+    SDL_Delay(60);
+    EXPECT_NEAR(backend->wallSeconds(), before, 0.005);
+
+    SDL_Event shown = hidden;
+    shown.window.event = SDL_WINDOWEVENT_SHOWN;
+    ASSERT_EQ(SDL_PushEvent(&shown), 1);
+    EXPECT_FALSE(backend->paused());
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(backend->isPlaying(music));
+    SDL_Delay(20);
+    EXPECT_GT(backend->wallSeconds(), before + 0.015);
 }
 
 TEST_F(SdlBackendTest, MutedRunsOpenNoDeviceYetVoicesPlayTheirClipsLength) {

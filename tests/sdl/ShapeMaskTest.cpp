@@ -12,7 +12,7 @@ struct Probe {
     float param;
     int x, y;      // in a 64 x 64 mask
     bool covered;  // fully covered (255) or empty (0)
-    const char* where;
+    const char* name;  // where it probes
 };
 
 class ShapeMaskProbe : public ::testing::TestWithParam<Probe> {};
@@ -20,27 +20,28 @@ class ShapeMaskProbe : public ::testing::TestWithParam<Probe> {};
 TEST_P(ShapeMaskProbe, CoversWhatTheShapeCovers) {
     const Probe& p = GetParam();
     const ShapeMask mask = ShapeMask::render(p.kind, p.param, 64, 64);
-    EXPECT_EQ(mask.at(p.x, p.y), p.covered ? 255 : 0) << p.where;
+    EXPECT_EQ(mask.at(p.x, p.y), p.covered ? 255 : 0) << p.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeMaskProbe,
-    ::testing::Values(Probe{ShapeKind::Rect, 0.f, 0, 0, true, "rect corner"},
-                      Probe{ShapeKind::RoundedRect, 0.5f, 0, 0, false, "rounded corner"},
-                      Probe{ShapeKind::RoundedRect, 0.5f, 32, 0, true, "rounded edge middle"},
-                      Probe{ShapeKind::Circle, 0.f, 32, 32, true, "circle centre"},
-                      Probe{ShapeKind::Circle, 0.f, 2, 2, false, "circle corner"},
-                      Probe{ShapeKind::Ring, 0.2f, 32, 32, false, "ring hole"},
-                      Probe{ShapeKind::Ring, 0.2f, 32, 2, true, "ring band"},
-                      Probe{ShapeKind::Bar, 0.f, 0, 0, false, "capsule corner"},
-                      Probe{ShapeKind::Star, 0.f, 32, 36, true, "star body"},
-                      Probe{ShapeKind::Star, 0.f, 32, 60, false, "star, between the legs"},
-                      Probe{ShapeKind::Star, 0.f, 32, 8, true, "star, top point"},
-                      Probe{ShapeKind::Padlock, 0.f, 10, 55, true, "padlock body"},
-                      Probe{ShapeKind::Padlock, 0.f, 32, 16, false, "padlock, inside the shackle"},
-                      Probe{ShapeKind::Padlock, 0.f, 2, 2, false, "padlock, beside the shackle"},
-                      Probe{ShapeKind::Check, 0.f, 25, 50, true, "check, at the bend"},
-                      Probe{ShapeKind::Check, 0.f, 5, 5, false, "check, upper left"}));
+    ::testing::Values(Probe{ShapeKind::Rect, 0.f, 0, 0, true, "RectCorner"},
+                      Probe{ShapeKind::RoundedRect, 0.5f, 0, 0, false, "RoundedCorner"},
+                      Probe{ShapeKind::RoundedRect, 0.5f, 32, 0, true, "RoundedEdgeMiddle"},
+                      Probe{ShapeKind::Circle, 0.f, 32, 32, true, "CircleCentre"},
+                      Probe{ShapeKind::Circle, 0.f, 2, 2, false, "CircleCorner"},
+                      Probe{ShapeKind::Ring, 0.2f, 32, 32, false, "RingHole"},
+                      Probe{ShapeKind::Ring, 0.2f, 32, 2, true, "RingBand"},
+                      Probe{ShapeKind::Bar, 0.f, 0, 0, false, "CapsuleCorner"},
+                      Probe{ShapeKind::Star, 0.f, 32, 36, true, "StarBody"},
+                      Probe{ShapeKind::Star, 0.f, 32, 60, false, "StarBetweenTheLegs"},
+                      Probe{ShapeKind::Star, 0.f, 32, 8, true, "StarTopPoint"},
+                      Probe{ShapeKind::Padlock, 0.f, 10, 55, true, "PadlockBody"},
+                      Probe{ShapeKind::Padlock, 0.f, 32, 16, false, "PadlockInsideTheShackle"},
+                      Probe{ShapeKind::Padlock, 0.f, 2, 2, false, "PadlockBesideTheShackle"},
+                      Probe{ShapeKind::Check, 0.f, 25, 50, true, "CheckAtTheBend"},
+                      Probe{ShapeKind::Check, 0.f, 5, 5, false, "CheckUpperLeft"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShapeMask, EdgesAreAntiAliased) {
     // A circle's outline passes through pixels; some must be partly covered.

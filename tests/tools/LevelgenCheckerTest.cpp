@@ -1,23 +1,13 @@
+#include "CaseName.h"
 #include "LevelChecker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace levelgen {
 namespace {
-
-// Test names from the cases' descriptions: letters and digits, words joined by "_".
-template <typename Case>
-std::string caseName(const testing::TestParamInfo<Case>& info) {
-    std::string name;
-    for (const char* c = info.param.what; *c != '\0'; ++c) {
-        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-    }
-    return name;
-}
 
 // The game's own example: an L of three nodes.
 const std::string kGood = "[[[1,100,200],[2,300,200],[3,300,400]],[[1,2],[3,2]],[1,2,3]]";
@@ -28,6 +18,36 @@ std::string lines(const std::vector<std::string>& levels) {
         content += level + "\n";
     }
     return content;
+}
+
+// A ring of n nodes: one stroke, nothing to get wrong. Node positions keep no rule; the
+// curve tests read only the curve's defects.
+std::string ring(int n) {
+    std::string nodes;
+    std::string links;
+    std::string answer;
+    for (int k = 1; k <= n; ++k) {
+        nodes += (k > 1 ? ",[" : "[") + std::to_string(k) + "," + std::to_string(100 * k) + "," +
+                 std::to_string(k % 2 * 100) + "]";
+        links += (k > 1 ? ",[" : "[") + std::to_string(k) + "," + std::to_string(k % n + 1) + "]";
+        answer += std::to_string(k) + ",";
+    }
+    return "[[" + nodes + "],[" + links + "],[" + answer + "1]]";
+}
+
+// A chain of `count` triangles, each joint a trap for a random player.
+std::string triangleChain(int count) {
+    std::string nodes = "[1,0,0]";
+    std::string links;
+    for (int k = 0; k < count; ++k) {
+        const int joint = 2 * k + 1;
+        nodes += ",[" + std::to_string(joint + 1) + "," + std::to_string(200 * k + 100) + ",170],[" +
+                 std::to_string(joint + 2) + "," + std::to_string(200 * k + 200) + ",0]";
+        links += std::string(k > 0 ? "," : "") + "[" + std::to_string(joint) + "," + std::to_string(joint + 1) +
+                 "],[" + std::to_string(joint + 1) + "," + std::to_string(joint + 2) + "],[" +
+                 std::to_string(joint) + "," + std::to_string(joint + 2) + "]";
+    }
+    return "[[" + nodes + "],[" + links + "],[1]]";
 }
 
 std::vector<std::string> rulesOnLine(const LevelChecker::Report& report, int line) {
@@ -52,7 +72,7 @@ struct BrokenLine {
 
 class LevelgenBrokenLine : public testing::TestWithParam<BrokenLine> {};
 
-TEST_P(LevelgenBrokenLine, IsReportedOnItsLineWithItsRule) {
+TEST_P(LevelgenBrokenLine, ReportsItsRule) {
     const BrokenLine& broken = GetParam();
     // The broken line comes second, after a good one, so the line number must be 2.
     const LevelChecker::Report report = LevelChecker::check(lines({kGood, broken.line}));
@@ -106,29 +126,115 @@ TEST(LevelgenChecker, FileRulesNameTheLineWhereTheyBreak) {
     EXPECT_EQ(rulesOnLine(report, 2), (std::vector<std::string>{"same graph"}));
     EXPECT_EQ(rulesOnLine(report, 3), (std::vector<std::string>{"line count"}));
 
+    // Moved, or renumbered and mirrored, the L is still the same graph.
     const std::string moved = "[[[1,110,230],[2,310,230],[3,310,430]],[[1,2],[3,2]],[1,2,3]]";
-    EXPECT_EQ(rulesOnLine(LevelChecker::check(lines({kGood, moved})), 2), (std::vector<std::string>{"same graph"}));
+    const std::string mirrored = "[[[1,300,400],[2,100,200],[3,300,200]],[[3,2],[1,3]],[2,3,1]]";
+    for (const std::string& copy : {moved, mirrored}) {
+        const LevelChecker::Report report = LevelChecker::check(lines({kGood, ring(4), copy}));
+        EXPECT_EQ(rulesOnLine(report, 3), (std::vector<std::string>{"same graph"}));
+        EXPECT_NE(report.text.find("line 3: same graph: the level has the graph of line 1"), std::string::npos)
+            << report.text;
+    }
 
     const std::string noFinalLineFeed = kGood;
     EXPECT_EQ(rulesOnLine(LevelChecker::check(noFinalLineFeed), 1), (std::vector<std::string>{"line feed"}));
     EXPECT_EQ(rulesOnLine(LevelChecker::check(lines({kGood}) + "\n"), 2), (std::vector<std::string>{"not JSON"}));
 }
 
-TEST(LevelgenChecker, APageWithFewerLinksThanThePageBeforeBreaksTheCurve) {
-    std::vector<std::string> levels;
-    // Page one: squares of four links, page two: the three-node L of two links, each moved
-    // a little so that no two levels are the same graph.
-    for (int k = 0; k < 20; ++k) {
-        const std::string x = std::to_string(100 + k);
-        const std::string x2 = std::to_string(300 + k);
-        levels.push_back(k < 10 ? "[[[1," + x + ",100],[2," + x2 + ",100],[3," + x2 + ",30" + std::to_string(k) +
-                                      "],[4," + x + ",300]],[[1,2],[2,3],[3,4],[4,1]],[1,2,3,4,1]]"
-                                : "[[[1," + x + ",200],[2," + x2 + ",200],[3," + x2 + ",4" + std::to_string(k) +
-                                      "]],[[1,2],[2,3]],[1,2,3]]");
+// Those of the difficulty curve, on the given line or on any when it is 0.
+std::vector<std::string> curveDefects(const LevelChecker::Report& report, int line) {
+    std::vector<std::string> found;
+    for (const LevelChecker::Defect& defect : report.defects) {
+        if (defect.rule == "difficulty curve" && (line == 0 || defect.line == line)) {
+            found.push_back("line " + std::to_string(defect.line) + ": " + defect.detail);
+        }
     }
-    const LevelChecker::Report report = LevelChecker::check(lines(levels));
-    EXPECT_EQ(rulesOnLine(report, 11), (std::vector<std::string>{"difficulty curve"})) << report.text;
-    EXPECT_NE(report.text.find("page  1 (levels   1- 10): mean links  4.0"), std::string::npos) << report.text;
+    return found;
+}
+
+struct Curve {
+    const char* what;
+    std::vector<std::string> levels;
+    std::vector<std::string> defects;  // of the curve, "line N: " and the start of the detail
+    int line = 0;                       // the only line looked at, or 0 for all
+};
+
+class LevelgenCurve : public testing::TestWithParam<Curve> {};
+
+TEST_P(LevelgenCurve, BreaksOnThePageThatGoesWrong) {
+    const Curve& curve = GetParam();
+    const std::vector<std::string> found = curveDefects(LevelChecker::check(lines(curve.levels)), curve.line);
+    ASSERT_EQ(found.size(), curve.defects.size()) << testing::PrintToString(found);
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        EXPECT_EQ(found[k].rfind(curve.defects[k], 0), 0U) << found[k];
+    }
+}
+
+// Pages of rings growing by a node a level, then what the case changes.
+std::vector<std::string> rings(int levels) {
+    std::vector<std::string> result;
+    for (int k = 0; k < levels; ++k) {
+        result.push_back(ring(3 + k));
+    }
+    return result;
+}
+
+std::vector<std::string> hardSecondPage() {
+    std::vector<std::string> levels = rings(10);
+    for (int k = 0; k < 10; ++k) {
+        levels.push_back(triangleChain(2 + k));
+    }
+    return levels;
+}
+
+std::vector<std::string> withPage(std::vector<std::string> levels, int page, const std::string& level) {
+    for (int k = 0; k < 10; ++k) {
+        levels[static_cast<std::size_t>(10 * (page - 1) + k)] = level;
+    }
+    return levels;
+}
+
+const Curve kCurves[] = {
+    {"harder pages keep the curve", hardSecondPage(), {}},
+    {"a page of rings after a harder one", [] {
+         std::vector<std::string> levels = hardSecondPage();
+         for (int k = 0; k < 10; ++k) {
+             levels.push_back(ring(30 + k));
+         }
+         return levels;
+     }(),
+     {"line 21: random players finish 100.0% of page 3, no fewer than"}},
+    {"fewer links on the second page", withPage(hardSecondPage(), 1, ring(30)), {"line 11: page 2 has"}},
+    {"a first page too hard", withPage(hardSecondPage(), 1, triangleChain(3)), {"line 1: random players finish"}},
+    // Only the last page is looked at: a whole file of pages that keep the curve would be
+    // slow to make up.
+    {"a last page too easy", [] {
+         std::vector<std::string> levels;
+         for (int page = 0; page < 25; ++page) {
+             const std::vector<std::string> two = hardSecondPage();
+             levels.insert(levels.end(), two.begin() + (page % 2) * 10, two.begin() + (page % 2) * 10 + 10);
+         }
+         for (int k = 0; k < 10; ++k) {
+             levels.push_back(ring(60 + k));
+         }
+         return levels;
+     }(),
+     {"line 251: random players finish 100.0% of page 26, no fewer than",
+      "line 251: random players finish 100.0% of the last page; at most 3% allowed"},
+     251},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, LevelgenCurve, testing::ValuesIn(kCurves), caseName<Curve>);
+
+TEST(LevelgenChecker, TheCurveShowsBothPlayersPageByPage) {
+    const LevelChecker::Report report = LevelChecker::check(lines(hardSecondPage()));
+    EXPECT_NE(report.text.find("page  1 (levels   1- 10): mean links  7.5, mean finish 100.0%, careful 100.0%\n"),
+              std::string::npos)
+        << report.text;
+    const std::string bar(25, '#');
+    EXPECT_NE(report.text.find("\n   1 random  100.0% " + bar + " careful 100.0% " + bar + "\n"),
+              std::string::npos)
+        << report.text;
 }
 
 TEST(LevelgenChecker, WhatIsNoLevelFileGetsAReportNotACrash) {
@@ -156,7 +262,7 @@ TEST(LevelgenChecker, WhatIsNoLevelFileGetsAReportNotACrash) {
 
 TEST(LevelgenChecker, EachLevelGetsOneLineOfFigures) {
     const LevelChecker::Report report = LevelChecker::check(lines({kGood}));
-    EXPECT_NE(report.text.find("level   0:  3 nodes,  2 links, 2 odd,     2 strokes, finish 100.0%\n"),
+    EXPECT_NE(report.text.find("level   0:  3 nodes,  2 links, 2 odd,     2 strokes, finish 100.0%, careful 100.0%\n"),
               std::string::npos)
         << report.text;
     EXPECT_NE(report.text.find("\n1 levels, 1 defects\n"), std::string::npos) << report.text;

@@ -38,6 +38,8 @@ TEST(LevelgenGenerator, TheFirstLevelTeachesTheRuleWithThreeLinks) {
     ASSERT_EQ(levels.size(), 1U);
     EXPECT_EQ(levels.front().links.size(), 3U);
     EXPECT_TRUE(levels.front().oddNodes().empty());
+    // The game's first lesson is told on this triangle, whatever the seed.
+    EXPECT_EQ(LevelGenerator(2).generate(1).front().toLine(), levels.front().toLine());
 }
 
 }  // namespace

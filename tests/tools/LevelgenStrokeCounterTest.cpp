@@ -51,6 +51,25 @@ TEST(LevelgenStrokeCounter, FinishShareMatchesTheOddsOfARandomPlayer) {
     EXPECT_EQ(StrokeCounter(bowTie()).finishShare(2000, 9), StrokeCounter(bowTie()).finishShare(2000, 9));
 }
 
+TEST(LevelgenStrokeCounter, CarefulPlayersFailOnlyWhenTheyGuess) {
+    // The careful player goes wrong only by a guess at the middle on the way out of the
+    // first triangle, and then only by taking the link home: from a corner it finishes
+    // with 1 - slip / 3, from the middle always.
+    for (const double slip : {0.0, 0.2, 1.0}) {
+        EXPECT_NEAR(StrokeCounter(bowTie()).carefulShare(20000, slip, 4), (4 * (1 - slip / 3) + 1) / 5, 0.015)
+            << "slip " << slip;
+    }
+    EXPECT_EQ(StrokeCounter(triangle()).carefulShare(500, 1.0, 4), 1.0);
+    // A chain of triangles, each joint a trap for guesses, never catches a player who
+    // keeps the rule.
+    const Level chain = graph({{0, 0}, {100, 170}, {200, 0}, {300, 170}, {400, 0}, {500, 170}, {600, 0}},
+                              {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 3}, {5, 6}, {6, 7}, {7, 5}});
+    EXPECT_EQ(StrokeCounter(chain).carefulShare(2000, 0.0, 5), 1.0);
+    EXPECT_LT(StrokeCounter(chain).finishShare(2000, 5), 0.7);
+    const Level apart = graph({{0, 0}, {100, 0}, {300, 0}, {400, 0}}, {{1, 2}, {3, 4}});
+    EXPECT_EQ(StrokeCounter(apart).carefulShare(100, 0, 1), 0);
+}
+
 TEST(LevelgenStrokeCounter, StrokeFromAValidStartTravelsEveryLinkOnce) {
     Level level = bowTie();
     level.answer = StrokeCounter(level).strokeFrom(1);

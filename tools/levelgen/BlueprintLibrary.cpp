@@ -26,8 +26,12 @@ const Symmetry kLeftRight{90, true};
 
 // Square lattices: the whole dihedral group for squares, fewer symmetries for more freedom.
 // A half turn alone is left out: on a lattice it mostly makes shapes that look accidental.
-std::vector<NamedGroup> squareGroups(bool square) {
+std::vector<NamedGroup> squareGroups(bool square, bool free = false) {
     std::vector<NamedGroup> groups{{"mirror", {kLeftRight}}, {"D2", {kLeftRight, {0, true}}}};
+    // Without symmetry a large lattice holds trees of loops that symmetry would cut short.
+    if (free) {
+        groups.push_back({"free", {}});
+    }
     if (square) {
         groups.push_back({"D4", {{90, false}, kLeftRight}});
         groups.push_back({"C4", {{90, false}}});
@@ -84,7 +88,8 @@ void addGrids(std::vector<Blueprint>& out) {
         const int w = size[0];
         const int h = size[1];
         const std::string name = "grid " + std::to_string(w) + "x" + std::to_string(h);
-        addVariants(out, "grid", name, std::max(w, h), {(w - 1) / 2.0, (h - 1) / 2.0}, squareGroups(w == h),
+        addVariants(out, "grid", name, std::max(w, h), {(w - 1) / 2.0, (h - 1) / 2.0},
+                    squareGroups(w == h, w * h >= 25),
                     [&](Blueprint& b) {
                         squareLattice(
                             b, [&](int x, int y) { return x < w && y < h; }, 0, std::max(w, h) - 1);
@@ -183,6 +188,20 @@ void addTriangles(std::vector<Blueprint>& out) {
                     [side](Blueprint& b) {
                         triangleLattice(
                             b, [side](int a, int bb) { return a >= 0 && bb >= 0 && a + bb <= side; }, side);
+                    });
+    }
+    // Wide fields of rows of five and four points, room for trees of many small triangles.
+    for (const int rows : {3, 5}) {
+        const Point centre = {2, (rows - 1) * kRowHeight / 2};
+        addVariants(out, "field", "triangle field " + std::to_string(rows), 5, centre, squareGroups(false, rows == 5),
+                    [rows](Blueprint& b) {
+                        for (int row = 0; row < rows; ++row) {
+                            const int count = row % 2 == 0 ? 5 : 4;
+                            for (int k = 0; k < count; ++k) {
+                                b.addPoint({k + (row % 2) * 0.5, row * kRowHeight});
+                            }
+                        }
+                        b.addSightLines({std::begin(kTriangleDirections), std::end(kTriangleDirections)}, 1.01);
                     });
     }
     // Two triangles of side three around one point: the star of David on the lattice.

@@ -7,7 +7,7 @@ namespace levelgen {
 
 namespace {
 
-constexpr int kPages = 26;
+constexpr int kLastCrossingPage = 13;
 
 // The first page teaches: a triangle, a square, then one link more now and then, and the
 // first start at an odd node on the fourth level.
@@ -16,7 +16,9 @@ constexpr bool kFirstPageOdd[DifficultyCurve::kPageSize] = {false, false, false,
                                                             true,  false, true,  true, false};
 
 // From 8 links a level on the second page to 36 on the last, rising a little faster early on.
-double pageLinks(int page) { return 8.0 + 28.0 * std::pow((page - 1) / static_cast<double>(kPages - 2), 0.85); }
+double pageLinks(int page) {
+    return 8.0 + 28.0 * std::pow((page - 1) / static_cast<double>(DifficultyCurve::kPages - 2), 0.85);
+}
 
 }  // namespace
 
@@ -41,8 +43,9 @@ LevelTarget DifficultyCurve::at(int index) {
         target.oddNodes = (7 * slot + 3 * page) % kPageSize < oddLevels ? 2 : 0;
     }
     // Crossing links come with the fourth page: one level a page, up to five, each with a
-    // few more crossings allowed as the pages go by. Breathers never cross.
-    const int crossingLevels = page < 3 ? 0 : std::min(5, 1 + (page - 3) / 3);
+    // few more crossings allowed as the pages go by. Breathers never cross, and neither do
+    // the last pages: a crossing shape is rarely a tree of loops, which those pages need.
+    const int crossingLevels = page < 3 || page >= kLastCrossingPage ? 0 : std::min(5, 1 + (page - 3) / 3);
     if (!target.breather && (3 * slot + page) % kPageSize < crossingLevels) {
         target.minCrossings = 1;
         target.maxCrossings = std::min(8, 1 + (page - 3) / 2);
@@ -50,11 +53,15 @@ LevelTarget DifficultyCurve::at(int index) {
     // Lattices of four points a side from the third page, five from the sixth, six from
     // the thirteenth.
     target.maxSpan = page < 2 ? 3 : page < 5 ? 4 : page < 12 ? 5 : 6;
+    // Trees of loops come in from the second page and make most shapes of the last ones.
+    target.branching = std::min(1.0, page / static_cast<double>(DifficultyCurve::kPages - 4));
     // The share of random players who finish falls by the same factor from page to page,
-    // from nearly all on the first page to about one in seven on the last.
+    // from nearly all on the first page to about one in eighty on the last. The late pages
+    // come out above the plan, since few shapes of their size are that hard; aiming low
+    // keeps them falling, and the generator remakes a page that does not.
     const double first = 0.97;
-    const double last = 0.15;
-    target.finishShare = first * std::pow(last / first, page / static_cast<double>(kPages - 1));
+    const double last = 0.012;
+    target.finishShare = first * std::pow(last / first, page / static_cast<double>(DifficultyCurve::kPages - 1));
     if (target.breather) {
         target.finishShare = std::min(1.0, target.finishShare * 1.35);
     }

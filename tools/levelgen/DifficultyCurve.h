@@ -14,6 +14,7 @@ struct LevelTarget {
     int maxCrossings = 0;
     int maxSpan = 0;
     double finishShare = 0;
+    double branching = 0;  // the share of shapes drawn as trees of loops
     bool breather = false;
     bool teaching = false;  // the first page, where a plain loop or line is welcome
 };
@@ -22,6 +23,7 @@ struct LevelTarget {
 class DifficultyCurve {
 public:
     static constexpr int kPageSize = LevelChecker::kPageSize;
+    static constexpr int kPages = LevelChecker::kLevelCount / kPageSize;
 
     static LevelTarget at(int index);
 };

@@ -1,11 +1,12 @@
 #include "LevelChecker.h"
 
+#include "GraphForm.h"
 #include "LevelReader.h"
 #include "LevelRules.h"
 #include "StrokeCounter.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -28,32 +29,6 @@ std::vector<std::string_view> splitLines(std::string_view content) {
     }
 }
 
-// Two levels are the same graph when one is the other moved as a whole: the same links
-// between the same places once the smallest x and y are taken as the origin.
-std::string shiftFreeKey(const Level& level) {
-    const Box box = boxAround(level.nodes);
-    auto place = [&](int number) {
-        const Point p = level.node(number);
-        char text[64];
-        char* end = std::to_chars(text, text + sizeof text, p.x - box.minX).ptr;
-        *end++ = ',';
-        end = std::to_chars(end, text + sizeof text, p.y - box.minY).ptr;
-        return std::string(text, end);
-    };
-    std::vector<std::string> parts;
-    for (const Link& link : level.links) {
-        std::string a = place(link.a);
-        std::string b = place(link.b);
-        parts.push_back(std::min(a, b) + "-" + std::max(a, b));
-    }
-    std::sort(parts.begin(), parts.end());
-    std::string key;
-    for (const std::string& part : parts) {
-        key += part + ";";
-    }
-    return key;
-}
-
 std::string format(const char* pattern, auto... values) {
     char text[160];
     std::snprintf(text, sizeof text, pattern, values...);
@@ -63,12 +38,27 @@ std::string format(const char* pattern, auto... values) {
 struct LevelSummary {
     int links = 0;
     double finish = 0;
+    double careful = 0;
 };
+
+struct PageSummary {
+    int page = 0;  // 1-based, as the level select shows it
+    double links = 0;
+    double finish = 0;
+    double careful = 0;
+};
+
+// One bar of the curve: a character for every 4 %.
+std::string bar(double share) { return std::string(static_cast<std::size_t>(std::lround(share * 25)), '#'); }
 
 }  // namespace
 
 double LevelChecker::finishShare(const Level& level, int index) {
     return StrokeCounter(level).finishShare(kPlayerTries, 0x5EED0000ULL + static_cast<std::uint64_t>(index));
+}
+
+double LevelChecker::carefulShare(const Level& level, int index) {
+    return StrokeCounter(level).carefulShare(kCarefulTries, kSlip, 0xCA4EF000ULL + static_cast<std::uint64_t>(index));
 }
 
 LevelChecker::Report LevelChecker::check(std::string_view content) {
@@ -87,7 +77,7 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
     }
     const int lineCount = static_cast<int>(lines.size());
 
-    std::map<std::string, int> firstLineOfGraph;
+    std::multimap<std::string, std::pair<int, Level>> earlierGraphs;  // by summary: line and level
     std::vector<std::optional<LevelSummary>> summaries(lines.size());
     for (int index = 0; index < lineCount; ++index) {
         const int lineNumber = index + 1;
@@ -103,51 +93,88 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
         const StrokeCounter strokes(level);
         const std::int64_t count = strokes.countStrokes(kStrokeCap);
         const double finish = finishShare(level, index);
+        const double careful = carefulShare(level, index);
         const std::string countText =
             count >= kStrokeCap ? format("%d+", kStrokeCap) : format("%lld", static_cast<long long>(count));
-        report.text += format("level %3d: %2zu nodes, %2zu links, %d odd, %5s strokes, finish %5.1f%%\n", index,
-                              level.nodes.size(), level.links.size(), static_cast<int>(level.oddNodes().size()),
-                              countText.c_str(), finish * 100);
+        report.text +=
+            format("level %3d: %2zu nodes, %2zu links, %d odd, %5s strokes, finish %5.1f%%, careful %5.1f%%\n", index,
+                   level.nodes.size(), level.links.size(), static_cast<int>(level.oddNodes().size()),
+                   countText.c_str(), finish * 100, careful * 100);
         const std::vector<Problem> problems = LevelRules::check(level);
         for (const Problem& problem : problems) {
             defect(lineNumber, problem.rule, problem.detail);
         }
         if (!level.nodes.empty()) {
-            const auto [it, added] = firstLineOfGraph.emplace(shiftFreeKey(level), lineNumber);
-            if (!added) {
-                defect(lineNumber, "same graph", format("the level repeats line %d moved as a whole", it->second));
+            const std::string summary = GraphForm::summary(level);
+            const auto [from, to] = earlierGraphs.equal_range(summary);
+            const auto same =
+                std::find_if(from, to, [&](const auto& entry) { return GraphForm::same(entry.second.second, level); });
+            if (same != to) {
+                defect(lineNumber, "same graph",
+                       format("the level has the graph of line %d, only placed or numbered otherwise",
+                              same->second.first));
+            } else {
+                earlierGraphs.emplace(summary, std::make_pair(lineNumber, level));
             }
         }
-        summaries[static_cast<std::size_t>(index)] = LevelSummary{static_cast<int>(level.links.size()), finish};
+        summaries[static_cast<std::size_t>(index)] =
+            LevelSummary{static_cast<int>(level.links.size()), finish, careful};
     }
 
-    // The link count may only rise from page to page: a page that reads easier than the
-    // one before breaks the feeling of progress.
-    double previousMean = -1;  // none yet
+    // From page to page the levels may only grow and a random scribble may only finish them
+    // less often: a page that reads easier than the one before breaks the feeling of
+    // progress. The first page stays gentle and the last one is no place for guessing.
+    std::vector<PageSummary> pages;
+    PageSummary previous;  // page 0: none yet
     for (int first = 0; first < lineCount; first += kPageSize) {
         const int last = std::min(first + kPageSize, lineCount);
-        double links = 0;
-        double finish = 0;
+        PageSummary page{first / kPageSize + 1};
         bool whole = last - first == kPageSize;
         for (int k = first; k < last; ++k) {
             const std::optional<LevelSummary>& summary = summaries[static_cast<std::size_t>(k)];
             whole = whole && summary.has_value();
-            links += summary ? summary->links : 0;
-            finish += summary ? summary->finish : 0;
+            page.links += summary ? summary->links : 0;
+            page.finish += summary ? summary->finish : 0;
+            page.careful += summary ? summary->careful : 0;
         }
         if (!whole) {
-            previousMean = -1;
+            previous = {};
             continue;
         }
-        const double mean = links / kPageSize;
-        report.text += format("page %2d (levels %3d-%3d): mean links %4.1f, mean finish %5.1f%%\n",
-                              first / kPageSize + 1, first + 1, last, mean, finish / kPageSize * 100);
-        if (previousMean >= 0 && mean < previousMean) {
+        page.links /= kPageSize;
+        page.finish /= kPageSize;
+        page.careful /= kPageSize;
+        pages.push_back(page);
+        report.text += format("page %2d (levels %3d-%3d): mean links %4.1f, mean finish %5.1f%%, careful %5.1f%%\n",
+                              page.page, first + 1, last, page.links, page.finish * 100, page.careful * 100);
+        if (previous.page > 0 && page.links < previous.links) {
             defect(first + 1, "difficulty curve",
-                   format("page %d has %.1f links a level, fewer than the %.1f of the page before",
-                          first / kPageSize + 1, mean, previousMean));
+                   format("page %d has %.1f links a level, fewer than the %.1f of the page before", page.page,
+                          page.links, previous.links));
         }
-        previousMean = mean;
+        if (previous.page > 0 && page.finish >= previous.finish) {
+            defect(first + 1, "difficulty curve",
+                   format("random players finish %.1f%% of page %d, no fewer than the %.1f%% of the page before",
+                          page.finish * 100, page.page, previous.finish * 100));
+        }
+        if (page.page == 1 && page.finish < kFirstPageFinish) {
+            defect(first + 1, "difficulty curve",
+                   format("random players finish %.1f%% of the first page; at least %.0f%% needed", page.finish * 100,
+                          kFirstPageFinish * 100));
+        }
+        if (page.page == kLevelCount / kPageSize && page.finish > kLastPageFinish) {
+            defect(first + 1, "difficulty curve",
+                   format("random players finish %.1f%% of the last page; at most %.0f%% allowed", page.finish * 100,
+                          kLastPageFinish * 100));
+        }
+        previous = page;
+    }
+    if (!pages.empty()) {
+        report.text += "curve: share of players who finish, by page (# = 4%)\n";
+        for (const PageSummary& page : pages) {
+            report.text += format("%4d random  %5.1f%% %-25s careful %5.1f%% %s\n", page.page, page.finish * 100,
+                                  bar(page.finish).c_str(), page.careful * 100, bar(page.careful).c_str());
+        }
     }
 
     if (lineCount != kLevelCount) {

@@ -9,13 +9,17 @@
 namespace levelgen {
 
 // Checks a whole level file: every line on its own, then what only the file as a whole can
-// break (the number of lines, the final line feed, repeated graphs, the rising link count).
+// break (the number of lines, the final line feed, repeated graphs, the difficulty curve).
 class LevelChecker {
 public:
     static constexpr int kLevelCount = 260;
     static constexpr int kPageSize = 10;
     static constexpr int kStrokeCap = 1000;
     static constexpr int kPlayerTries = 2000;
+    static constexpr int kCarefulTries = 1000;
+    static constexpr double kSlip = 0.2;  // a careful player's chance of a guess at each choice
+    static constexpr double kFirstPageFinish = 0.8;
+    static constexpr double kLastPageFinish = 0.03;
 
     struct Defect {
         int line = 0;  // 1-based, as editors count
@@ -32,6 +36,8 @@ public:
 
     // The random players' share for one level, with the seed the report uses for its index.
     static double finishShare(const Level& level, int index);
+    // The careful players' share, likewise.
+    static double carefulShare(const Level& level, int index);
 };
 
 }  // namespace levelgen

@@ -1,13 +1,13 @@
 #include "LevelGenerator.h"
 
 #include "BlueprintLibrary.h"
+#include "GraphForm.h"
 #include "LevelChecker.h"
 #include "LevelLooks.h"
 #include "LevelRules.h"
 #include "StrokeCounter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <stdexcept>
 
@@ -18,20 +18,23 @@ namespace {
 // The search for one level.
 constexpr int kAttempts = 500;
 constexpr int kEnoughCandidates = 20;
+constexpr std::size_t kFewCandidates = 6;
 constexpr int kStale = 80;  // attempts without a new shape: small targets run out of them
 constexpr double kMostClosing = 0.8;
 constexpr int kTrialAttempts = 10;
 constexpr int kHopelessRatio = 20;  // fewer than one success in this many attempts
 constexpr int kRecordBucket = 4;    // link counts that share one record
+constexpr int kMostRelaxing = 6;    // steps away from a target whose shapes ran out
 
 // The choice among candidates.
-constexpr int kMeasureTries = 200;
-constexpr double kShareWeight = 3.0;  // per factor e between a shape's share and the target
+constexpr int kMeasureTries = 250;
+constexpr double kShareWeight = 5.0;  // per factor e between a shape's share and the target
 constexpr double kLowestShare = 0.002;
 constexpr double kLeastCorrection = 0.5;
 constexpr double kMostCorrection = 2.0;
 constexpr std::size_t kMemory = 10;  // levels looked back on for variety
-constexpr int kEasingTries = 9;
+constexpr int kEasingTries = 40;
+constexpr double kMargin = 0.95;   // how far below its ceiling a page aims
 constexpr double kEasing = 0.6;     // the target of a level made again, against its share
 constexpr double kPageFall = 0.95;  // the most a page's mean share may reach of the page before
 
@@ -40,48 +43,10 @@ constexpr double kCalmAngle = 30;
 constexpr double kCalmClearance = 44;
 constexpr double kCalmCrossingAngle = 30;
 
-// The same drawing turned or mirrored counts as the same shape: the smallest of the eight
-// views of its links, each measured from its own lowest corner.
-std::string shapeKey(const Level& level) {
-    std::string best;
-    std::vector<std::array<long, 2>> points(level.nodes.size());
-    std::vector<std::array<long, 4>> ends;
-    for (int view = 0; view < 8; ++view) {
-        long minX = 0;
-        long minY = 0;
-        for (std::size_t k = 0; k < level.nodes.size(); ++k) {
-            long x = std::lround(view & 1 ? -level.nodes[k].x : level.nodes[k].x);
-            long y = std::lround(view & 2 ? -level.nodes[k].y : level.nodes[k].y);
-            if (view & 4) {
-                std::swap(x, y);
-            }
-            points[k] = {x, y};
-            minX = k == 0 ? x : std::min(minX, x);
-            minY = k == 0 ? y : std::min(minY, y);
-        }
-        ends.clear();
-        for (const Link& link : level.links) {
-            std::array<long, 2> a = points[static_cast<std::size_t>(link.a - 1)];
-            std::array<long, 2> b = points[static_cast<std::size_t>(link.b - 1)];
-            a = {a[0] - minX, a[1] - minY};
-            b = {b[0] - minX, b[1] - minY};
-            if (b < a) {
-                std::swap(a, b);
-            }
-            ends.push_back({a[0], a[1], b[0], b[1]});
-        }
-        std::sort(ends.begin(), ends.end());
-        std::string key(reinterpret_cast<const char*>(ends.data()), ends.size() * sizeof(ends[0]));
-        if (view == 0 || key < best) {
-            best = std::move(key);
-        }
-    }
-    return best;
-}
-
-// Mirror images read as figures; shapes that only turn look more like patterns.
+// Mirror images read as figures; shapes that only turn look more like patterns, and those
+// without any symmetry like scraps, taken only when nothing else is as hard.
 double symmetryPenalty(const std::string& symmetry) {
-    return symmetry[0] == 'C' ? 0.2 : symmetry == "mirror" ? 0.05 : 0.0;
+    return symmetry[0] == 'C' ? 0.2 : symmetry == "mirror" ? 0.05 : symmetry == "free" ? 2.0 : 0.0;
 }
 
 // What a shape's drawing costs it against the others; 1 weighs about as much as missing
@@ -164,8 +129,9 @@ std::optional<LevelGenerator::Candidate> LevelGenerator::makeCandidate(const Blu
         (looks.crossings > 0 && looks.minCrossingAngle < kCalmCrossingAngle)) {
         return std::nullopt;
     }
-    candidate.key = shapeKey(level);
-    if (usedKeys_.count(candidate.key) > 0) {
+    // Renumbered, moved, turned or mirrored, a graph is still the one the player has drawn.
+    candidate.key = GraphForm::summary(level);
+    if (repeatsALevel(candidate)) {
         return std::nullopt;
     }
     // A link off the target shifts the page's mean; the largest lattice crowds the board.
@@ -203,6 +169,21 @@ std::vector<std::vector<std::size_t>> LevelGenerator::familiesFor(const LevelTar
     return families;
 }
 
+bool LevelGenerator::addCandidate(std::vector<Candidate>& candidates, Candidate candidate) {
+    // One graph drawn two ways is one candidate: the calmer drawing.
+    const auto same = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+        return c.key == candidate.key && GraphForm::same(c.level, candidate.level);
+    });
+    if (same == candidates.end()) {
+        candidates.push_back(std::move(candidate));
+        return true;
+    }
+    if (candidate.penalty < same->penalty) {
+        *same = std::move(candidate);
+    }
+    return false;
+}
+
 std::vector<LevelGenerator::Candidate> LevelGenerator::candidatesFor(const LevelTarget& target) {
     std::vector<Candidate> candidates;
     // Families first, so that one with many blueprints does not crowd out the rest.
@@ -227,8 +208,11 @@ std::vector<LevelGenerator::Candidate> LevelGenerator::candidatesFor(const Level
         ++sinceNew;
         ++record.attempts;
         const Blueprint& blueprint = blueprints_[pick];
-        const std::optional<std::vector<int>> links = samplers_[pick].sample(
-            target.links, target.oddNodes, target.maxCrossings > 0, kMostClosing * random_.unit(), random_);
+        // A tree of loops only ever grows by new points, which closing up would refuse.
+        const bool tree = random_.chance(target.branching);
+        const std::optional<std::vector<int>> links =
+            samplers_[pick].sample(target.links, target.oddNodes, target.maxCrossings > 0,
+                                   tree ? 0.0 : kMostClosing * random_.unit(), tree ? 1.0 : random_.unit(), random_);
         std::optional<Candidate> candidate;
         if (links) {
             candidate = makeCandidate(blueprint, *links, target);
@@ -237,18 +221,46 @@ std::vector<LevelGenerator::Candidate> LevelGenerator::candidatesFor(const Level
             continue;
         }
         ++record.successes;
-        if (std::none_of(candidates.begin(), candidates.end(),
-                         [&](const Candidate& c) { return c.key == candidate->key; })) {
-            candidate->penalty += varietyPenalty(blueprint);
-            candidates.push_back(std::move(*candidate));
+        candidate->penalty += varietyPenalty(blueprint);
+        if (addCandidate(candidates, std::move(*candidate))) {
             sinceNew = 0;
         }
     }
     return candidates;
 }
 
-LevelGenerator::Candidate LevelGenerator::chooseLevel(int index, const LevelTarget& target) {
-    std::vector<Candidate> candidates = candidatesFor(target);
+std::vector<LevelGenerator::Candidate> LevelGenerator::firstLevel() const {
+    // The first lesson is the same wide triangle whatever the seed: the game's first steps
+    // are told and tried on it.
+    Candidate candidate;
+    candidate.level.nodes = {{240, 378}, {40, 102}, {440, 102}};
+    candidate.level.links = {{1, 2}, {1, 3}, {2, 3}};
+    candidate.key = GraphForm::summary(candidate.level);
+    const auto polygon = std::find_if(blueprints_.begin(), blueprints_.end(),
+                                      [](const Blueprint& b) { return b.family() == "polygon"; });
+    candidate.blueprint = &*polygon;
+    return {candidate};
+}
+
+LevelGenerator::Candidate LevelGenerator::chooseLevel(int index, const LevelTarget& wanted) {
+    // Shapes of a kind run out: once every small graph of a size has been a level, or no
+    // tree of loops of that size crosses, the level may do without crossings, take a link
+    // more (which keeps the page rising) or start at an odd node where it would not.
+    LevelTarget target = wanted;
+    std::vector<Candidate> candidates = index == 0 ? firstLevel() : candidatesFor(target);
+    for (int relaxed = 0; candidates.empty() && relaxed < kMostRelaxing; ++relaxed) {
+        target.minCrossings = 0;
+        target.links += relaxed % 2 == 0 ? 1 : 0;
+        target.oddNodes = relaxed % 2 == 1 ? 2 - target.oddNodes : target.oddNodes;
+        candidates = candidatesFor(target);
+    }
+    // A search that ran dry early gets a second round, so that a level is rarely chosen
+    // from a handful.
+    if (candidates.size() < kFewCandidates) {
+        for (Candidate& more : candidatesFor(target)) {
+            addCandidate(candidates, std::move(more));
+        }
+    }
     // Measuring the share is the dear part: the calmest shapes go first, and once a shape's
     // looks alone cost more than the best score so far, none after it can win.
     std::sort(candidates.begin(), candidates.end(),
@@ -280,8 +292,14 @@ LevelGenerator::Candidate LevelGenerator::chooseLevel(int index, const LevelTarg
     return std::move(candidates[*best]);
 }
 
-void LevelGenerator::remember(const Blueprint* blueprint, const std::string& key) {
-    usedKeys_.insert(key);
+bool LevelGenerator::repeatsALevel(const Candidate& candidate) const {
+    const auto [from, to] = usedGraphs_.equal_range(candidate.key);
+    return std::any_of(from, to, [&](const auto& entry) { return GraphForm::same(entry.second, candidate.level); });
+}
+
+void LevelGenerator::remember(const Candidate& chosen) {
+    usedGraphs_.emplace(chosen.key, chosen.level);
+    const Blueprint* blueprint = chosen.blueprint;
     recent_.push_back(blueprint);
     if (recent_.size() > kMemory) {
         recent_.pop_front();
@@ -320,7 +338,7 @@ LevelGenerator::Page LevelGenerator::makePage(int first, int last, double ceilin
         owed -= target.breather ? 0.0 : share;
         total += share;
         page.meanLinks += static_cast<double>(chosen.level.links.size());
-        remember(chosen.blueprint, chosen.key);
+        remember(chosen);
         page.levels.push_back(std::move(chosen.level));
         page.shares.push_back(share);
     }
@@ -330,16 +348,18 @@ LevelGenerator::Page LevelGenerator::makePage(int first, int last, double ceilin
 }
 
 bool LevelGenerator::easePage(Page& page, int first, std::vector<char>& tried) {
-    // The easiest level not tried yet, the breather aside, is made again, aiming well below it.
+    // The easiest level not tried yet is made again, aiming well below it. A breather keeps
+    // its fewer links, so it stays the page's rest even when made harder.
     std::optional<std::size_t> easiest;
     for (std::size_t k = 0; k < page.levels.size(); ++k) {
-        if (!tried[k] && !DifficultyCurve::at(first + static_cast<int>(k)).breather &&
-            (!easiest || page.shares[k] > page.shares[*easiest])) {
+        if (!tried[k] && (!easiest || page.shares[k] > page.shares[*easiest])) {
             easiest = k;
         }
     }
     if (!easiest) {
-        return false;
+        // Every level has had its turn: a new round, since each remake draws new shapes.
+        std::fill(tried.begin(), tried.end(), 0);
+        return easePage(page, first, tried);
     }
     tried[*easiest] = 1;
     const int index = first + static_cast<int>(*easiest);
@@ -347,10 +367,11 @@ bool LevelGenerator::easePage(Page& page, int first, std::vector<char>& tried) {
     target.finishShare = page.shares[*easiest] * kEasing;
     Candidate chosen = chooseLevel(index, target);
     const double share = LevelChecker::finishShare(chosen.level, index);
-    if (share >= page.shares[*easiest] || chosen.level.links.size() < page.levels[*easiest].links.size()) {
+    // One link fewer is fine; more would let the page's link count slide.
+    if (share >= page.shares[*easiest] || chosen.level.links.size() + 1 < page.levels[*easiest].links.size()) {
         return false;
     }
-    remember(chosen.blueprint, chosen.key);
+    remember(chosen);
     const double count = static_cast<double>(page.levels.size());
     page.meanShare += (share - page.shares[*easiest]) / count;
     page.meanLinks +=
@@ -368,9 +389,14 @@ std::vector<Level> LevelGenerator::generate(int count) {
         const int last = std::min(first + DifficultyCurve::kPageSize, count);
         Page page = makePage(first, last, previousShare);
         // A page that came out no harder than the one before has its easiest levels made
-        // again, a few at most.
+        // again, round after round if need be.
         std::vector<char> tried(page.levels.size(), 0);
-        for (int tries = 0; first > 0 && page.meanShare >= previousShare && tries < kEasingTries; ++tries) {
+        // The last page has a ceiling of its own. Both aims keep a margin, since remade
+        // levels change the page's mean by a little each.
+        const bool lastPage = last == DifficultyCurve::kPageSize * DifficultyCurve::kPages;
+        const double ceiling =
+            kMargin * (lastPage ? std::min(previousShare, LevelChecker::kLastPageFinish) : previousShare);
+        for (int tries = 0; first > 0 && page.meanShare >= ceiling && tries < kEasingTries; ++tries) {
             easePage(page, first, tried);
         }
         previousShare = page.meanShare;

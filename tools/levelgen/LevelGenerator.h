@@ -10,7 +10,6 @@
 #include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,9 +17,10 @@
 namespace levelgen {
 
 // Makes the game's levels page by page: for each place on the difficulty curve it draws
-// candidate shapes from the blueprints, keeps the calm ones, and takes the one that best
-// fits the curve while differing from the levels before it. A page that does not come out
-// harder than the page before gets its easiest levels made again.
+// candidate shapes from the blueprints (more of them trees of loops as the pages go on), keeps
+// the calm ones whose graph no earlier level has, and takes the one that best fits the
+// curve. A page that does not come out harder than the page before gets its easiest levels
+// made again.
 class LevelGenerator {
 public:
     static constexpr double kBoardCentre = 240;  // the middle of the 480 x 480 board
@@ -34,7 +34,7 @@ private:
     struct Candidate {
         Level level;
         const Blueprint* blueprint = nullptr;
-        std::string key;
+        std::string key;  // the summary of its graph
         double penalty = 0;
     };
 
@@ -52,22 +52,27 @@ private:
 
     // ceiling: the mean share of the page before, which this page must stay below.
     Page makePage(int first, int last, double ceiling);
-    // Makes one level of the page again, harder, one not tried before; false when that found
-    // nothing better.
+    // Makes the easiest level of the page not yet tried in this round again, harder; false
+    // when that found nothing better.
     bool easePage(Page& page, int first, std::vector<char>& tried);
-    Candidate chooseLevel(int index, const LevelTarget& target);
+    Candidate chooseLevel(int index, const LevelTarget& wanted);
+    std::vector<Candidate> firstLevel() const;
     std::vector<Candidate> candidatesFor(const LevelTarget& target);
+    // Adds a candidate of a graph not yet among them and tells whether it was new.
+    static bool addCandidate(std::vector<Candidate>& candidates, Candidate candidate);
     std::optional<Candidate> makeCandidate(const Blueprint& blueprint, const std::vector<int>& links,
                                            const LevelTarget& target) const;
     // Blueprints that can make the target, grouped by family.
     std::vector<std::vector<std::size_t>> familiesFor(const LevelTarget& target) const;
     double varietyPenalty(const Blueprint& blueprint) const;
-    void remember(const Blueprint* blueprint, const std::string& key);
+    // Whether an earlier level has the candidate's graph.
+    bool repeatsALevel(const Candidate& candidate) const;
+    void remember(const Candidate& chosen);
 
     Random random_;
     std::vector<Blueprint> blueprints_;
     std::vector<ShapeSampler> samplers_;
-    std::set<std::string> usedKeys_;
+    std::multimap<std::string, Level> usedGraphs_;  // by the summary of their graphs
     std::deque<const Blueprint*> recent_;
     // By blueprint, range of link counts, odd nodes and whether crossings are allowed.
     std::map<std::tuple<std::size_t, int, int, bool>, Record> records_;

@@ -72,17 +72,17 @@ void ShapeSampler::findConflicts(double scale, const Spacing& spacing) {
         }
         return segmentsOverlap(at(p.first), at(p.second), at(q.first), at(q.second));
     };
-    conflicts_.assign(links.size(), {});
-    crossings_.assign(links.size(), {});
+    conflictSets_.assign(links.size(), {});
+    crossingSets_.assign(links.size(), {});
     for (std::size_t i = 0; i < links.size(); ++i) {
         for (std::size_t j = i + 1; j < links.size(); ++j) {
             if (clash(links[i], links[j])) {
-                conflicts_[i].push_back(static_cast<int>(j));
-                conflicts_[j].push_back(static_cast<int>(i));
+                conflictSets_[i].set(j);
+                conflictSets_[j].set(i);
             } else if (segmentsCross(at(links[i].first), at(links[i].second), at(links[j].first),
                                      at(links[j].second))) {
-                crossings_[i].push_back(static_cast<int>(j));
-                crossings_[j].push_back(static_cast<int>(i));
+                crossingSets_[i].set(j);
+                crossingSets_[j].set(i);
                 canCross_ = true;
             }
         }
@@ -90,18 +90,9 @@ void ShapeSampler::findConflicts(double scale, const Spacing& spacing) {
 }
 
 bool ShapeSampler::clean(const Move& move) const {
-    std::vector<char> inMove(blueprint_.links().size(), 0);
-    for (const int link : move) {
-        inMove[static_cast<std::size_t>(link)] = 1;
-    }
-    for (const int link : move) {
-        for (const int other : conflicts_[static_cast<std::size_t>(link)]) {
-            if (inMove[static_cast<std::size_t>(other)]) {
-                return false;
-            }
-        }
-    }
-    return true;
+    const LinkSet links = setOf(move);
+    return std::none_of(move.begin(), move.end(),
+                        [&](int link) { return (conflictSets_[static_cast<std::size_t>(link)] & links).any(); });
 }
 
 ShapeSampler::LinkSet ShapeSampler::setOf(const Move& move) {
@@ -275,6 +266,9 @@ void ShapeSampler::findLoops() {
         }
         const int size = static_cast<int>(loops_[m].size());
         smallestLoop_ = smallestLoop_ == 0 ? size : std::min(smallestLoop_, size);
+        if (loopPieces_.back().size() == 1) {
+            wholeLoops_.push_back(loops_[m]);
+        }
     }
 }
 
@@ -313,6 +307,7 @@ bool ShapeSampler::canMake(int links, int oddPoints) const {
 void ShapeSampler::toggle(const Move& move) {
     for (const int link : move) {
         char& chosen = chosen_[static_cast<std::size_t>(link)];
+        chosenSet_.flip(static_cast<std::size_t>(link));
         const int change = chosen ? -1 : 1;
         chosen = !chosen;
         if (chosen) {
@@ -331,28 +326,16 @@ void ShapeSampler::toggle(const Move& move) {
     }
 }
 
-bool ShapeSampler::fits(const Move& move, bool crossings) {
+bool ShapeSampler::fits(const Move& move, bool crossings) const {
     // The links the shape holds once the move is made: those it keeps and those it gains.
-    for (const int link : move) {
-        staying_[static_cast<std::size_t>(link)] = chosen_[static_cast<std::size_t>(link)] ? -1 : 1;
-    }
-    auto held = [&](int other) {
-        const std::size_t k = static_cast<std::size_t>(other);
-        return staying_[k] == 1 || (staying_[k] == 0 && chosen_[k]);
-    };
-    bool fit = true;
+    const LinkSet held = chosenSet_ ^ setOf(move);
     for (const int link : move) {
         const std::size_t k = static_cast<std::size_t>(link);
-        if (staying_[k] == 1 && (std::any_of(conflicts_[k].begin(), conflicts_[k].end(), held) ||
-                                 (!crossings && std::any_of(crossings_[k].begin(), crossings_[k].end(), held)))) {
-            fit = false;
-            break;
+        if (held.test(k) && ((conflictSets_[k] & held).any() || (!crossings && (crossingSets_[k] & held).any()))) {
+            return false;
         }
     }
-    for (const int link : move) {
-        staying_[static_cast<std::size_t>(link)] = 0;
-    }
-    return fit;
+    return true;
 }
 
 bool ShapeSampler::staysWhole(int loop, bool removes) const {
@@ -362,6 +345,16 @@ bool ShapeSampler::staysWhole(int loop, bool removes) const {
     for (const std::vector<int>& piece : loopPieces_[static_cast<std::size_t>(loop)]) {
         if (std::none_of(piece.begin(), piece.end(),
                          [this](int point) { return degree_[static_cast<std::size_t>(point)] > 0; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ShapeSampler::hangsByOnePoint(int loop) const {
+    for (const std::vector<int>& piece : loopPieces_[static_cast<std::size_t>(loop)]) {
+        if (std::count_if(piece.begin(), piece.end(),
+                          [this](int point) { return degree_[static_cast<std::size_t>(point)] > 0; }) != 1) {
             return false;
         }
     }
@@ -390,12 +383,12 @@ int ShapeSampler::parts() const {
 }
 
 std::optional<std::vector<int>> ShapeSampler::sample(int targetLinks, int oddPoints, bool crossings, double closing,
-                                                     Random& random) {
+                                                     double branching, Random& random) {
     const auto& links = blueprint_.links();
     chosen_.assign(links.size(), 0);
+    chosenSet_.reset();
     chosenList_.clear();
     placeInList_.assign(links.size(), 0);
-    staying_.assign(links.size(), 0);
     degree_.assign(blueprint_.points().size(), 0);
     parent_.assign(blueprint_.points().size(), 0);
     linkCount_ = 0;
@@ -403,7 +396,10 @@ std::optional<std::vector<int>> ShapeSampler::sample(int targetLinks, int oddPoi
         return from[static_cast<std::size_t>(random.below(static_cast<int>(from.size())))];
     };
 
-    const std::vector<Move>& firsts = oddPoints == 0 ? loops_ : starters_;
+    // A tree of loops must start from a loop in one piece: pieces apart could only be
+    // joined by a loop that hangs on both.
+    const bool tree = branching >= 1;
+    const std::vector<Move>& firsts = oddPoints != 0 ? starters_ : tree ? wholeLoops_ : loops_;
     if (firsts.empty()) {
         return std::nullopt;
     }
@@ -447,7 +443,7 @@ std::optional<std::vector<int>> ShapeSampler::sample(int targetLinks, int oddPoi
         if (linkCount_ + added > targetLinks + 1 || linkCount_ + added <= 0 || (fresh > 0 && random.chance(closing))) {
             continue;
         }
-        if (!fits(move, crossings)) {
+        if ((random.chance(branching) && (removes || !hangsByOnePoint(loop))) || !fits(move, crossings)) {
             continue;
         }
         toggle(move);

@@ -34,9 +34,12 @@ public:
 
     // The chosen links (indices into the blueprint's links), within one of the target
     // count, or nothing when this try gives up. `closing` is the chance of preferring
-    // loops among points already drawn, which makes shapes denser.
+    // loops among points already drawn, which makes shapes denser. `branching` is the chance
+    // of taking a loop only where it hangs on the shape by one point and shares no link:
+    // such shapes are trees of loops, whose joints must each be left only once the loops
+    // beyond them are done.
     std::optional<std::vector<int>> sample(int targetLinks, int oddPoints, bool crossings, double closing,
-                                           Random& random);
+                                           double branching, Random& random);
 
 private:
     static constexpr std::size_t kMaxLinks = 256;
@@ -52,16 +55,18 @@ private:
     std::vector<int> flipped(const Move& move) const;                // points the move leaves odd
     std::vector<std::vector<int>> piecesOf(const Move& move) const;  // the points of each connected piece
     Move orbitOfSet(const Move& links, std::unordered_set<LinkSet>& seen) const;
-    bool fits(const Move& move, bool crossings);
+    bool fits(const Move& move, bool crossings) const;
     bool staysWhole(int loop, bool removes) const;
+    bool hangsByOnePoint(int loop) const;
     void toggle(const Move& move);
     int parts() const;
 
     const Blueprint& blueprint_;
-    std::vector<std::vector<int>> conflicts_;  // by link
-    std::vector<std::vector<int>> crossings_;  // by link: the links it crosses
+    std::vector<LinkSet> conflictSets_;  // by link: the links it may not be drawn with
+    std::vector<LinkSet> crossingSets_;  // by link: the links it crosses
     bool canCross_ = false;
     std::vector<Move> loops_;                // even at every point
+    std::vector<Move> wholeLoops_;           // the loops in one piece
     std::vector<Move> starters_;             // odd at exactly two points
     std::vector<std::vector<int>> loopsAt_;  // by point
     // By loop: the points of each connected piece of it. Adding a loop keeps the shape in
@@ -74,7 +79,7 @@ private:
     std::vector<char> chosen_;
     std::vector<int> chosenList_;   // the chosen links, in no order
     std::vector<int> placeInList_;  // by link: where it stands in chosenList_
-    std::vector<int> staying_;      // scratch while a move is tried: 1 gained, -1 lost, 0 untouched
+    LinkSet chosenSet_;
     std::vector<int> degree_;
     int linkCount_ = 0;
     mutable std::vector<int> parent_;

@@ -100,25 +100,24 @@ double StrokeCounter::finishShare(int tries, std::uint64_t seed) const {
     }
     Random random(seed);
     std::vector<char> travelled(static_cast<std::size_t>(linkCount_));
+    std::vector<int> open(steps_.size());  // untravelled links by node
     int finished = 0;
     for (int t = 0; t < tries; ++t) {
         std::fill(travelled.begin(), travelled.end(), 0);
+        for (std::size_t k = 0; k < steps_.size(); ++k) {
+            open[k] = static_cast<int>(steps_[k].size());
+        }
         int node = starts_[static_cast<std::size_t>(random.below(static_cast<int>(starts_.size())))] - 1;
         int done = 0;
-        for (;;) {
-            const std::vector<Step>& choices = steps_[static_cast<std::size_t>(node)];
-            int open = 0;
-            for (const Step& step : choices) {
-                open += travelled[static_cast<std::size_t>(step.link)] ? 0 : 1;
-            }
-            if (open == 0) {
-                break;
-            }
+        while (open[static_cast<std::size_t>(node)] > 0) {
             // The player takes the n-th untravelled link around the node.
-            int n = open == 1 ? 0 : random.below(open);
-            for (const Step& step : choices) {
+            const int here = open[static_cast<std::size_t>(node)];
+            int n = here == 1 ? 0 : random.below(here);
+            for (const Step& step : steps_[static_cast<std::size_t>(node)]) {
                 if (!travelled[static_cast<std::size_t>(step.link)] && n-- == 0) {
                     travelled[static_cast<std::size_t>(step.link)] = 1;
+                    --open[static_cast<std::size_t>(node)];
+                    --open[static_cast<std::size_t>(step.node)];
                     node = step.node;
                     break;
                 }
@@ -127,6 +126,52 @@ double StrokeCounter::finishShare(int tries, std::uint64_t seed) const {
         }
         finished += done == linkCount_ ? 1 : 0;
     }
+    return static_cast<double>(finished) / tries;
+}
+
+double StrokeCounter::carefulShare(int tries, double slip, std::uint64_t seed) const {
+    if (starts_.empty() || tries <= 0) {
+        return 0;
+    }
+    Random random(seed);
+    std::vector<const Step*> open;
+    std::vector<const Step*> safe;
+    int finished = 0;
+    for (int t = 0; t < tries; ++t) {
+        std::fill(travelled_.begin(), travelled_.end(), 0);
+        int node = starts_[static_cast<std::size_t>(random.below(static_cast<int>(starts_.size())))] - 1;
+        int remaining = linkCount_;
+        for (;;) {
+            open.clear();
+            for (const Step& step : steps_[static_cast<std::size_t>(node)]) {
+                if (!travelled_[static_cast<std::size_t>(step.link)]) {
+                    open.push_back(&step);
+                }
+            }
+            if (open.empty()) {
+                break;
+            }
+            safe.clear();
+            if (open.size() > 1 && !random.chance(slip)) {
+                for (const Step* step : open) {
+                    char& travelled = travelled_[static_cast<std::size_t>(step->link)];
+                    travelled = 1;
+                    if (canFinishFrom(step->node, remaining - 1)) {
+                        safe.push_back(step);
+                    }
+                    travelled = 0;
+                }
+            }
+            // After a slip that already lost the level no link is safe: any will do.
+            const std::vector<const Step*>& choices = safe.empty() ? open : safe;
+            const Step* taken = choices[static_cast<std::size_t>(random.below(static_cast<int>(choices.size())))];
+            travelled_[static_cast<std::size_t>(taken->link)] = 1;
+            node = taken->node;
+            --remaining;
+        }
+        finished += remaining == 0 ? 1 : 0;
+    }
+    std::fill(travelled_.begin(), travelled_.end(), 0);
     return static_cast<double>(finished) / tries;
 }
 

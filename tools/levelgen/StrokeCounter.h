@@ -24,6 +24,11 @@ public:
     // untravelled link of the current node at every step until none is left.
     double finishShare(int tries, std::uint64_t seed) const;
 
+    // The share of careful players who finish: from a random valid start, each keeps off any
+    // link that would cut the untravelled links in two (Fleury's rule), except that at every
+    // choice, with the chance `slip`, it guesses among all untravelled links instead.
+    double carefulShare(int tries, double slip, std::uint64_t seed) const;
+
     // A stroke over every link from start, which must be a valid start.
     std::vector<int> strokeFrom(int start) const;
 

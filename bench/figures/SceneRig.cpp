@@ -1,7 +1,6 @@
-#include "bench/scenes/SceneRig.h"
+#include "bench/figures/SceneRig.h"
 
 #include <algorithm>
-#include <chrono>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -73,24 +72,6 @@ void SceneRig::open(std::string_view scene) {
 
 void SceneRig::frames(int count) {
     for (int i = 0; i < count; ++i) engine_->runFrame();
-}
-
-double SceneRig::emptyFrameSeconds() {
-    engine::DrawList empty;
-    empty.clear = {0.09f, 0.11f, 0.20f, 1.f};
-    constexpr int kBatches = 7, kFrames = 100;
-    std::vector<double> batches;
-    for (int b = 0; b < kBatches; ++b) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kFrames; ++i) {
-            // A new colour every frame: a frame like the last is not painted at all.
-            empty.clear.r = static_cast<float>(i % 2) * 0.1f;
-            backend_->present(empty);
-        }
-        batches.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kFrames);
-    }
-    std::nth_element(batches.begin(), batches.begin() + kBatches / 2, batches.end());
-    return batches[kBatches / 2];
 }
 
 namespace {

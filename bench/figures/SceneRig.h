@@ -1,8 +1,7 @@
 #pragma once
 // The whole game on the real SDL backend, for benchmarks: a fresh data folder,
 // the build's assets, the software renderer on SDL's dummy drivers, a fixed
-// step of 1/60 s. Every figure is taken beside an empty frame of the same
-// backend, so results from different machines can be compared as ratios.
+// step of 1/60 s.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,9 +28,6 @@ public:
     // Loads a scene by name and runs frames until its fade-in is over.
     void open(std::string_view scene);
     void frames(int count);
-    // Seconds one frame takes that draws nothing but its clear colour (a
-    // different one each frame, so it is painted), the median of a few batches.
-    double emptyFrameSeconds();
 
     // The first finger, through the engine's input path, in canvas pixels
     // (y up); each takes effect in the next frame.

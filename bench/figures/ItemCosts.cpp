@@ -1,4 +1,4 @@
-#include "bench/scenes/ItemCosts.h"
+#include "bench/figures/ItemCosts.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/scenes/SceneRig.h"
+#include "bench/figures/SceneRig.h"
 #include "common/GameData.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameScenes.h"

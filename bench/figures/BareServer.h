@@ -1,0 +1,21 @@
+#pragma once
+// The bare SDL program kept running under the dummy drivers, presenting
+// frames when asked: the yardstick of every frame figure.
+#include <optional>
+
+#include "bench/figures/Process.h"
+
+namespace bench {
+
+class BareServer {
+public:
+    BareServer();
+    // Seconds one bare frame takes, over `frames` frames; nullopt when the
+    // program is not there.
+    std::optional<double> frameSeconds(int frames);
+
+private:
+    Child child_;
+};
+
+}  // namespace bench

@@ -1,0 +1,84 @@
+#include "app/BrowserLoop.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+
+// Called by the page's script when a sync of the store failed.
+extern "C" EMSCRIPTEN_KEEPALIVE void onestrokeStoreSyncFailed() {
+    engine::Log::error("a save could not be written to the browser's storage (IndexedDB); "
+                       "it lasts until the page is closed");
+}
+
+namespace app {
+namespace {
+
+// One sync at a time; saves made while one runs go with one more after it.
+EM_JS(void, syncStore, (), {
+    if (Module.onestrokeSyncing) {
+        Module.onestrokeSyncAgain = true;
+        return;
+    }
+    Module.onestrokeSyncing = true;
+    var done = function(error) {
+        if (error) _onestrokeStoreSyncFailed();
+        if (Module.onestrokeSyncAgain) {
+            Module.onestrokeSyncAgain = false;
+            FS.syncfs(false, done);
+        } else {
+            Module.onestrokeSyncing = false;
+        }
+    };
+    FS.syncfs(false, done);
+});
+
+EM_JS(int, storeFailed, (), { return Module.onestrokeStoreFailed ? 1 : 0; });
+
+EM_JS(void, tellPageQuit, (int exitCode), {
+    if (Module.onestrokeQuit) Module.onestrokeQuit(exitCode);
+});
+
+App* running = nullptr;  // from the first frame to the last
+bool driven = false;     // by a script or autoplay
+
+void frame() {
+    if (running->step()) return;
+    emscripten_cancel_main_loop();
+    const int exitCode = running->finish();
+    delete running;
+    running = nullptr;
+    // A player who left the game leaves the page; the end of a script is for
+    // the page to report.
+    if (!driven) tellPageQuit(exitCode);
+    // The page hears the exit code as from any program that ends (Module.quit).
+    std::exit(exitCode);
+}
+
+}  // namespace
+
+int BrowserLoop::run(Options options, App::GameFactory game) {
+    std::error_code ec;
+    std::filesystem::create_directories(kWorkDir, ec);
+    std::filesystem::current_path(kWorkDir, ec);
+    if (!options.dataDir) options.dataDir = kDataDir;
+    driven = options.script || options.autoplayLevels;
+    const bool memoryOnly = storeFailed() != 0;
+    if (!memoryOnly) engine::AtomicFile::setAfterChange([](const std::filesystem::path&) { syncStore(); });
+
+    auto app = std::make_unique<App>(std::move(options), std::move(game));
+    if (const auto failed = app->start()) return *failed;
+    if (memoryOnly) {
+        engine::Log::warn("the browser's storage (IndexedDB) could not be opened: progress is kept only until the "
+                          "page is closed");
+    }
+    running = app.release();
+    emscripten_set_main_loop(frame, 0, 1);
+    return App::kOk;
+}
+
+}  // namespace app

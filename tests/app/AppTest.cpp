@@ -1,0 +1,110 @@
+// The program's run in steps, as the browser's frame loop drives it: one
+// frame a step, none while the window is away, and an end the host sees.
+#include "app/App.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Seen {
+    std::vector<float> deltas;  // one a frame
+    bool quit = false;
+};
+
+class FrameNoter final : public engine::Component {
+public:
+    void update() override {
+        seen->deltas.push_back(time().unscaledDeltaTime());
+        if (seen->quit) engine().requestQuit();
+    }
+    Seen* seen = nullptr;
+};
+
+void sendWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::temp_directory_path() / ("onestroke-app-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        options.assetsDir = ONESTROKE_ASSETS;
+        options.dataDir = data;
+        options.mute = true;
+    }
+    void TearDown() override { fs::remove_all(data); }
+
+    App::GameFactory oneScene() {
+        return [this](const platform::Settings&, const fs::path&) {
+            GameSetup setup;
+            setup.install = [this](engine::Engine& e) {
+                e.scenes().registerScene("Only", [this](engine::Engine& scene) {
+                    scene.createObject("noter").addComponent<FrameNoter>().seen = &seen;
+                });
+            };
+            setup.firstScene = "Only";
+            return setup;
+        };
+    }
+
+    fs::path data;
+    Options options;
+    Seen seen;
+};
+
+TEST_F(AppTest, EachStepIsOneFrameAndAWindowOutOfSightRunsNoneAndLosesNoTime) {
+    App app(options, oneScene());
+    ASSERT_EQ(app.start(), std::nullopt);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.step());
+    EXPECT_EQ(seen.deltas.size(), 3u);
+
+    engine::Log::Capture log;
+    sendWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(app.step()) << "a paused game goes on";
+        SDL_Delay(40);
+    }
+    EXPECT_EQ(seen.deltas.size(), 3u) << "no frame while out of sight";
+    sendWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    ASSERT_TRUE(app.step());
+    ASSERT_EQ(seen.deltas.size(), 4u);
+    EXPECT_LT(seen.deltas.back(), 0.1f) << "the time away does not count";
+    EXPECT_TRUE(log.contains("paused"));
+    EXPECT_TRUE(log.contains("resumed"));
+
+    seen.quit = true;
+    EXPECT_FALSE(app.step()) << "the game asked to quit";
+    EXPECT_EQ(app.finish(), App::kOk);
+    EXPECT_TRUE(log.contains("[info] bye"));
+}
+
+// A desktop window behind another is still watched; only the browser's page
+// pauses without the focus.
+TEST_F(AppTest, ADesktopWindowWithoutFocusPlaysOn) {
+    App app(options, oneScene());
+    ASSERT_EQ(app.start(), std::nullopt);
+    ASSERT_TRUE(app.step());
+    sendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(app.step());
+    EXPECT_EQ(seen.deltas.size(), 2u);
+    EXPECT_EQ(app.finish(), App::kOk);
+}
+
+}  // namespace
+}  // namespace app
