@@ -2,6 +2,8 @@
 # nothing (packages, configure, build) and then run.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The suite's own browser build (scripts/build-web) reads it too.
+export JOBS
 # Line tables (-g1) are what profilers and backtraces read; full debug
 # information would add a quarter to every compile of a clean tree.
 # Warnings are errors here, for whoever works on the tree; a plain cmake

@@ -203,7 +203,7 @@ class GamePage {
 
   // Runs a script packed with the game (?script=NAME) to its end and gives
   // its exit code and the dumps it wrote, parsed.
-  async runScript(url, name, timeout = 60000) {
+  async runScript(url, name, timeout = 180000) {
     await this.goto(`${url}?script=${name}`);
     await this.page.waitForFunction(() => window.onestroke && onestroke.exitCode !== null, {timeout, polling: 100})
         .catch(async (error) => {

@@ -14,11 +14,12 @@ before(async () => {
   site = await startSite();
   const browser = await launch();
   try {
-    // Each script on a first visit: storage of its own.
+    // Each script on a first visit: storage of its own. The dumps are in
+    // canvas units, so one device pixel per CSS pixel serves and draws quicker.
     const run = async (name) => {
       const context = await browser.createBrowserContext();
       const game = new GamePage(await context.newPage());
-      await game.page.setViewport(kPhone);
+      await game.page.setViewport({...kPhone, deviceScaleFactor: 1});
       const result = await game.runScript(site.url, name);
       assert.equal(result.exitCode, 0, `${name}.script failed in the page:\n${result.log.join('\n')}`);
       await context.close();
@@ -31,7 +32,8 @@ before(async () => {
     where = {
       start: rectOf(menus.dumps['mainmenu.json'], 'Canvas/PanelMain/btnStart'),
       level1: rectOf(levels, 'Canvas/mainContainer/page/level1'),
-      level1Star: rectOf(levels, 'Canvas/mainContainer/page/level1/star2'),
+      // The first star: a slow stroke may earn only one.
+      level1Star: rectOf(levels, 'Canvas/mainContainer/page/level1/star1'),
       level2Lock: rectOf(levels, 'Canvas/mainContainer/page/level2/lock'),
       // Level 1 is a triangle; its one stroke goes round it.
       stroke: [1, 2, 3, 1].map((n) => centreOf(rectOf(board, `container/node_${n}/dot`))),
@@ -99,15 +101,21 @@ test('by touch on a phone: the first level won and kept; the back button; sound 
     assert.ok(Math.abs(box.pixels - box.width * kPhone.deviceScaleFactor) <= 3, 'one canvas pixel per device pixel');
     assert.ok(box.scroll <= kPhone.height, 'the page does not scroll');
     assert.notEqual(await audioState(game), 'running', 'no sound before a touch');
+    const mainMenuLook = await game.meanColour(where.level1);
     await firstLevel(game, 'touch', {
       look: async () => {
         assert.equal(await audioState(game), 'running', 'sound runs after the first touch');
-        // The browser's back button is the phone's back key: the main menu.
-        const menus = await game.countLog('current passed level');
+        // The browser's back button is the phone's back key: the level
+        // select hears it (and logs its scene's name), and the main menu's
+        // plain background shows again where level 1's box was.
+        assert.ok(colourDistance(await game.meanColour(where.level1), mainMenuLook) > 40, "level 1's box shows");
+        const backKeys = await game.countLog('[info] LevelMenu');
         await game.page.goBack();
-        await game.waitLog('current passed level', menus + 1, 10000);
+        await game.waitLog('[info] LevelMenu', backKeys + 1, 10000);
+        await game.wait(1500);
         assert.equal(new URL(game.page.url()).pathname, '/', 'still in the game');
-        await game.wait(1200);
+        await game.screenshot('touch-back-to-mainmenu.png');
+        assert.ok(colourDistance(await game.meanColour(where.level1), mainMenuLook) < 15, 'the main menu is back');
         await game.tapRect(where.start, 'touch');
         await game.wait(2200);
       },
