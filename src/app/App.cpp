@@ -28,6 +28,7 @@ using engine::Log;
 
 constexpr double kScriptStep = 1.0 / 60.0;
 constexpr double kFrameBudget = 1.0 / 60.0;
+constexpr Uint32 kPausedLook = 50;  // milliseconds
 
 // Without vsync a player's loop would spin as fast as the machine allows.
 void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
@@ -154,7 +155,14 @@ int App::run() {
     const bool paced = !runner_ && !backend_->window().vsync();
     double next = backend_->wallSeconds();
     while (step()) {
-        if (paced) waitForNextFrame(*backend_, next);
+        if (backend_->paused()) {
+            // Out of sight nothing is drawn, so nothing waits for the screen
+            // either: look for the window's return now and then.
+            SDL_Delay(kPausedLook);
+            next = backend_->wallSeconds();
+        } else if (paced) {
+            waitForNextFrame(*backend_, next);
+        }
     }
     return finish();
 }
