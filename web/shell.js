@@ -19,6 +19,7 @@
   const kScriptsDir = '/assets/scripts';
   const kWorkDir = '/out';  // where a script's dumps and screenshots land
   const kStoreTimeoutMs = 10000;
+  const kNoteSeconds = 12;  // how long a note about the storage stays over the game
 
   // What tests and developers read from the page.
   const page = window.onestroke = {
@@ -37,9 +38,15 @@
 
   // --- messages -----------------------------------------------------------
   const messages = new Map();  // kind -> text, shown together
-  function setMessage(kind, text) {
+  const timers = new Map();  // kind -> the timeout that takes it away
+  // A note with seconds goes after them (the log keeps it); one without
+  // stays until it is set to null.
+  function setMessage(kind, text, seconds = 0) {
+    clearTimeout(timers.get(kind));
+    timers.delete(kind);
     if (text) messages.set(kind, text);
     else messages.delete(kind);
+    if (text && seconds) timers.set(kind, setTimeout(() => setMessage(kind, null), seconds * 1000));
     messageBox.replaceChildren();
     for (const line of messages.values()) {
       const p = document.createElement('div');
@@ -53,7 +60,7 @@
     if (stopped) return;
     stopped = true;
     loading.hidden = true;
-    messageBox.classList.add('fatal');
+    messageBox.classList.add('stopped');
     setMessage('fatal', text);
     const again = document.createElement('button');
     again.textContent = 'Reload';
@@ -132,6 +139,7 @@
     // Opened straight into the game there is nowhere to go back to.
     setTimeout(() => {
       loading.hidden = true;
+      messageBox.classList.add('stopped');
       setMessage('ended', 'Thanks for playing One Stroke.');
       const again = document.createElement('button');
       again.textContent = 'Play again';
@@ -230,7 +238,16 @@
     Module.onestrokeStoreFailed = true;
     log(`[warn] the browser's storage cannot be opened: ${error && error.message || error}`);
     setMessage('store', 'This browser cannot keep your progress (its storage is turned off or full). ' +
-        'You can still play; progress lasts until the page closes.');
+        'You can still play; progress lasts until the page closes.', kNoteSeconds);
+  }
+  // A save the store refused later on (full, or cleared while playing); the
+  // program logs it. A later save that goes through writes the whole folder.
+  let saveFailureSaid = false;
+  function saveFailed(reason) {
+    if (saveFailureSaid) return;
+    saveFailureSaid = true;
+    setMessage('store', `This browser refused to save your progress (${reason}). You can still play; ` +
+        'while its storage stays full, progress lasts until the page closes.', kNoteSeconds);
   }
   function mountStore() {
     FS.mkdir(kDataDir);
@@ -347,6 +364,7 @@
     printErr: log,
     onestrokeStoreFailed: false,
     onestrokeQuit: programEnded,
+    onestrokeSaveFailed: saveFailed,
     preRun: [
       mountStore,
       () => {

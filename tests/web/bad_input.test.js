@@ -163,3 +163,42 @@ test('a store that cannot be opened, or is damaged: a message, and the game runs
     }
   }
 });
+
+test('a store that refuses a save while playing: a message, the game plays on, and the next save keeps it all', async () => {
+  const refusing = () => {
+    window.refuseSaves = false;
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      if (window.refuseSaves) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  };
+  // The main menu's music and effects toggles (its dump in the menus script).
+  const music = [18, 28, 84, 84];
+  const effects = [118, 28, 84, 84];
+  const prefs = (game) => game.value(`FS.analyzePath('/data/prefs.json').exists ?
+      JSON.parse(new TextDecoder().decode(FS.readFile('/data/prefs.json'))) : {}`);
+  const {game, close} = await open(site.url, {beforeLoad: refusing});
+  try {
+    await game.waitMainMenu();
+    const before = await prefs(game);
+    await game.value('window.refuseSaves = true');
+    await game.tapRect(music);
+    await game.waitLog('[error] a save could not be written');
+    await waitMessage(game, /refused to save your progress \(.*quota/);
+    const refused = await prefs(game);
+    assert.notEqual(refused.sound, before.sound, 'the toggle changed the setting in the game');
+
+    await game.value('window.refuseSaves = false');
+    await game.tapRect(effects);
+    await game.waitLog('takes saves again');
+    await game.reload();
+    await game.waitMainMenu();
+    const kept = await prefs(game);
+    assert.equal(kept.sound, refused.sound, 'the refused save was written with the next one');
+    assert.notEqual(kept.sfx, before.sfx, 'and the next one too');
+    assert.ok(game.problems.every((p) => !p.startsWith('page:')), `nothing thrown: ${game.problems}`);
+  } finally {
+    await close();
+  }
+});
