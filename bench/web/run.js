@@ -17,9 +17,10 @@ const {launch, startSite, GamePage, rectOf, centreOf, kPhone} = require('../../t
 const kBudgetBytes = 2 * 1000 * 1000;
 const kFirstFrameBudgetMs = 1000;
 const kRuns = 5;
-// The desktop's figures (README), as multiples of its empty frame.
-const kDesktopIdle = 0.55;
-const kDesktopStroke = 12;
+// The desktop's figures (the README's table), as multiples of its bare
+// program's frame: the idle main menu, and a stroke being drawn.
+const kDesktopIdle = 1.8;
+const kDesktopStroke = 30.8;
 
 const [gameDir, bareDir] = process.argv.slice(2);
 if (!gameDir || !bareDir) {
@@ -131,7 +132,7 @@ async function main() {
     const idle = await frameCosts(menuTab.game, 4000);
     await menuTab.close();
     console.log(`idle main menu frame: ${ms(idle.mean)} = ${(idle.mean / empty.mean).toFixed(2)} x bare (desktop ${kDesktopIdle} x)`);
-    verdict(idle.mean / empty.mean <= Math.max(1, kDesktopIdle * 1.5),
+    verdict(idle.mean / empty.mean <= kDesktopIdle,
             `idle frame ${(idle.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopIdle} x`);
 
     // Level 1's nodes, from the game's own dump.
