@@ -275,7 +275,8 @@
   }
 
   // --- loading ----------------------------------------------------------------
-  async function fetchAll(manifest) {
+  // onArrived(name, bytes) hears of each file as soon as it is checked.
+  async function fetchAll(manifest, onArrived) {
     const names = manifest.load;
     const total = names.reduce((sum, name) => sum + manifest.files[name].size, 0);
     let received = 0;
@@ -301,6 +302,7 @@
         at += part.length;
       }
       await check(name, bytes, manifest.files[name]);
+      onArrived(name, bytes);
       return bytes.buffer;
     }));
     return Object.fromEntries(names.map((name, i) => [name, buffers[i]]));
@@ -330,26 +332,39 @@
   }
 
   async function start() {
+    if (stopped) return;
+    // The list of files is on its way while the browser is looked at.
+    const manifestResponse = fetch('files.json');
+    manifestResponse.catch(() => {});  // said below, once it is awaited
     const missing = missingFeature();
     if (missing) {
       fatal(`One Stroke needs ${missing}, which this browser does not have or has turned off. ` +
             'Try a current Chrome, Firefox or Safari.');
       return;
     }
-    if (stopped) return;
     let buffers;
+    let compiled = null;
     try {
-      const response = await fetch('files.json');
+      const response = await manifestResponse;
       if (!response.ok) throw new Error(`files.json could not be loaded (${response.status})`);
       const manifest = await response.json();
-      buffers = await fetchAll(manifest);
-      window.Module.wasmBinary = buffers[`${program}.wasm`];
+      // The program compiles while the packed data still arrives.
+      buffers = await fetchAll(manifest, (name, bytes) => {
+        if (name !== `${program}.wasm`) return;
+        compiled = WebAssembly.compile(bytes);
+        compiled.catch(() => {});  // said when the program asks for it
+      });
       const data = buffers[`${program}.data`];
       if (data) window.Module.getPreloadedPackage = () => data;
     } catch (error) {
       fatal(`One Stroke could not load: ${error.message}. Check the connection and reload.`);
       return;
     }
+    window.Module.instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((error) => fatal(`One Stroke could not start: ${error.message}`));
+      return {};  // the exports come through receive
+    };
     const tag = document.createElement('script');
     tag.src = `${program}.js`;
     tag.onerror = () => fatal(`One Stroke could not load: ${program}.js is missing. Reload to try again.`);

@@ -83,6 +83,7 @@ async function frameCosts(game, ms, during) {
 async function memory(game) {
   const session = await game.cdp();
   await session.send('HeapProfiler.collectGarbage');
+  await session.send('Performance.enable');
   const {metrics} = await session.send('Performance.getMetrics');
   const value = (name) => metrics.find((m) => m.name === name).value;
   const wasm = await game.page.evaluate(() => Module.HEAP8.length);
