@@ -51,10 +51,10 @@ function download(dir, program) {
 }
 
 // A tab of its own: nothing cached, no service worker from an earlier run.
-async function freshTab(browser, url) {
+async function freshTab(browser, url, viewport = kPhone) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport(kPhone);
+  await page.setViewport(viewport);
   await page.evaluateOnNewDocument(() => { window.onestrokeMeasure = true; });
   const game = new GamePage(page);
   await game.goto(url);
@@ -137,7 +137,8 @@ async function main() {
             `idle frame ${(idle.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopIdle} x`);
 
     // Level 1's nodes, from the game's own dump.
-    const scriptTab = await freshTab(browser, game.url);
+    // Canvas units need no dense screen, which would only slow the script down.
+    const scriptTab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1});
     const played = await scriptTab.game.runScript(game.url, 'game_play');
     await scriptTab.close();
     const nodes = [1, 2, 3].map((n) => centreOf(rectOf(played.dumps['failed.json'], `container/node_${n}/dot`)));
