@@ -96,7 +96,8 @@ const ms = (value) => `${value.toFixed(value < 1 ? 3 : 1)} ms`;
 async function main() {
   const game = await startSite(gameDir);
   const bare = await startSite(bareDir);
-  const browser = await launch();
+  // An autoplayed run holds the page until it ends.
+  const browser = await launch({protocolTimeout: 20 * 60 * 1000});
   const verdicts = [];
   const verdict = (ok, what) => verdicts.push(`${ok ? 'within' : 'OVER'}: ${what}`);
   try {

@@ -17,7 +17,9 @@ const kCanvas = {width: 480, height: 800};
 const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const kDesktop = {width: 1280, height: 720, deviceScaleFactor: 1};
 
-async function launch() {
+// protocolTimeout: how long a call into the page may wait for it (a page
+// busy with a long run answers only after it).
+async function launch({protocolTimeout = 120000} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'onestroke-chromium-'));
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
@@ -27,7 +29,7 @@ async function launch() {
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: kChromium, headless: true, userDataDir: profile, args, protocolTimeout: 120000,
+    executablePath: kChromium, headless: true, userDataDir: profile, args, protocolTimeout,
   });
   browser.once('disconnected', () => {
     try {
