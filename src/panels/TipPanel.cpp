@@ -14,6 +14,7 @@
 #include "engine/SaturatingAdd.h"
 #include "panels/RewardedVideo.h"
 #include "panels/TipClock.h"
+#include "puzzle/HintTag.h"
 #include "puzzle/MainScript.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
@@ -29,6 +30,8 @@ void TipPanel::start() {
 }
 
 void TipPanel::update() {
+    // The refill check counts frames, so it wants every one of them.
+    engine().wakeWithin(0.0);
     developerKeys();
     if (n <= kCheckPeriod - 2) {
         ++n;
@@ -40,11 +43,11 @@ void TipPanel::update() {
 
 // Hint counts to try things with, on a desktop keyboard, when the build has
 // them switched on; a player's game has no such keys. The count never goes
-// below zero: a negative count would reveal answers for free.
+// below zero, where it would reveal answers for free, nor past the top.
 void TipPanel::developerKeys() {
     if (!developerKeysOn) return;
     GameData& data = GameData::getInstance();
-    if (input().keyDown("1")) {
+    if (input().keyDown("1") && data.tipRemain < std::numeric_limits<int>::max()) {
         ++data.tipRemain;
     } else if (input().keyDown("0") && data.tipRemain > 0) {
         --data.tipRemain;
@@ -189,14 +192,12 @@ int TipPanel::labelAnswerPath() {
         const std::string name = "node_" + answer[i];
         engine::SceneObject* node = engine().find(name);
         engine::SceneObject* label = node ? node->findChild("Canvas/lb_tip") : nullptr;
-        engine::Text* text = label ? label->getComponent<engine::Text>() : nullptr;
-        if (!text) {
+        HintTag* tag = label ? label->getComponent<HintTag>() : nullptr;
+        if (!tag) {
             engine::Log::warn("no hint label \"Canvas/lb_tip\" on \"" + name + "\"");
             continue;
         }
-        const std::string move = std::to_string(i + 1);
-        text->setEnabled(true);
-        text->setText(text->text().empty() ? move : text->text() + "," + move);
+        tag->addMove(static_cast<int>(i + 1));
         ++shown;
     }
     return shown;
