@@ -35,6 +35,9 @@ public:
     virtual VoiceId play(ClipId clip, bool loop, float volume) = 0;
     virtual void stop(VoiceId voice) = 0;
     virtual bool isPlaying(VoiceId voice) const = 0;
+    // Holds every voice where it is, or lets them all go on from there. A
+    // voice started while they are held waits with them.
+    virtual void setAudioPaused(bool paused) = 0;
 
     // Opens a web or store link outside the game.
     virtual void openUrl(const std::string& url) = 0;

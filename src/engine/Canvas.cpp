@@ -49,6 +49,13 @@ void collectGraphics(const SceneObject& object, std::vector<Graphic*>& out) {
 
 }  // namespace
 
+void Canvas::setSortingOrder(int order) {
+    if (order != sortingOrder_) {
+        sortingOrder_ = order;
+        drawOrderChanged();
+    }
+}
+
 void Canvas::awake() {
     if (mode_ != RenderMode::ScreenSpace) {
         return;

@@ -24,7 +24,7 @@ public:
 
     RenderMode renderMode() const { return mode_; }
     int sortingOrder() const { return sortingOrder_; }
-    void setSortingOrder(int order) { sortingOrder_ = order; }
+    void setSortingOrder(int order);
 
     // Every live graphic under a live root canvas, in drawing order (the last
     // is on top).

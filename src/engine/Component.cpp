@@ -29,6 +29,18 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
+void Component::drawChanged() const {
+    if (owner_) {
+        engine().world().drawChanged(*owner_);
+    }
+}
+
+void Component::drawOrderChanged() const {
+    if (owner_) {
+        engine().world().drawOrderChanged();
+    }
+}
+
 Engine& Component::engine() const { return sceneObject().engine(); }
 Time& Component::time() const { return engine().time(); }
 Input& Component::input() const { return engine().input(); }

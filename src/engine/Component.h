@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Only the components that describe themselves pay for the whole JSON library.
 #include <nlohmann/json_fwd.hpp>
@@ -95,6 +96,20 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void remapRefs(const CloneMap& /*map*/) {}
+
+    // For a field that shows in the draw list: a change tells the draw list
+    // to take this object's items again; setting the same value costs nothing.
+    template <class T, class U>
+    void setDrawn(T& field, U&& value) {
+        if (field == value) {
+            return;
+        }
+        field = std::forward<U>(value);
+        drawChanged();
+    }
+    void drawChanged() const;
+    // Where it comes in the draw list changed (a sorting order).
+    void drawOrderChanged() const;
 
 private:
     friend class SceneObject;

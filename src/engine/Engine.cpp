@@ -1,12 +1,9 @@
 #include "engine/Engine.h"
 
-#include <algorithm>
-
 #include "engine/Backend.h"
 #include "engine/Camera.h"
-#include "engine/Canvas.h"
 #include "engine/Collider.h"
-#include "engine/Graphic.h"
+#include "engine/DrawListBuilder.h"
 #include "engine/MainThread.h"
 #include "engine/PointerDispatcher.h"
 #include "engine/Preferences.h"
@@ -26,7 +23,8 @@ Engine::Engine(Backend& backend, Preferences& prefs, Resources& resources)
       physics_(*this),
       world_(std::make_unique<World>(*this)),
       scenes_(*this),
-      pointer_(std::make_unique<PointerDispatcher>(*this)) {}
+      pointer_(std::make_unique<PointerDispatcher>(*this)),
+      drawList_(std::make_unique<DrawListBuilder>(*this)) {}
 
 Engine::~Engine() {
     // Objects first, while the world is still there: their onDisable and
@@ -43,8 +41,9 @@ Engine::~Engine() {
 //   4. start() of every component that became live since the last frame, so
 //      whatever the loaded scene, the last frame or a posted callback made is
 //      started before a press can reach it
-//   5. input: events become this frame's pointer, touches and keys; a press
-//      goes to the UI widget under the pointer, else to the collider under it
+//   5. input: events become this frame's pointer, touches and keys; the
+//      input filter takes what is not the game's; a press goes to the UI
+//      widget under the pointer, else to the collider under it
 //   6. start() of the components made by the input's handlers
 //   7. update()
 //   8. routines waiting on time or on the next frame
@@ -54,7 +53,7 @@ Engine::~Engine() {
 //  12. destroys asked for during the frame
 //  13. preferences written, if anything changed (after a failed write the
 //      next try waits a while)
-//  14. the draw list is built and presented
+//  14. the draw list is brought up to date and presented
 void Engine::runFrame() {
     time_.beginFrame(backend_.wallSeconds());
     MainThread::drain();
@@ -68,6 +67,7 @@ void Engine::runFrame() {
     if (input_.quitEvent()) {
         requestQuit();
     }
+    if (inputFilter_) inputFilter_(input_);
     pointer_->dispatch();
 
     world_->startPending();
@@ -78,34 +78,15 @@ void Engine::runFrame() {
     routines_->resume(Routines::Phase::EndOfFrame);
     world_->flushDestroys();
     prefs_.flushIfDue(time_.realtimeSinceStartup());
-    buildDrawList();
-    backend_.present(drawList_);
+    backend_.present(drawList_->update(screenOffset_));
 }
 
-void Engine::buildDrawList() {
-    drawList_.items.clear();
-    const Camera* camera = mainCamera();
-    drawList_.clear = camera ? camera->backgroundColor() : Color{0.f, 0.f, 0.f, 1.f};
-    if (camera) {
-        std::vector<Sprite*> sprites = world_->liveSprites();
-        std::stable_sort(sprites.begin(), sprites.end(),
-                         [](const Sprite* a, const Sprite* b) { return a->order() < b->order(); });
-        for (const Sprite* sprite : sprites) {
-            drawList_.items.push_back(sprite->drawItem(*camera));
-        }
-    }
-    for (const Graphic* graphic : Canvas::graphicsInDrawOrder(*this)) {
-        if (std::optional<DrawItem> item = graphic->drawItem()) {
-            drawList_.items.push_back(std::move(*item));
-        }
-    }
-    if (screenOffset_.x != 0.f || screenOffset_.y != 0.f) {
-        for (DrawItem& item : drawList_.items) {
-            item.rect.x += screenOffset_.x;
-            item.rect.y += screenOffset_.y;
-            item.pivot = item.pivot + screenOffset_;
-        }
-    }
+const DrawList& Engine::lastDrawList() const { return drawList_->list(); }
+
+void Engine::setPaused(bool paused) {
+    if (paused == time_.paused()) return;
+    time_.setPaused(paused);
+    backend_.setAudioPaused(paused);
 }
 
 void Engine::injectEvent(InputEvent event) { injected_.push_back(std::move(event)); }

@@ -2,6 +2,7 @@
 // The engine: the objects of the scene, the services components use, and the
 // frame loop (runFrame) that drives them all. Nothing here knows the game or
 // SDL; a Backend supplies input, time and output.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ namespace engine {
 
 class Backend;
 class Camera;
+class DrawListBuilder;
 class Preferences;
 class Resources;
 class Routines;
@@ -40,6 +42,17 @@ public:
     void runFrame();
 
     void requestQuit() { quitRequested_ = true; }
+
+    // The app paused as a phone pauses one that its own screens cover (an
+    // ad, a video): scaled time stands still, so routines and tweens on it
+    // wait, and every sound holds where it is. Frames still run and real
+    // time goes on, so what covers the app keeps working.
+    void setPaused(bool paused);
+    bool paused() const { return time_.paused(); }
+    // Runs once a frame as soon as the frame's input is known, before any of
+    // it reaches a component or a widget: the device's own screens take the
+    // keys meant for them here.
+    void setInputFilter(std::function<void(Input&)> filter) { inputFilter_ = std::move(filter); }
     bool quitRequested() const { return quitRequested_; }
 
     // Services.
@@ -100,7 +113,7 @@ public:
     std::optional<AudioClip> loadAudioClip(std::string_view path);
 
     // The draw list presented last.
-    const DrawList& lastDrawList() const { return drawList_; }
+    const DrawList& lastDrawList() const;
     // Everything drawn is moved by this many canvas pixels (the device shaking
     // the screen); input is not.
     void setScreenOffset(Vec2 offset) { screenOffset_ = offset; }
@@ -111,7 +124,6 @@ public:
     const World& world() const { return *world_; }
 
 private:
-    void buildDrawList();
 
     Backend& backend_;
     Preferences& prefs_;
@@ -126,9 +138,10 @@ private:
     std::unique_ptr<World> world_;
     SceneManager scenes_;
     std::unique_ptr<PointerDispatcher> pointer_;
-    DrawList drawList_;
+    std::unique_ptr<DrawListBuilder> drawList_;
     Vec2 screenOffset_;
     bool quitRequested_ = false;
+    std::function<void(Input&)> inputFilter_;
 };
 
 template <class T>

@@ -1,6 +1,5 @@
 #include "engine/Graphic.h"
 
-#include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -12,18 +11,19 @@ std::optional<Rect> Graphic::screenRect() const {
 
 std::optional<DrawItem> Graphic::drawItem() const {
     const std::optional<UiPlacement> placement = RectTransform::placementOf(sceneObject());
-    if (!placement) {
-        return std::nullopt;
-    }
     DrawItem item;
-    item.rect = placement->rect;
-    item.rotation = placement->rotation;
-    item.pivot = placement->pivot;
-    item.color = color_ * stateTint_;
-    if (!fill(item, placement->pixelScale)) {
+    if (!placement || !fillItem(item, *placement)) {
         return std::nullopt;
     }
     return item;
+}
+
+bool Graphic::fillItem(DrawItem& item, const UiPlacement& placement) const {
+    item.rect = placement.rect;
+    item.rotation = placement.rotation;
+    item.pivot = placement.pivot;
+    item.color = color_ * stateTint_;
+    return fill(item, placement.pixelScale);
 }
 
 }  // namespace engine

@@ -8,24 +8,28 @@
 #include "engine/Component.h"
 #include "engine/DrawList.h"
 #include "engine/Math.h"
+#include "engine/RectTransform.h"
 
 namespace engine {
 
 class Graphic : public Component {
 public:
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) { setDrawn(color_, color); }
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool target) { raycastTarget_ = target; }
 
     // Set by the button or toggle that shows its state through this graphic:
     // multiplied into the colour when drawn.
     Color stateTint() const { return stateTint_; }
-    void setStateTint(Color tint) { stateTint_ = tint; }
+    void setStateTint(Color tint) { setDrawn(stateTint_, tint); }
 
     // Nullopt when it is not under a canvas that can be shown.
     std::optional<Rect> screenRect() const;
     std::optional<DrawItem> drawItem() const;
+    // Writes the item over `item`, placed by `placement`; false when there is
+    // nothing to draw.
+    bool fillItem(DrawItem& item, const UiPlacement& placement) const;
 
 protected:
     explicit Graphic(bool raycastTarget) : raycastTarget_(raycastTarget) {}

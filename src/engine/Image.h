@@ -14,12 +14,12 @@ public:
 
     ShapeKind shape() const { return shape_; }
     void setShape(ShapeKind shape, float param = 0.f) {
-        shape_ = shape;
-        shapeParam_ = param;
+        setDrawn(shape_, shape);
+        setDrawn(shapeParam_, param);
     }
     float shapeParam() const { return shapeParam_; }
     const std::string& texture() const { return texture_; }
-    void setTexture(std::string path) { texture_ = std::move(path); }
+    void setTexture(std::string path) { setDrawn(texture_, std::move(path)); }
 
 protected:
     bool fill(DrawItem& item, float pixelScale) const override;

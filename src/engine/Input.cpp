@@ -8,6 +8,12 @@ bool Input::keyDown(std::string_view key) const {
     return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
 }
 
+std::vector<std::string> Input::takeKeys() {
+    std::vector<std::string> taken;
+    taken.swap(keysDown_);
+    return taken;
+}
+
 Input::Contact* Input::findContact(bool mouse, long long finger) {
     for (Contact& c : contacts_) {
         if (c.mouse == mouse && (mouse || c.finger == finger)) {

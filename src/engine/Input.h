@@ -50,6 +50,8 @@ public:
     // Keys that went down this frame, by name ("Escape", "0", "C").
     bool keyDown(std::string_view key) const;
     const std::vector<std::string>& keysDown() const { return keysDown_; }
+    // This frame's keys, taken away from everything that reads them later.
+    std::vector<std::string> takeKeys();
     // The window was closed or the process was asked to stop.
     bool quitEvent() const { return quit_; }
 

@@ -26,6 +26,7 @@ public:
     VoiceId play(ClipId clip, bool loop, float volume) override;
     void stop(VoiceId voice) override;
     bool isPlaying(VoiceId voice) const override;
+    void setAudioPaused(bool paused) override { audioPaused_ = paused; }
     void openUrl(const std::string& url) override { urls_.push_back(url); }
     std::string systemLanguage() const override { return language_; }
     void setCursorVisible(bool visible) override { cursorVisible_ = visible; }
@@ -45,6 +46,7 @@ public:
     const DrawList& lastPresented() const { return last_; }
     int presentCount() const { return presents_; }
     const std::vector<Playback>& playbacks() const { return playbacks_; }
+    bool audioPaused() const { return audioPaused_; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
     const std::string& cursorImage() const { return cursorImage_; }
     Vec2 cursorHotspot() const { return cursorHotspot_; }
@@ -60,6 +62,7 @@ private:
     std::vector<std::string> urls_;
     std::string language_ = "English";
     bool cursorVisible_ = true;
+    bool audioPaused_ = false;
     std::string cursorImage_;
     Vec2 cursorHotspot_;
 };

@@ -12,7 +12,7 @@ public:
     RawImage() : Graphic(true) {}
 
     const std::string& texture() const { return texture_; }
-    void setTexture(std::string path) { texture_ = std::move(path); }
+    void setTexture(std::string path) { setDrawn(texture_, std::move(path)); }
 
 protected:
     bool fill(DrawItem& item, float pixelScale) const override;

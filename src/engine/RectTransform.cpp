@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 Rect rectAt(const SceneObject& object, const RectTransform* rect) {
-    const Affine m = object.worldMatrix();
+    const Affine& m = object.worldMatrix();
     const Vec3 s = m.scale();
     const Vec3 p = m.position();
     const Vec2 size = rect ? rect->size() : Vec2{};
@@ -34,11 +34,16 @@ std::optional<UiPlacement> RectTransform::placementOf(const SceneObject& object)
     if (!canvas) {
         return std::nullopt;
     }
-    const Affine m = object.worldMatrix();
+    return placementOf(object, *canvas, object.getComponent<RectTransform>());
+}
+
+std::optional<UiPlacement> RectTransform::placementOf(const SceneObject& object, const Canvas& canvas,
+                                                      const RectTransform* rect) {
+    const Affine& m = object.worldMatrix();
     const Vec3 p = m.position();
     const float scaleY = std::abs(m.scale().y);
-    const Rect world = rectAt(object, object.getComponent<RectTransform>());
-    if (canvas->renderMode() == Canvas::RenderMode::ScreenSpace) {
+    const Rect world = rectAt(object, rect);
+    if (canvas.renderMode() == Canvas::RenderMode::ScreenSpace) {
         return UiPlacement{world, m.rotationDegrees(), {p.x, p.y}, scaleY};
     }
     const Camera* camera = object.engine().mainCamera();

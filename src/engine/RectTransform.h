@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Canvas;
+
 // Where a UI object lands on screen.
 struct UiPlacement {
     Rect rect;               // canvas pixels, unrotated
@@ -20,9 +22,9 @@ struct UiPlacement {
 class RectTransform final : public Component {
 public:
     Vec2 size() const { return size_; }
-    void setSize(Vec2 size) { size_ = size; }
+    void setSize(Vec2 size) { setDrawn(size_, size); }
     Vec2 pivot() const { return pivot_; }
-    void setPivot(Vec2 pivot) { pivot_ = pivot; }
+    void setPivot(Vec2 pivot) { setDrawn(pivot_, pivot); }
 
     // The rect in its canvas's world space (screen pixels for a screen-space
     // canvas, world units for a world-space one), scaled, unrotated.
@@ -33,6 +35,9 @@ public:
     // The placement of any object under a canvas; one without a rect counts
     // as an empty rect at its position.
     static std::optional<UiPlacement> placementOf(const SceneObject& object);
+    // The same, for an object whose canvas (the nearest above it) and rect are known.
+    static std::optional<UiPlacement> placementOf(const SceneObject& object, const Canvas& canvas,
+                                                  const RectTransform* rect);
 
 private:
     Vec2 size_{100.f, 100.f};

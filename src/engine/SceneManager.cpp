@@ -45,6 +45,13 @@ void SceneManager::processPending() {
 }
 
 void SceneManager::load(const std::string& name) {
+    std::erase_if(background_, [&](const Background& waiting) {
+        if (waiting.load->scene_ != name) {
+            return false;
+        }
+        waiting.load->done_ = true;
+        return true;
+    });
     World& world = engine_.world();
     world.unloadScene();
     current_ = name;

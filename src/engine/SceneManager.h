@@ -3,7 +3,9 @@
 // Loading replaces the current scene at the start of the next frame: every
 // object that is not persistent is destroyed, the builder runs, and the new
 // objects are woken once the build is done. A background load does the same a
-// few frames later.
+// few frames later, unless that scene has been loaded in the meantime: two
+// parts of a scene asking for the same next scene get one of it, not a second
+// copy a few frames into the first.
 #include <functional>
 #include <map>
 #include <memory>

@@ -63,6 +63,7 @@ void SceneObject::setSiblingIndex(int index) {
     std::unique_ptr<SceneObject> self = std::move(siblings[static_cast<std::size_t>(from)]);
     siblings.erase(siblings.begin() + from);
     siblings.insert(siblings.begin() + to, std::move(self));
+    world_.drawOrderChanged();
 }
 
 bool SceneObject::isChildOf(const SceneObject& ancestor) const {
@@ -74,17 +75,44 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
     return false;
 }
 
-Affine SceneObject::worldMatrix() const {
-    const Affine local = localMatrix();
-    return parent_ ? parent_->worldMatrix() * local : local;
+void SceneObject::setLocalPosition(Vec3 position) {
+    if (position == localPosition_) {
+        return;
+    }
+    localPosition_ = position;
+    world_.moved(*this);
+}
+
+void SceneObject::setLocalRotation(float degrees) {
+    if (degrees == localRotation_) {
+        return;
+    }
+    localRotation_ = degrees;
+    world_.moved(*this);
+}
+
+void SceneObject::setLocalScale(Vec3 scale) {
+    if (scale == localScale_) {
+        return;
+    }
+    localScale_ = scale;
+    world_.moved(*this);
+}
+
+const Affine& SceneObject::worldMatrix() const {
+    if (worldStale_) {
+        worldMatrix_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+        worldStale_ = false;
+    }
+    return worldMatrix_;
 }
 
 void SceneObject::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->worldMatrix().invert(world, localPosition_) : world;
+    setLocalPosition(parent_ ? parent_->worldMatrix().invert(world, localPosition_) : world);
 }
 
 void SceneObject::setRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+    setLocalRotation(parent_ ? worldDegrees - parent_->rotation() : worldDegrees);
 }
 
 void SceneObject::translate(Vec3 delta) {

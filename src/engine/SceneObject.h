@@ -55,13 +55,14 @@ public:
 
     // Transform.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 position) { localPosition_ = position; }
+    void setLocalPosition(Vec3 position);
     float localRotation() const { return localRotation_; }
-    void setLocalRotation(float degrees) { localRotation_ = degrees; }
+    void setLocalRotation(float degrees);
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 scale) { localScale_ = scale; }
+    void setLocalScale(Vec3 scale);
     Affine localMatrix() const { return Affine::trs(localPosition_, localRotation_, localScale_); }
-    Affine worldMatrix() const;
+    // Kept from the last call until this object or an ancestor moves.
+    const Affine& worldMatrix() const;
     Vec3 position() const { return worldMatrix().position(); }
     void setPosition(Vec3 world);
     float rotation() const { return worldMatrix().rotationDegrees(); }
@@ -95,6 +96,7 @@ public:
 
 private:
     friend class World;
+    friend class DrawListBuilder;
 
     SceneObject(World& world, std::string name);
     void attach(std::unique_ptr<Component> component, Component::Cloner cloner);
@@ -112,6 +114,13 @@ private:
     Vec3 localPosition_;
     float localRotation_ = 0.f;
     Vec3 localScale_{1.f, 1.f, 1.f};
+    // A stale world matrix means stale ones below it too, so marking a moved
+    // subtree stops where it finds one already stale.
+    mutable Affine worldMatrix_;
+    mutable bool worldStale_ = true;
+    // What this object draws has changed since the draw list last took it.
+    // Never cleared while the world matrix is stale.
+    bool drawStale_ = true;
 };
 
 template <class T, class... Args>

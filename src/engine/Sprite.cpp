@@ -9,7 +9,7 @@
 namespace engine {
 
 Rect Sprite::bounds() const {
-    const Affine m = sceneObject().worldMatrix();
+    const Affine& m = sceneObject().worldMatrix();
     const float left = -pivot_.x * size_.x;
     const float bottom = -pivot_.y * size_.y;
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
@@ -24,14 +24,20 @@ Rect Sprite::bounds() const {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-DrawItem Sprite::drawItem(const Camera& camera) const {
-    const Affine m = sceneObject().worldMatrix();
+void Sprite::setOrder(int order) {
+    if (order != order_) {
+        order_ = order;
+        drawOrderChanged();
+    }
+}
+
+void Sprite::fillItem(DrawItem& item, const Camera& camera) const {
+    const Affine& m = sceneObject().worldMatrix();
     const Vec3 scale = m.scale();
     const float ppu = camera.pixelsPerUnit();
     const Vec3 at = camera.worldToScreenPoint(m.position());
     const float w = size_.x * std::abs(scale.x) * ppu;
     const float h = size_.y * std::abs(scale.y) * ppu;
-    DrawItem item;
     item.kind = texture_.empty() ? DrawItem::Kind::Shape : DrawItem::Kind::Texture;
     item.rect = {at.x - pivot_.x * w, at.y - pivot_.y * h, w, h};
     item.rotation = m.rotationDegrees();
@@ -40,7 +46,6 @@ DrawItem Sprite::drawItem(const Camera& camera) const {
     item.shape = shape_;
     item.param = shapeParam_;
     item.texture = texture_;
-    return item;
 }
 
 }  // namespace engine

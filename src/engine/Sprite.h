@@ -17,27 +17,27 @@ class Sprite final : public Component {
 public:
     ShapeKind shape() const { return shape_; }
     void setShape(ShapeKind shape, float param = 0.f) {
-        shape_ = shape;
-        shapeParam_ = param;
+        setDrawn(shape_, shape);
+        setDrawn(shapeParam_, param);
     }
     float shapeParam() const { return shapeParam_; }
     // A texture resource path ("images/board"); empty draws the shape.
     const std::string& texture() const { return texture_; }
-    void setTexture(std::string path) { texture_ = std::move(path); }
+    void setTexture(std::string path) { setDrawn(texture_, std::move(path)); }
 
     Vec2 size() const { return size_; }
-    void setSize(Vec2 size) { size_ = size; }
+    void setSize(Vec2 size) { setDrawn(size_, size); }
     Vec2 pivot() const { return pivot_; }
-    void setPivot(Vec2 pivot) { pivot_ = pivot; }
+    void setPivot(Vec2 pivot) { setDrawn(pivot_, pivot); }
     Color color() const { return color_; }
-    void setColor(Color color) { color_ = color; }
+    void setColor(Color color) { setDrawn(color_, color); }
     int order() const { return order_; }
-    void setOrder(int order) { order_ = order; }
+    void setOrder(int order);
 
     // Axis-aligned bounds in the world's x-y plane, turned and scaled with the object.
     Rect bounds() const;
-    // The draw item as `camera` sees it.
-    DrawItem drawItem(const Camera& camera) const;
+    // The draw item as `camera` sees it, written over `item`.
+    void fillItem(DrawItem& item, const Camera& camera) const;
 
 private:
     ShapeKind shape_ = ShapeKind::Rect;

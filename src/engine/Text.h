@@ -13,15 +13,15 @@ public:
     Text() : Graphic(false) {}
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text) { setDrawn(text_, std::move(text)); }
     // In canvas units; scaled with the object.
     int fontSize() const { return fontSize_; }
-    void setFontSize(int size) { fontSize_ = size; }
+    void setFontSize(int size) { setDrawn(fontSize_, size); }
     TextAlign alignment() const { return align_; }
     TextVAlign verticalAlignment() const { return valign_; }
     void setAlignment(TextAlign align, TextVAlign valign = TextVAlign::Middle) {
-        align_ = align;
-        valign_ = valign;
+        setDrawn(align_, align);
+        setDrawn(valign_, valign);
     }
 
 protected:

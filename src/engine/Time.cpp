@@ -17,10 +17,11 @@ void Time::beginFrame(double wallSeconds) {
         step = std::min(elapsed, kMaxDelta);
         lastWall_ = wallSeconds;
     }
+    const double scaled = paused_ ? 0.0 : step * timeScale_;
     unscaledDeltaTime_ = static_cast<float>(step);
-    deltaTime_ = static_cast<float>(step * timeScale_);
+    deltaTime_ = static_cast<float>(scaled);
     unscaledTime_ += step;
-    time_ += step * timeScale_;
+    time_ += scaled;
     ++frameCount_;
 }
 

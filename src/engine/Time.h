@@ -21,6 +21,10 @@ public:
     double realtimeSinceStartup() const { return unscaledTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
+    // While paused, scaled time stands still whatever the time scale says;
+    // real time goes on. The time scale is left as it is for afterwards.
+    bool paused() const { return paused_; }
+    void setPaused(bool paused) { paused_ = paused; }
     // Frames begun so far; 1 during the first frame.
     long frameCount() const { return frameCount_; }
 
@@ -42,6 +46,7 @@ private:
     double time_ = 0.0;
     double unscaledTime_ = 0.0;
     float timeScale_ = 1.f;
+    bool paused_ = false;
     long frameCount_ = 0;
 };
 

@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/CloneMap.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
+#include "engine/Graphic.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/Routines.h"
 #include "engine/Sprite.h"
 
@@ -70,6 +73,43 @@ void World::add(Component& component) {
     if (dynamic_cast<Camera*>(&component)) {
         component.kinds_ |= kCamera;
     }
+    if (dynamic_cast<Graphic*>(&component) || dynamic_cast<Canvas*>(&component) ||
+        dynamic_cast<RectTransform*>(&component)) {
+        component.kinds_ |= kDraws;
+    }
+    if (component.kinds_ & (kSprite | kCamera | kDraws)) {
+        drawOrderChanged();
+    }
+}
+
+void World::setLive(Component& component, bool live) {
+    component.live_ = live;
+    if (component.kinds_ & (kSprite | kCamera | kDraws)) {
+        drawOrderChanged();
+    }
+    if (component.kinds_ & kCamera) {
+        cameraKnown_ = false;
+    }
+}
+
+void World::drawChanged(SceneObject& object) {
+    object.drawStale_ = true;
+    drawChanges_.items = true;
+}
+
+void World::moved(SceneObject& object) {
+    drawChanges_.items = true;
+    auto mark = [](auto&& self, SceneObject& o) -> void {
+        o.drawStale_ = true;
+        if (o.worldStale_) {
+            return;
+        }
+        o.worldStale_ = true;
+        for (auto& c : o.children_) {
+            self(self, *c);
+        }
+    };
+    mark(mark, object);
 }
 
 void World::attach(SceneObject& object, std::unique_ptr<Component> owned, Component::Cloner cloner) {
@@ -102,13 +142,13 @@ void World::refresh(Component& component) {
     }
     const bool shouldLive = object.activeInHierarchy_ && component.enabled_ && component.awoken_;
     if (shouldLive && !component.live_) {
-        component.live_ = true;
+        setLive(component, true);
         if (!component.started_) {
             toStart_.push_back(alive);
         }
         component.onEnable();
     } else if (!shouldLive && component.live_) {
-        component.live_ = false;
+        setLive(component, false);
         component.onDisable();
     }
     // Routines run only on active objects, whether their component is enabled or not.
@@ -222,6 +262,7 @@ void World::setParent(SceneObject& object, SceneObject* parent, bool keepWorldPo
     }
     const Affine world = object.worldMatrix();
     const bool persistent = isPersistent(object);
+    drawOrderChanged();
     std::unique_ptr<SceneObject> owned = detach(object);
     object.parent_ = parent;
     if (parent) {
@@ -241,6 +282,7 @@ void World::setParent(SceneObject& object, SceneObject* parent, bool keepWorldPo
                               ps.y != 0.f ? ws.y / ps.y : object.localScale_.y,
                               ps.z != 0.f ? ws.z / ps.z : object.localScale_.z};
     }
+    moved(object);
     const bool nowActive = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
     if (nowActive != object.activeInHierarchy_) {
         propagate(object, nowActive);
@@ -257,6 +299,7 @@ void World::makePersistent(SceneObject& object) {
     }
     std::unique_ptr<SceneObject> owned = detach(*root);
     persistentRoots_.push_back(std::move(owned));
+    drawOrderChanged();
 }
 
 // The original's tree as it was before any copy existed: a copy made inside
@@ -343,7 +386,7 @@ void World::destroyNow(SceneObject& object) {
     for (SceneObject* o : tree) {
         for (auto& c : componentRefs(*o)) {
             if (c && c->live_) {
-                c->live_ = false;
+                setLive(*c, false);
                 c->onDisable();
             }
         }
@@ -366,6 +409,7 @@ void World::destroyNow(SceneObject& object) {
         }
     }
     compactNeeded_ = true;
+    drawOrderChanged();
     detach(object).reset();
     --destroyDepth_;
     runNestedDestroys();
@@ -382,7 +426,7 @@ void World::destroyNow(Component& component) {
     ++destroyDepth_;
     component.destroying_ = true;
     if (component.live_) {
-        component.live_ = false;
+        setLive(component, false);
         component.onDisable();
     }
     if (component.awoken_) {
@@ -559,12 +603,18 @@ std::vector<Sprite*> World::liveSprites() const { return live<Sprite>(kSprite); 
 std::vector<Collider*> World::liveColliders() const { return live<Collider>(kCollider); }
 
 Camera* World::firstLiveCamera() const {
+    if (cameraKnown_) {
+        return camera_;
+    }
+    camera_ = nullptr;
     for (Component* component : components_) {
         if (component && (component->kinds_ & kCamera) && component->live_) {
-            return static_cast<Camera*>(component);
+            camera_ = static_cast<Camera*>(component);
+            break;
         }
     }
-    return nullptr;
+    cameraKnown_ = true;
+    return camera_;
 }
 
 }  // namespace engine

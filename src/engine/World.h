@@ -62,6 +62,20 @@ public:
     std::vector<Collider*> liveColliders() const;
     Camera* firstLiveCamera() const;
 
+    // What has changed for the draw list since it was last brought up to
+    // date: the order of what draws (what is live, where it hangs), and the
+    // look or place of something that draws.
+    struct DrawChanges {
+        bool order = true;
+        bool items = true;
+    };
+    DrawChanges& drawChanges() { return drawChanges_; }
+    void drawOrderChanged() { drawChanges_.order = true; }
+    // What the object itself draws changed (colour, text, rect...).
+    void drawChanged(SceneObject& object);
+    // The object's transform changed: its world matrix and those below go stale.
+    void moved(SceneObject& object);
+
     // Called by SceneObject and Component.
     void attach(SceneObject& object, std::unique_ptr<Component> component, Component::Cloner cloner);
     void setActive(SceneObject& object, bool active);
@@ -71,10 +85,12 @@ public:
     bool isPersistent(const SceneObject& object) const;
 
 private:
-    enum Kind : std::uint8_t { kSprite = 1, kCollider = 2, kCamera = 4 };
+    // kDraws: kinds whose being there or live changes what draws, or where.
+    enum Kind : std::uint8_t { kSprite = 1, kCollider = 2, kCamera = 4, kDraws = 8 };
 
     void add(Component& component);
     void refresh(Component& component);
+    void setLive(Component& component, bool live);
     void refreshTree(std::vector<Ref<SceneObject>>& changed);
     void propagate(SceneObject& object, bool active);
     void stamp(Object& object) { object.serial_ = nextSerial_++; }
@@ -95,6 +111,9 @@ private:
     std::vector<Ref<Component>> componentsToDestroy_;
     std::vector<Ref<SceneObject>> nestedObjectDestroys_;
     std::vector<Ref<Component>> nestedComponentDestroys_;
+    DrawChanges drawChanges_;
+    mutable Camera* camera_ = nullptr;  // the first live camera, when known
+    mutable bool cameraKnown_ = false;
     std::uint64_t nextSerial_ = 1;
     int batchDepth_ = 0;
     int destroyDepth_ = 0;

@@ -12,10 +12,11 @@
 #include "engine/Image.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
+#include "services/BackClosable.h"
 
 namespace onestroke {
 
-class myAdControl final : public engine::Component {
+class myAdControl final : public engine::Component, public BackClosable {
 public:
     // Set on the component.
     std::vector<engine::Ref<engine::SceneObject>> image_ad;
@@ -28,6 +29,9 @@ public:
     void adShow();
     void goAdUrl();
     void close();
+
+    engine::SceneObject* openWindow() const override { return adGroup.get(); }
+    void closeWindow() override { close(); }
 
     void describe(nlohmann::json& out) const override;
 

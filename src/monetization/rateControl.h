@@ -7,10 +7,11 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
+#include "services/BackClosable.h"
 
 namespace onestroke {
 
-class rateControl final : public engine::Component {
+class rateControl final : public engine::Component, public BackClosable {
 public:
     // Set on the component.
     engine::Ref<engine::SceneObject> window_rate;
@@ -22,6 +23,9 @@ public:
     void goRate();
     // The window's close control.
     void closeRate();
+
+    engine::SceneObject* openWindow() const override { return window_rate.get(); }
+    void closeWindow() override { closeRate(); }
 
     void describe(nlohmann::json& out) const override;
 

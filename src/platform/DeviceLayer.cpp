@@ -22,7 +22,42 @@ DeviceLayer& DeviceLayer::of(engine::Engine& engine) {
         {static_cast<float>(engine::Screen::kWidth), static_cast<float>(engine::Screen::kHeight)});
     object.addComponent<engine::Canvas>().setSortingOrder(kSortingOrder);
     engine.dontDestroyOnLoad(object);
-    return object.addComponent<DeviceLayer>();
+    auto& layer = object.addComponent<DeviceLayer>();
+    engine.setInputFilter([ref = engine::Ref<DeviceLayer>(&layer)](engine::Input& input) {
+        if (ref) ref->routeInput(input);
+    });
+    return layer;
+}
+
+void DeviceLayer::cover(engine::SceneObject& view, Cover cover) {
+    covers_.push_back({engine::Ref<engine::SceneObject>(&view), std::move(cover)});
+    pauseApp();
+}
+
+void DeviceLayer::pauseApp() {
+    const bool pause = std::any_of(covers_.begin(), covers_.end(), [](const Covering& c) { return c.cover.pausesApp; });
+    if (pause == pausing_) return;
+    pausing_ = pause;
+    engine().setPaused(pause);
+}
+
+bool DeviceLayer::covered() const {
+    return std::any_of(covers_.begin(), covers_.end(), [](const Covering& c) { return static_cast<bool>(c.view); });
+}
+
+void DeviceLayer::dropGoneCovers() {
+    std::erase_if(covers_, [](const Covering& c) { return !c.view; });
+    pauseApp();
+}
+
+void DeviceLayer::routeInput(engine::Input& input) {
+    dropGoneCovers();
+    if (covers_.empty()) return;
+    const std::vector<std::string> keys = input.takeKeys();
+    if (std::find(keys.begin(), keys.end(), "Escape") == keys.end()) return;
+    // Its action may close it, open another or destroy the layer: hold a copy.
+    const std::function<void()> back = covers_.back().cover.back;
+    if (back) back();
 }
 
 void DeviceLayer::after(double seconds, std::function<void()> fn) {
@@ -84,11 +119,13 @@ void DeviceLayer::stepShake() {
 
 void DeviceLayer::onDestroy() {
     if (shakeLeft_ > 0.0) engine().setScreenOffset({});
+    if (pausing_) engine().setPaused(false);
 }
 
 void DeviceLayer::describe(nlohmann::json& out) const {
     out["pendingTimers"] = timers_.size();
     out["shaking"] = shaking();
+    out["covered"] = covered();
 }
 
 }  // namespace platform

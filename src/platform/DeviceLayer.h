@@ -5,6 +5,12 @@
 // leaderboard screen), a clock for their delays, and the screen shake that
 // stands in for the vibration motor.
 //
+// What the services show over the whole app covers it, as the phone's own
+// screens do: the app gets no keys while it is covered, the back key goes to
+// the top cover as a press on its own close control would, and a full-screen
+// ad or video pauses the app (its scaled time and its sounds) until it has
+// gone.
+//
 // Delays run on the engine's unscaled clock, so a script or test with a fixed
 // step sees them exactly, and a paused game does not stop an ad's countdown.
 #include <functional>
@@ -12,6 +18,7 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Ref.h"
 #include "engine/Routine.h"
 
 namespace platform {
@@ -29,6 +36,15 @@ public:
     // run in the order they were set.
     void after(double seconds, std::function<void()> fn);
 
+    struct Cover {
+        bool pausesApp = false;
+        // The back key's action: what the view's own close control does.
+        std::function<void()> back;
+    };
+    // `view` covers the app from now until it is destroyed.
+    void cover(engine::SceneObject& view, Cover cover);
+    bool covered() const;
+
     // Shakes everything drawn for `seconds`, by up to `pixels` canvas pixels.
     void shake(double seconds, float pixels);
     bool shaking() const { return shakeLeft_ > 0.0; }
@@ -45,6 +61,16 @@ protected:
     void onDestroy() override;
 
 private:
+    struct Covering {
+        engine::Ref<engine::SceneObject> view;
+        Cover cover;
+    };
+    // The frame's input, before the app sees any of it.
+    void routeInput(engine::Input& input);
+    void dropGoneCovers();
+    // Paused while any cover that pauses is up; the layer only undoes its own pause.
+    void pauseApp();
+
     struct Timer {
         double due;
         long order;
@@ -54,6 +80,8 @@ private:
     void stepShake();
     engine::Routine endFrames();
 
+    std::vector<Covering> covers_;  // the top one last
+    bool pausing_ = false;
     std::vector<Timer> timers_;
     long nextOrder_ = 0;
     double shakeLeft_ = 0.0;

@@ -67,9 +67,11 @@ engine::SceneObject& LeaderboardOverlay::show(DeviceLayer& layer, const std::str
     OverlayKit::text(card, "yourRank", {0.f, -265.f}, {400.f, 34.f}, 20,
                      "You are #" + std::to_string(playerRank) + " of " + std::to_string(rows.size()));
     engine::Button& close = OverlayKit::button(card, "btnClose", {0.f, -305.f}, {180.f, 44.f}, "Close");
-    close.onClick().addListener([ref = engine::Ref<engine::SceneObject>(&root)](engine::Button&) {
+    auto closeView = [ref = engine::Ref<engine::SceneObject>(&root)] {
         if (ref) ref->engine().destroy(*ref);
-    });
+    };
+    close.onClick().addListener([closeView](engine::Button&) { closeView(); });
+    layer.cover(root, {.pausesApp = false, .back = closeView});
     return root;
 }
 

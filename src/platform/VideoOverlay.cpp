@@ -31,6 +31,9 @@ VideoOverlay& VideoOverlay::show(DeviceLayer& layer, Spec spec) {
         if (ref) ref->leave();
     });
     overlay.showCountdown();
+    layer.cover(root, {.pausesApp = true, .back = [ref = engine::Ref<VideoOverlay>(&overlay)] {
+                           if (ref) ref->leave();
+                       }});
     return overlay;
 }
 

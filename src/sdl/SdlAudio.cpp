@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 
 #include "engine/Log.h"
 
@@ -10,16 +13,37 @@ namespace {
 
 constexpr int kMaxChannels = 512;
 
-// How long a sound file plays; 0 when it cannot be read as a wave file.
+std::uint32_t littleEndian(const char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[i]);
+    return value;
+}
+
+// How long a wave file plays, read from its chunk headers alone (the samples
+// of the music are megabytes); 0 when it cannot be read as a wave file.
 Uint64 lengthMilliseconds(const std::string& file) {
-    SDL_AudioSpec spec{};
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &bytes)) return 0;
-    SDL_FreeWAV(buffer);
-    const Uint64 frameBytes = static_cast<Uint64>(SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<Uint8>(spec.channels, 1);
-    if (spec.freq <= 0 || frameBytes == 0) return 0;
-    return bytes / frameBytes * 1000 / static_cast<Uint64>(spec.freq);
+    std::ifstream in(file, std::ios::binary);
+    char riff[12];
+    if (!in.read(riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+        return 0;
+    }
+    Uint64 rate = 0, frameBytes = 0;
+    char chunk[8];
+    while (in.read(chunk, sizeof chunk)) {
+        std::uint32_t size = littleEndian(chunk + 4, 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            char format[16];
+            if (size < sizeof format || !in.read(format, sizeof format)) return 0;
+            rate = littleEndian(format + 4, 4);
+            frameBytes = littleEndian(format + 12, 2);
+            size -= sizeof format;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (rate == 0 || frameBytes == 0) return 0;
+            return size / frameBytes * 1000 / rate;
+        }
+        in.seekg(size + (size & 1u), std::ios::cur);  // chunks are padded to an even size
+    }
+    return 0;
 }
 
 }  // namespace
@@ -47,6 +71,7 @@ SdlAudio::SdlAudio(const engine::Resources& resources, bool muted) : resources_(
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     clips_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -54,21 +79,22 @@ SdlAudio::~SdlAudio() {
 
 engine::ClipId SdlAudio::loadClip(const std::string& resourcePath) {
     if (auto it = clipIds_.find(resourcePath); it != clipIds_.end()) return it->second;
-    ChunkPtr chunk;
     const auto file = resources_.audioFile(resourcePath);
     if (!file) return clipIds_[resourcePath] = -1;
-    Uint64 milliseconds = 0;
+    Clip clip;
+    clip.milliseconds = lengthMilliseconds(file->string());
     if (open_) {
-        chunk.reset(Mix_LoadWAV(file->string().c_str()));
-        if (!chunk) {
+        if (clip.milliseconds >= kStreamedFromMilliseconds) {
+            clip.music.reset(Mix_LoadMUS(file->string().c_str()));
+        } else {
+            clip.chunk.reset(Mix_LoadWAV(file->string().c_str()));
+        }
+        if (!clip.music && !clip.chunk) {
             engine::Log::error("cannot read the sound " + file->string() + ": " + Mix_GetError());
             return clipIds_[resourcePath] = -1;
         }
-    } else {
-        milliseconds = lengthMilliseconds(file->string());
     }
-    clips_.push_back(std::move(chunk));
-    clipMilliseconds_.push_back(milliseconds);
+    clips_.push_back(std::move(clip));
     return clipIds_[resourcePath] = static_cast<engine::ClipId>(clips_.size() - 1);
 }
 
@@ -83,22 +109,37 @@ int SdlAudio::findChannel(Mix_Chunk* chunk, bool loop) {
 engine::VoiceId SdlAudio::play(engine::ClipId clip, bool loop, float volume) {
     if (clip < 0 || clip >= static_cast<engine::ClipId>(clips_.size())) return -1;
     if (!open_) return playSilently(clip, loop);
+    const Clip& played = clips_[static_cast<std::size_t>(clip)];
+    const int level = static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME));
+    if (played.music) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+        if (Mix_PlayMusic(played.music.get(), loop ? -1 : 1) != 0) {
+            engine::Log::warn("cannot play the music: " + std::string(Mix_GetError()));
+            return -1;
+        }
+        Mix_VolumeMusic(level);
+        if (paused_) Mix_PauseMusic();
+        return musicVoice_ = nextVoice_++;
+    }
     const engine::VoiceId voice = nextVoice_++;
-    const int channel = findChannel(clips_[static_cast<std::size_t>(clip)].get(), loop);
+    const int channel = findChannel(played.chunk.get(), loop);
     if (channel < 0) {
         engine::Log::warn("no free audio channel: a sound is dropped");
         return -1;
     }
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel, level);
+    if (paused_) Mix_Pause(channel);
     channelVoice_[static_cast<std::size_t>(channel)] = voice;
     return voice;
 }
 
 engine::VoiceId SdlAudio::playSilently(engine::ClipId clip, bool loop) {
-    const Uint64 now = SDL_GetTicks64();
+    // A voice started while held starts its time when the voices go on.
+    const Uint64 now = paused_ ? pausedAt_ : SDL_GetTicks64();
     std::erase_if(silent_, [now](const SilentVoice& v) { return !v.loop && v.endTicks <= now; });
     const engine::VoiceId voice = nextVoice_++;
-    silent_.push_back({voice, now + clipMilliseconds_[static_cast<std::size_t>(clip)], loop});
+    silent_.push_back({voice, now + clips_[static_cast<std::size_t>(clip)].milliseconds, loop});
     return voice;
 }
 
@@ -108,30 +149,50 @@ void SdlAudio::stop(engine::VoiceId voice) {
         std::erase_if(silent_, [voice](const SilentVoice& v) { return v.voice == voice; });
         return;
     }
+    if (voice == musicVoice_) {
+        Mix_HaltMusic();
+        musicVoice_ = 0;
+        return;
+    }
     const auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     if (it == channelVoice_.end()) return;
     Mix_HaltChannel(static_cast<int>(it - channelVoice_.begin()));
     *it = 0;
 }
 
-void SdlAudio::setPaused(bool paused) {
-    if (!open_) return;
-    if (paused) {
-        Mix_Pause(-1);
-    } else {
-        Mix_Resume(-1);
-    }
-}
-
 bool SdlAudio::isPlaying(engine::VoiceId voice) const {
     if (voice <= 0) return false;
     if (!open_) {
-        const Uint64 now = SDL_GetTicks64();
+        const Uint64 now = paused_ ? pausedAt_ : SDL_GetTicks64();
         return std::any_of(silent_.begin(), silent_.end(),
                            [&](const SilentVoice& v) { return v.voice == voice && (v.loop || v.endTicks > now); });
     }
+    if (voice == musicVoice_) return Mix_PlayingMusic() != 0;
     const auto it = std::find(channelVoice_.begin(), channelVoice_.end(), voice);
     return it != channelVoice_.end() && Mix_Playing(static_cast<int>(it - channelVoice_.begin())) != 0;
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (open_) {
+        if (paused) {
+            Mix_Pause(-1);
+            Mix_PauseMusic();
+        } else {
+            Mix_Resume(-1);
+            Mix_ResumeMusic();
+        }
+        return;
+    }
+    // Without a device a voice is its end time: held, that end moves on by
+    // as long as the hold lasted.
+    const Uint64 now = SDL_GetTicks64();
+    if (paused) {
+        pausedAt_ = now;
+        return;
+    }
+    for (SilentVoice& voice : silent_) voice.endTicks += now - pausedAt_;
 }
 
 }  // namespace sdl

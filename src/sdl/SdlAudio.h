@@ -2,6 +2,11 @@
 // Sound through SDL_mixer: every playing voice has a mixer channel of its own
 // while it sounds. Voice ids are never reused, so stopping a voice that ended
 // long ago cannot cut off the sound that took over its channel.
+//
+// A long clip (the music) is not decoded whole: held decoded it would be the
+// biggest thing in memory, and decoding it the biggest cost of the start. It
+// plays from its file through the mixer's one music stream, so a long clip
+// started while another plays takes over from it.
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +22,8 @@ namespace sdl {
 class SdlAudio {
 public:
     static constexpr int kMinChannels = 64;
+    // Clips at least this long play from their file.
+    static constexpr Uint64 kStreamedFromMilliseconds = 8000;
 
     // Opens the audio device, unless `muted`. Without a device (muted, or
     // none to be had, which the log says once) the game goes on silently and
@@ -31,8 +38,10 @@ public:
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume);
     void stop(engine::VoiceId voice);
     bool isPlaying(engine::VoiceId voice) const;
-    // Holds every sound where it is, or lets them all go on.
+    // Every voice holds where it is, new ones included, until resumed; a held
+    // voice still counts as playing.
     void setPaused(bool paused);
+    bool paused() const { return paused_; }
 
     bool deviceOpen() const { return open_; }
     int channels() const { return static_cast<int>(channelVoice_.size()); }
@@ -47,14 +56,22 @@ private:
     int findChannel(Mix_Chunk* chunk, bool loop);
     engine::VoiceId playSilently(engine::ClipId clip, bool loop);
 
+    struct Clip {
+        ChunkPtr chunk;  // null without a device, and for a streamed clip
+        MusicPtr music;  // a streamed clip
+        Uint64 milliseconds = 0;
+    };
+
     const engine::Resources& resources_;
     bool open_ = false;
     std::map<std::string, engine::ClipId, std::less<>> clipIds_;
-    std::vector<ChunkPtr> clips_;  // by ClipId; null without a device
-    std::vector<Uint64> clipMilliseconds_;  // by ClipId
+    std::vector<Clip> clips_;  // by ClipId
     std::vector<SilentVoice> silent_;
     std::vector<engine::VoiceId> channelVoice_;  // the voice each channel last played
+    engine::VoiceId musicVoice_ = 0;  // the voice on the music stream
     engine::VoiceId nextVoice_ = 1;
+    bool paused_ = false;
+    Uint64 pausedAt_ = 0;  // SDL_GetTicks64() when the voices were held
 };
 
 }  // namespace sdl

@@ -77,7 +77,7 @@ int SdlBackend::watchEvents(void* self, SDL_Event* event) {
     auto& backend = *static_cast<SdlBackend*>(self);
     if (backend.pause_.onWindowEvent(event->window.event, backend.clockSeconds())) {
         const bool paused = backend.pause_.paused();
-        backend.audio_->setPaused(paused);
+        backend.holdAudio();
         engine::Log::info(paused ? "paused: the game is out of sight" : "resumed");
     }
     return 1;
@@ -136,6 +136,15 @@ engine::VoiceId SdlBackend::play(engine::ClipId clip, bool loop, float volume) {
 void SdlBackend::stop(engine::VoiceId voice) { audio_->stop(voice); }
 
 bool SdlBackend::isPlaying(engine::VoiceId voice) const { return audio_->isPlaying(voice); }
+
+void SdlBackend::setAudioPaused(bool paused) {
+    gameHoldsAudio_ = paused;
+    holdAudio();
+}
+
+// Held while the window is out of sight or while the game holds its sounds
+// (something covers it): either going away alone must not let them go on.
+void SdlBackend::holdAudio() { audio_->setPaused(pause_.paused() || gameHoldsAudio_); }
 
 void SdlBackend::openUrl(const std::string& url) {
     if (!window_->hasDisplay()) {

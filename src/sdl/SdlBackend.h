@@ -55,6 +55,7 @@ public:
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume) override;
     void stop(engine::VoiceId voice) override;
     bool isPlaying(engine::VoiceId voice) const override;
+    void setAudioPaused(bool paused) override;
 
     void openUrl(const std::string& url) override;
     std::string systemLanguage() const override;
@@ -74,6 +75,7 @@ private:
         ~SdlLibraries();
     };
     void updateGeometry();
+    void holdAudio();
     static int watchEvents(void* self, SDL_Event* event);
     double clockSeconds() const;
 
@@ -90,6 +92,7 @@ private:
     CursorPtr cursor_;
     bool presentedOnce_ = false;
     WindowPause pause_;
+    bool gameHoldsAudio_ = false;
 };
 
 }  // namespace sdl

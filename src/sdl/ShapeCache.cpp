@@ -14,8 +14,12 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
     // Parameters closer than 1/1000 look the same; keying on them rounded
     // keeps float noise from filling the cache.
     const Key key{kind, static_cast<int>(std::lround(param * 1000.f)), width, height};
-    if (auto it = textures_.find(key); it != textures_.end()) return ShapeTexture{it->second.texture.get(), &it->second.plan};
-    if (textures_.size() >= kMaxEntries) textures_.clear();
+    const std::uint64_t use = budget_.use();
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUse = use;
+        return ShapeTexture{it->second.texture.get(), &it->second.plan};
+    }
+    budget_.trim(textures_);
 
     const ShapeMask mask = ShapeMask::render(kind, param, width, height);
     std::vector<std::uint32_t> pixels(mask.alpha().size());
@@ -32,7 +36,10 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry& entry = textures_[key];
-    entry = Entry{std::move(texture), BlitPlan::build(mask.alpha().data(), width, height, width)};
+    BlitPlan plan = BlitPlan::build(mask.alpha().data(), width, height, width);
+    const std::size_t bytes = pixels.size() * 4 + plan.pieces().size() * sizeof(BlitPlan::Piece);
+    entry = Entry{std::move(texture), std::move(plan), bytes, use};
+    budget_.add(bytes);
     return ShapeTexture{entry.texture.get(), &entry.plan};
 }
 

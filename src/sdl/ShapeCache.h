@@ -10,6 +10,7 @@
 
 #include "engine/DrawList.h"
 #include "sdl/BlitPlan.h"
+#include "sdl/CacheBudget.h"
 #include "sdl/SdlPtr.h"
 
 namespace sdl {
@@ -26,19 +27,24 @@ public:
     // Nullopt only when SDL cannot make a texture; the caller skips the draw.
     std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height);
     std::size_t size() const { return textures_.size(); }
+    std::size_t bytes() const { return budget_.held(); }
+
+    // Animated sizes would grow the cache without end, and a few large shapes
+    // hold megabytes; a screen's shapes take well under this.
+    static constexpr std::size_t kBudgetBytes = std::size_t{4} << 20;
 
 private:
-    // Animated sizes would grow the cache without end; past this many entries
-    // it starts over, which costs a few masks and bounds the memory.
-    static constexpr std::size_t kMaxEntries = 1024;
     using Key = std::tuple<engine::ShapeKind, int, int, int>;
     struct Entry {
         TexturePtr texture;
         BlitPlan plan;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
     };
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry> textures_;
+    CacheBudget budget_{kBudgetBytes};
 };
 
 }  // namespace sdl

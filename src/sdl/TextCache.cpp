@@ -64,13 +64,14 @@ TextTexture TextCache::view(const Entry& entry) {
 std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
                                           engine::TextAlign align) {
     if (text.empty() || pixelSize <= 0) return std::nullopt;
-    ++uses_;
+    const std::uint64_t use = budget_.use();
     Key key{text, pixelSize, std::max(wrapWidth, 0), align};
     if (auto it = entries_.find(key); it != entries_.end()) {
-        it->second.lastUse = uses_;
+        it->second.lastUse = use;
         return view(it->second);
     }
     forgetUnused();
+    budget_.trim(entries_);
     TTF_Font* ttf = font(pixelSize);
     if (!ttf) return std::nullopt;
 
@@ -89,16 +90,24 @@ std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize
         return std::nullopt;
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    if (entries_.size() >= kMaxEntries) entries_.clear();
     Entry& entry = entries_[std::move(key)];
-    entry = Entry{std::move(texture), surface->w, surface->h, planOf(*surface), uses_};
+    std::optional<BlitPlan> plan = planOf(*surface);
+    const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4 +
+                              (plan ? plan->pieces().size() * sizeof(BlitPlan::Piece) : 0);
+    entry = Entry{std::move(texture), surface->w, surface->h, std::move(plan), use, bytes};
+    budget_.add(bytes);
     return view(entry);
 }
 
 void TextCache::forgetUnused() {
-    if (uses_ - lastSweep_ < kForgetAfter) return;
-    lastSweep_ = uses_;
-    std::erase_if(entries_, [&](const auto& item) { return item.second.lastUse + kForgetAfter < uses_; });
+    const std::uint64_t uses = budget_.uses();
+    if (uses - lastSweep_ < kForgetAfter) return;
+    lastSweep_ = uses;
+    std::erase_if(entries_, [&](const auto& item) {
+        if (item.second.lastUse + kForgetAfter >= uses) return false;
+        budget_.remove(item.second.bytes);
+        return true;
+    });
 }
 
 }  // namespace sdl

@@ -12,6 +12,7 @@
 
 #include "engine/DrawList.h"
 #include "sdl/BlitPlan.h"
+#include "sdl/CacheBudget.h"
 #include "sdl/SdlPtr.h"
 
 namespace sdl {
@@ -32,9 +33,13 @@ public:
     // when the text cannot be rendered.
     std::optional<TextTexture> get(const std::string& text, int pixelSize, int wrapWidth, engine::TextAlign align);
     std::size_t size() const { return entries_.size(); }
+    std::size_t bytes() const { return budget_.held(); }
+
+    // Long captions wrapped over many lines hold hundreds of kilobytes each;
+    // a screen's texts take well under this.
+    static constexpr std::size_t kBudgetBytes = std::size_t{3} << 20;
 
 private:
-    static constexpr std::size_t kMaxEntries = 1024;  // see ShapeCache: bounded, starts over
     // Texts come and go with scenes and levels (a title, a score): one not
     // asked for in the last this many look-ups (a few seconds of frames) is
     // let go, so memory follows what is on screen, not how long the game ran.
@@ -46,6 +51,7 @@ private:
         int height = 0;
         std::optional<BlitPlan> plan;
         std::uint64_t lastUse = 0;
+        std::size_t bytes = 0;
     };
 
     void forgetUnused();
@@ -58,7 +64,7 @@ private:
     bool fontFailed_ = false;
     std::map<int, FontPtr> fonts_;
     std::map<Key, Entry> entries_;
-    std::uint64_t uses_ = 0;
+    CacheBudget budget_{kBudgetBytes};
     std::uint64_t lastSweep_ = 0;
 };
 

@@ -1,10 +1,13 @@
 #include "services/musicScript.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "services/BackClosable.h"
 #include "services/GameManager.h"
 
 namespace onestroke {
@@ -55,7 +58,31 @@ void musicScript::update() {
     if (input().keyDown("Escape")) onBackKey();
 }
 
+// The game's own window on top, if one is open: the back key closes it and
+// does nothing else.
+bool musicScript::closeTopWindow() {
+    BackClosable* top = nullptr;
+    std::size_t topPlace = 0;
+    const std::vector<engine::SceneObject*> objects = engine().objects();
+    for (engine::SceneObject* object : objects) {
+        for (BackClosable* closable : object->getComponents<BackClosable>()) {
+            engine::SceneObject* window = closable->openWindow();
+            if (!window || !window->activeInHierarchy()) continue;
+            // Drawn in hierarchy order: the last open window is the one on top.
+            const auto place = static_cast<std::size_t>(std::find(objects.begin(), objects.end(), window) - objects.begin());
+            if (!top || place >= topPlace) {
+                top = closable;
+                topPlace = place;
+            }
+        }
+    }
+    if (!top) return false;
+    top->closeWindow();
+    return true;
+}
+
 void musicScript::onBackKey() {
+    if (closeTopWindow()) return;
     time().setTimeScale(1.f);
     const std::string scene = scenes().currentScene();
     engine::Log::info(scene);

@@ -1,7 +1,9 @@
 #pragma once
 // The app's audio host, on the scene object "music": it owns the sources that
 // play music and effects, keeps the one-shot sources few, opens the main menu
-// when the app starts, and handles the device's back key in every scene.
+// when the app starts, and handles the device's back key in every scene:
+// it closes the game's own window on top first (what the phone shows over
+// the app takes the key before the app sees it).
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,7 @@ protected:
 
 private:
     void onBackKey();
+    bool closeTopWindow();
 };
 
 }  // namespace onestroke

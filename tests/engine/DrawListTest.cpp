@@ -1,8 +1,14 @@
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
+#include "engine/DrawListBuilder.h"
+#include "engine/GridLayout.h"
 #include "engine/Image.h"
 #include "engine/RawImage.h"
 #include "engine/RectTransform.h"
@@ -128,6 +134,105 @@ TEST_F(DrawListTest, TexturesAndEmptyWidgets) {
     frames(1);
     EXPECT_EQ(backend.lastPresented().items.size(), 2u);
 }
+
+// The list is kept from frame to frame and only the items of what changed are
+// taken again: after every kind of change it must read as a fresh build of
+// the scene reads.
+struct Change {
+    const char* name;
+    void (*apply)(Engine& engine);
+};
+
+void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+
+SceneObject& named(Engine& engine, std::string_view name) {
+    for (SceneObject* object : engine.objects()) {
+        if (object->name() == name) return *object;
+    }
+    throw std::runtime_error("no object " + std::string(name));
+}
+
+template <class T>
+T& part(Engine& engine, std::string_view name) {
+    return *named(engine, name).getComponent<T>();
+}
+
+class KeptDrawListTest : public EngineFixture, public ::testing::WithParamInterface<Change> {
+protected:
+    KeptDrawListTest() {
+        SceneObject& eye = engine.createObject("eye");
+        eye.setPosition({0.f, 0.f, -10.f});
+        eye.addComponent<Camera>();
+        engine.createObject("ball").addComponent<Sprite>().setShape(ShapeKind::Circle);
+        SceneObject& ui = engine.createObject("Canvas");
+        ui.addComponent<RectTransform>();
+        ui.addComponent<Canvas>();
+        SceneObject& strip = engine.createObject("strip", &ui);
+        for (int page = 0; page < 2; ++page) {
+            SceneObject& grid = engine.createObject("page" + std::to_string(page), &strip);
+            grid.setLocalPosition({480.f * static_cast<float>(page), 0.f, 0.f});
+            grid.addComponent<RectTransform>().setSize({400.f, 400.f});
+            grid.addComponent<GridLayout>().setColumns(2);
+            for (int b = 0; b < 3; ++b) {
+                SceneObject& button = engine.createObject("b" + std::to_string(page) + std::to_string(b), &grid);
+                button.addComponent<RectTransform>();
+                button.addComponent<Image>().setShape(ShapeKind::RoundedRect, 0.2f);
+                SceneObject& label = engine.createObject("l" + std::to_string(page) + std::to_string(b), &button);
+                label.addComponent<RectTransform>();
+                label.addComponent<Text>().setText(std::to_string(b + 1));
+            }
+        }
+        SceneObject& top = engine.createObject("top");
+        top.addComponent<Canvas>().setSortingOrder(1);
+        engine.createObject("mask", &top).addComponent<Image>().setColor({0.f, 0.f, 0.f, 1.f});
+    }
+
+    void expectKeptMatchesFresh() {
+        frames(1);
+        EXPECT_EQ(backend.lastPresented(), DrawListBuilder(engine).built(engine.screenOffset()));
+    }
+};
+
+TEST_P(KeptDrawListTest, ReadsAsAFreshBuildAfterTheChange) {
+    expectKeptMatchesFresh();
+    const DrawList before = backend.lastPresented();
+    GetParam().apply(engine);
+    expectKeptMatchesFresh();
+    EXPECT_NE(backend.lastPresented(), before) << "the change shows";
+    frames(1);
+    expectKeptMatchesFresh();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptDrawListTest,
+    ::testing::Values(
+        Change{"StripMoved", [](Engine& e) { named(e, "strip").translate({-50.f, 0.f, 0.f}); }},
+        Change{"PageScaled", [](Engine& e) { named(e, "page1").setLocalScale({0.5f, 0.5f, 1.f}); }},
+        Change{"CanvasTurned", [](Engine& e) { named(e, "Canvas").setLocalRotation(10.f); }},
+        Change{"LabelSetEmpty", [](Engine& e) { part<Text>(e, "l01").setText(""); }},
+        Change{"LabelSetAgain", [](Engine& e) {
+                   part<Text>(e, "l01").setText("");
+                   e.runFrame();
+                   part<Text>(e, "l01").setText("7");
+               }},
+        Change{"FontSize", [](Engine& e) { part<Text>(e, "l10").setFontSize(40); }},
+        Change{"Colour", [](Engine& e) { part<Image>(e, "b02").setColor({1.f, 0.f, 0.f, 1.f}); }},
+        Change{"StateTint", [](Engine& e) { part<Image>(e, "b02").setStateTint({0.5f, 0.5f, 0.5f, 1.f}); }},
+        Change{"Texture", [](Engine& e) { part<Image>(e, "b11").setTexture("images/lock"); }},
+        Change{"RectResized", [](Engine& e) { part<RectTransform>(e, "l12").setSize({30.f, 30.f}); }},
+        Change{"GridCellsResized", [](Engine& e) { part<GridLayout>(e, "page0").setCellSize({50.f, 60.f}); }},
+        Change{"ButtonHidden", [](Engine& e) { named(e, "b00").setActive(false); }},
+        Change{"ImageDisabled", [](Engine& e) { part<Image>(e, "b10").setEnabled(false); }},
+        Change{"MaskDestroyed", [](Engine& e) { e.destroyImmediate(named(e, "mask")); }},
+        Change{"ButtonMovedToTheOtherPage", [](Engine& e) { named(e, "b00").setParent(&named(e, "page1"), false); }},
+        Change{"ButtonBroughtFirst", [](Engine& e) { named(e, "b02").setAsFirstSibling(); }},
+        Change{"ButtonCloned", [](Engine& e) { e.clone(named(e, "b01"), &named(e, "page1")); }},
+        Change{"CanvasesSwapped", [](Engine& e) { part<Canvas>(e, "top").setSortingOrder(-1); }},
+        Change{"SpriteRecoloured", [](Engine& e) { part<Sprite>(e, "ball").setColor({0.f, 1.f, 0.f, 1.f}); }},
+        Change{"CameraMoved", [](Engine& e) { named(e, "eye").setPosition({1.f, 0.f, -10.f}); }},
+        Change{"CameraGone", [](Engine& e) { part<Camera>(e, "eye").setEnabled(false); }},
+        Change{"ScreenShaken", [](Engine& e) { e.setScreenOffset({3.f, -2.f}); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace engine::test

@@ -70,6 +70,53 @@ TEST_F(FrameTest, AFixedStepAdvancesEveryClockByExactlyTheStep) {
     EXPECT_DOUBLE_EQ(t.time(), 1.5 * kStep);
 }
 
+// As a phone pauses an app under its own screens: scaled time and every
+// sound hold, real time and frames go on, the time scale waits for later.
+TEST_F(FrameTest, APausedAppHoldsScaledTimeAndItsSounds) {
+    engine.time().setTimeScale(0.5f);
+    frames(2);
+    engine.setPaused(true);
+    EXPECT_TRUE(backend.audioPaused());
+    frames(3);
+    const Time& t = engine.time();
+    EXPECT_EQ(t.deltaTime(), 0.f);
+    EXPECT_DOUBLE_EQ(t.time(), kStep);
+    EXPECT_DOUBLE_EQ(t.realtimeSinceStartup(), 5 * kStep);
+    EXPECT_EQ(t.timeScale(), 0.5f);
+    engine.setPaused(false);
+    EXPECT_FALSE(backend.audioPaused());
+    frames(2);
+    EXPECT_DOUBLE_EQ(t.time(), 2 * kStep);
+}
+
+class KeyReader final : public Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void update() override {
+        for (const std::string& key : input().keysDown()) seen.push_back(key);
+    }
+};
+
+TEST_F(FrameTest, TheInputFilterTakesKeysBeforeAnyComponentSeesThem) {
+    auto& reader = engine.createObject("reader").addComponent<KeyReader>();
+    std::vector<std::string> taken;
+    bool filtering = true;
+    engine.setInputFilter([&](Input& input) {
+        if (filtering) taken = input.takeKeys();
+    });
+    key("Escape");
+    key("1");
+    frames(1);
+    EXPECT_EQ(taken, (std::vector<std::string>{"Escape", "1"}));
+    EXPECT_TRUE(reader.seen.empty());
+    filtering = false;
+    key("Escape");
+    frames(1);
+    EXPECT_EQ(reader.seen, std::vector<std::string>{"Escape"});
+}
+
 TEST_F(FrameTest, WithoutAFixedStepTheWallClockDrivesTimeAndALongStallIsCapped) {
     engine.time().setFixedStep(std::nullopt);
     backend.advanceWall(100.0);

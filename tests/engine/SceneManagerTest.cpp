@@ -79,6 +79,27 @@ TEST_F(SceneManagerTest, ABackgroundLoadFinishesAFewFramesLater) {
     EXPECT_EQ(menuBuilds, 1);
 }
 
+// The boot asked for the main menu twice, at once and in the background, and
+// the player saw it built a second time a few frames into its fade.
+TEST_F(SceneManagerTest, ABackgroundLoadOfASceneLoadedInTheMeantimeDoesNotLoadItAgain) {
+    auto first = engine.scenes().loadSceneAsync("MainMenu");
+    engine.scenes().loadScene("MainMenu");
+    auto other = engine.scenes().loadSceneAsync("Game");
+    frames(1);
+    EXPECT_TRUE(first->isDone());
+    EXPECT_FALSE(other->isDone());
+    frames(SceneManager::kAsyncFrames + 1);
+    EXPECT_EQ(menuBuilds, 1);
+    EXPECT_TRUE(other->isDone());
+    EXPECT_EQ(engine.scenes().currentScene(), "Game");
+
+    // A request made after the scene was loaded is a request of its own.
+    auto again = engine.scenes().loadSceneAsync("MainMenu");
+    frames(SceneManager::kAsyncFrames + 1);
+    EXPECT_TRUE(again->isDone());
+    EXPECT_EQ(menuBuilds, 2);
+}
+
 TEST_F(SceneManagerTest, AnUnknownSceneIsLoggedAndIgnored) {
     engine.scenes().loadScene("Game");
     frames(1);

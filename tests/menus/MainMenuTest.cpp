@@ -33,8 +33,8 @@ engine::Toggle& toggle(GameHarness& game, const char* name) {
     return *object->getComponent<engine::Toggle>();
 }
 
-// The game as it starts: the boot scene, then the main menu (twice, as the
-// audio host also asks for it), and the menu's reveal over.
+// The game as it starts: the boot scene, then the main menu (which the audio
+// host asks for too), and the menu's reveal over.
 void startGame(GameHarness& game) {
     game.open(GameScenes::kBoot);
     game.frames(engine::SceneManager::kAsyncFrames + 2);

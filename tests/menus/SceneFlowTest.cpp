@@ -1,4 +1,7 @@
 // The scenes and the fades between them, driven through the real scenes.
+#include <cstdint>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "engine/Image.h"
@@ -106,16 +109,29 @@ TEST(SceneFlow, TimeScaleZeroFreezesTheScaledFadesButNotTheRealTimeOnes) {
     EXPECT_EQ(game.scene(), "MainMenu");
 }
 
-TEST(SceneFlow, BootOpensTheMainMenuAndKeepsTheAudioHost) {
+// The boot and the audio host both ask for the main menu; it was built twice,
+// and the player saw black, a dim menu, black again, then the fade anew.
+TEST(SceneFlow, TheBootFadesIntoOneMainMenuAndItsMaskNeverDarkensAgain) {
     GameHarness game;
     game.open(GameScenes::kBoot);
-    game.frames(1);
-    EXPECT_EQ(game.scene(), "MainMenu");
-    game.frames(engine::SceneManager::kAsyncFrames + 2);  // the host's background load lands too
-    EXPECT_EQ(game.scene(), "MainMenu");
+    std::set<std::uint64_t> menus;
+    float darkness = 1.f;  // the boot scene is black
+    for (int frame = 1; frame <= 75; ++frame) {
+        game.frames(1);
+        ASSERT_EQ(game.scene(), "MainMenu");
+        ASSERT_NE(game.engine().findObjectOfType<PanelMain>(), nullptr);
+        menus.insert(game.engine().findObjectOfType<PanelMain>()->serial());
+        const float now = maskShown(game) ? mask(game)->color().a : 0.f;
+        if (frame == 1) {
+            EXPECT_EQ(now, 1.f) << "the menu's first frame is black";
+        }
+        EXPECT_LE(now, darkness) << "frame " << frame;
+        darkness = now;
+    }
+    EXPECT_EQ(menus.size(), 1u);
+    EXPECT_FALSE(maskShown(game));
     ASSERT_NE(game.find("music"), nullptr);
     EXPECT_TRUE(game.find("music")->persistent());
-    EXPECT_TRUE(maskShown(game));
 }
 
 struct BackCase {

@@ -225,6 +225,69 @@ TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
     EXPECT_TRUE(backend->isPlaying(c));
 }
 
+TEST_F(SdlBackendTest, HeldVoicesWaitAndGoOnWhenLetGo) {
+    open(480, 800, false, true);
+    ASSERT_TRUE(backend->audio().deviceOpen());
+    const engine::ClipId beep = backend->loadClip("sound/beep");
+    const engine::VoiceId music = backend->play(beep, true, 1.f);
+    backend->setAudioPaused(true);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    const engine::VoiceId late = backend->play(beep, true, 1.f);  // started while held: it waits too
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    EXPECT_TRUE(backend->isPlaying(music));
+    // The window going away and coming back while the game still holds its
+    // sounds (an ad still up) does not let them go on.
+    SDL_Event hidden{};
+    hidden.type = SDL_WINDOWEVENT;
+    hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+    ASSERT_EQ(SDL_PushEvent(&hidden), 1);
+    SDL_Event shown = hidden;
+    shown.window.event = SDL_WINDOWEVENT_SHOWN;
+    ASSERT_EQ(SDL_PushEvent(&shown), 1);
+    EXPECT_FALSE(backend->paused());
+    EXPECT_EQ(Mix_Paused(-1), 2);
+    backend->setAudioPaused(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(backend->isPlaying(music));
+    EXPECT_TRUE(backend->isPlaying(late));
+}
+
+TEST_F(SdlBackendTest, LongClipsPlayFromTheirFilesOneAtATimeUnderTheEffects) {
+    writeWav(dir / "assets" / "sound" / "long.wav", 44100 * 30);
+    writeWav(dir / "assets" / "sound" / "other.wav", 44100 * 20);
+    open(480, 800, false, true);
+    ASSERT_TRUE(backend->audio().deviceOpen());
+    const engine::ClipId longClip = backend->loadClip("sound/long");
+    const engine::ClipId otherClip = backend->loadClip("sound/other");
+    const engine::ClipId beep = backend->loadClip("sound/beep");
+    ASSERT_GE(longClip, 0);
+    ASSERT_GE(otherClip, 0);
+
+    const engine::VoiceId music = backend->play(longClip, true, 0.5f);
+    const engine::VoiceId effect = backend->play(beep, false, 1.f);
+    EXPECT_TRUE(backend->isPlaying(music));
+    EXPECT_TRUE(backend->isPlaying(effect));
+    backend->stop(effect);
+    EXPECT_TRUE(backend->isPlaying(music));
+    SDL_Event away{};  // out of sight, the music holds too
+    away.type = SDL_WINDOWEVENT;
+    away.window.event = SDL_WINDOWEVENT_HIDDEN;
+    ASSERT_EQ(SDL_PushEvent(&away), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    away.window.event = SDL_WINDOWEVENT_SHOWN;
+    ASSERT_EQ(SDL_PushEvent(&away), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    const engine::VoiceId next = backend->play(otherClip, false, 1.f);
+    EXPECT_NE(next, music);
+    EXPECT_TRUE(backend->isPlaying(next));
+    EXPECT_FALSE(backend->isPlaying(music));  // it took over the one stream
+    backend->stop(music);  // a voice that is gone stops nothing
+    EXPECT_TRUE(backend->isPlaying(next));
+    backend->stop(next);
+    EXPECT_FALSE(backend->isPlaying(next));
+}
+
 // The tab going into the background: every sound holds where it is, and the
 // clock the engine reads stands still until the tab is back.
 TEST_F(SdlBackendTest, AwayTheSoundsHoldAndTheClockStandsStill) {

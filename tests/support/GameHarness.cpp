@@ -68,6 +68,7 @@ void GameHarness::frames(int count) {
     for (int i = 0; i < count; ++i) {
         device_.waitIdle();
         engine_.runFrame();
+        if (afterEachFrame_) afterEachFrame_();
     }
 }
 

@@ -9,6 +9,7 @@
 // Before each frame the services' thread is let finish what it was handed,
 // so an answer due now lands at the start of the next frame, every run.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ public:
     // away by name for a test of one scene.
     void open(std::string_view scene);
     void frames(int count);
+    // Runs after every frame from now on: a check a test makes all the way.
+    void afterEachFrame(std::function<void()> check) { afterEachFrame_ = std::move(check); }
     // Runs frames until `seconds` of real time have passed.
     void wait(double seconds);
     // A press and release at the screen centre of the active object `name`;
@@ -74,6 +77,7 @@ private:
     platform::Settings settings_;
     platform::LocalDevice device_;
     engine::Engine engine_;
+    std::function<void()> afterEachFrame_;
 };
 
 }  // namespace onestroke::testing

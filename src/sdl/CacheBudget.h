@@ -1,0 +1,44 @@
+#pragma once
+// The memory a cache of textures may hold: past its budget, the entries used
+// longest ago go first, down to three quarters of it, so trimming is rare.
+// A budget is set well above what one screen shows, or the cache would make
+// the same textures again every frame.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace sdl {
+
+class CacheBudget {
+public:
+    explicit CacheBudget(std::size_t bytes) : bytes_(bytes) {}
+
+    // A look-up: its number, later ones larger.
+    std::uint64_t use() { return ++uses_; }
+    std::uint64_t uses() const { return uses_; }
+    std::size_t held() const { return held_; }
+    void add(std::size_t bytes) { held_ += bytes; }
+    void remove(std::size_t bytes) { held_ -= std::min(bytes, held_); }
+
+    // `entries` is a map whose values have `bytes` and `lastUse`.
+    template <class Map>
+    void trim(Map& entries) {
+        if (held_ <= bytes_) return;
+        std::vector<typename Map::iterator> byAge;
+        for (auto it = entries.begin(); it != entries.end(); ++it) byAge.push_back(it);
+        std::sort(byAge.begin(), byAge.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
+        for (auto it : byAge) {
+            if (held_ <= bytes_ / 4 * 3) break;
+            remove(it->second.bytes);
+            entries.erase(it);
+        }
+    }
+
+private:
+    std::size_t bytes_;
+    std::uint64_t uses_ = 0;
+    std::size_t held_ = 0;
+};
+
+}  // namespace sdl

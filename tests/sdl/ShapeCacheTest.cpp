@@ -1,0 +1,38 @@
+#include "sdl/ShapeCache.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "sdl/SdlPtr.h"
+
+namespace sdl {
+namespace {
+
+// A panel that grows over a second asks for a new size of its shape every
+// frame, among the shapes that stay on screen; the cache once kept every
+// size it was ever asked for, megabytes of them.
+TEST(ShapeCacheTest, AGrowingShapeKeepsTheCacheWithinItsBudgetAndTheStillShapesInIt) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ShapeCache cache(renderer.get());
+    std::size_t most = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        for (int node = 0; node < 40; ++node) {
+            ASSERT_TRUE(cache.get(engine::ShapeKind::Circle, 0.f, 20 + node, 20 + node));
+        }
+        const int side = 100 + 2 * frame;
+        ASSERT_TRUE(cache.get(engine::ShapeKind::RoundedRect, 0.2f, side, side));
+        most = std::max(most, cache.bytes());
+    }
+    const std::size_t largest = std::size_t{100 + 2 * 239} * (100 + 2 * 239) * 4;
+    EXPECT_LE(most, ShapeCache::kBudgetBytes + 2 * largest);  // the budget, and the one just made
+    const std::size_t held = cache.size();
+    for (int node = 0; node < 40; ++node) cache.get(engine::ShapeKind::Circle, 0.f, 20 + node, 20 + node);
+    EXPECT_EQ(cache.size(), held) << "the shapes on screen all along were kept";
+}
+
+}  // namespace
+}  // namespace sdl
