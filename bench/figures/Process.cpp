@@ -7,8 +7,9 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
+
+#include "engine/FileReader.h"
 
 extern char** environ;
 
@@ -127,7 +128,7 @@ double cpuSecondsOf(pid_t pid) {
     double total = 0;
     std::error_code ec;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-        std::ifstream in(task.path() / "schedstat");
+        std::istringstream in(engine::FileReader::read(task.path() / "schedstat").text.value_or(""));
         double nanoseconds = 0;
         if (in >> nanoseconds) total += nanoseconds * 1e-9;
     }

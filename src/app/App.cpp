@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include <SDL.h>
 
@@ -19,6 +20,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "sdl/SdlBackend.h"
+#include "sdl/X11Errors.h"
 
 namespace app {
 namespace {
@@ -28,6 +30,7 @@ using engine::Log;
 
 constexpr double kScriptStep = 1.0 / 60.0;
 constexpr double kFrameBudget = 1.0 / 60.0;
+constexpr Uint32 kPausedLook = 50;  // milliseconds
 
 // Without vsync a player's loop would spin as fast as the machine allows.
 void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
@@ -131,12 +134,19 @@ std::optional<int> App::lockDataDir() {
     }
     const auto& busy = std::get<DataDirLock::Busy>(taken);
     const std::string holder = busy.pid ? " (process " + std::to_string(*busy.pid) + ")" : "";
-    const std::string message = "onestroke is already running" + holder + " with the data folder " +
-                                dataDir_.string() +
-                                ". Close it first: two copies on one folder would undo each other's progress. "
-                                "This copy changes nothing and exits.";
-    Log::error(message);
-    tellPlayer(message);
+    // Short lines: the dialog does not wrap them itself.
+    const std::vector<std::string> lines{"onestroke is already running" + holder,
+                                         "with the data folder " + dataDir_.string() + ".",
+                                         "Close it first: two copies on one folder",
+                                         "would undo each other's progress.",
+                                         "This copy changes nothing and exits."};
+    std::string logLine, dialog;
+    for (const std::string& line : lines) {
+        logLine += (logLine.empty() ? "" : " ") + line;
+        dialog += (dialog.empty() ? "" : "\n") + line;
+    }
+    Log::error(logLine);
+    tellPlayer(dialog);
     return kDataInUse;
 }
 
@@ -154,7 +164,14 @@ int App::run() {
     const bool paced = !runner_ && !backend_->window().vsync();
     double next = backend_->wallSeconds();
     while (step()) {
-        if (paced) waitForNextFrame(*backend_, next);
+        if (backend_->paused()) {
+            // Out of sight nothing is drawn, so nothing waits for the screen
+            // either: look for the window's return now and then.
+            SDL_Delay(kPausedLook);
+            next = backend_->wallSeconds();
+        } else if (paced) {
+            waitForNextFrame(*backend_, next);
+        }
     }
     return finish();
 }
@@ -179,6 +196,8 @@ std::optional<int> App::start() {
 std::optional<int> App::open() {
     prefs_ = std::make_unique<engine::Preferences>(dataDir_ / "prefs.json");
     resources_ = std::make_unique<engine::Resources>(assetsDir_);
+    // Before SDL starts, so that SDL's own handler passes errors on to ours.
+    windowErrors_ = std::make_unique<sdl::X11Errors>([this] { prefs_->flush(); });
     sdl::BackendOptions backendOptions;
     backendOptions.window.fullscreen = options_.fullscreen;
     backendOptions.window.width = options_.windowWidth;

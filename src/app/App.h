@@ -20,6 +20,7 @@ class Resources;
 
 namespace sdl {
 class SdlBackend;
+class X11Errors;
 }  // namespace sdl
 
 namespace app {
@@ -82,6 +83,8 @@ private:
     std::optional<GameSetup> game_;
     std::unique_ptr<engine::Preferences> prefs_;
     std::unique_ptr<engine::Resources> resources_;
+    // Outlives the backend: SDL's last calls into X are covered too.
+    std::unique_ptr<sdl::X11Errors> windowErrors_;
     std::unique_ptr<sdl::SdlBackend> backend_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScriptRunner> runner_;  // a driven run's

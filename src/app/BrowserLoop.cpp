@@ -9,10 +9,17 @@
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
 
-// Called by the page's script when a sync of the store failed.
-extern "C" EMSCRIPTEN_KEEPALIVE void onestrokeStoreSyncFailed() {
-    engine::Log::error("a save could not be written to the browser's storage (IndexedDB); "
-                       "it lasts until the page is closed");
+// Called by the page's script after each sync of the store. A store that
+// refuses saves (full, or taken away while playing) is said once, not at every
+// save, and again only after it has taken one.
+extern "C" EMSCRIPTEN_KEEPALIVE void onestrokeStoreSynced(int ok) {
+    static bool failing = false;
+    if (ok && failing) engine::Log::info("the browser's storage (IndexedDB) takes saves again");
+    if (!ok && !failing) {
+        engine::Log::error("a save could not be written to the browser's storage (IndexedDB); "
+                           "progress lasts until the page is closed");
+    }
+    failing = !ok;
 }
 
 namespace app {
@@ -26,7 +33,8 @@ EM_JS(void, syncStore, (), {
     }
     Module.onestrokeSyncing = true;
     var done = function(error) {
-        if (error) _onestrokeStoreSyncFailed();
+        _onestrokeStoreSynced(error ? 0 : 1);
+        if (error && Module.onestrokeSaveFailed) Module.onestrokeSaveFailed(String(error.message || error));
         if (Module.onestrokeSyncAgain) {
             Module.onestrokeSyncAgain = false;
             FS.syncfs(false, done);

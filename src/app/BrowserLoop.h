@@ -6,7 +6,9 @@
 //    loaded by the page before main() runs; every save is synced to it
 //    straight after the file is in place. A page whose store could not be
 //    opened sets Module.onestrokeStoreFailed, and the game plays on memory
-//    only, saying so once in the log;
+//    only, saying so once in the log. A save the store refuses later (full)
+//    is said once in the log, and the page's
+//    Module.onestrokeSaveFailed(reason) hears of each, if it has one;
 //  - the working folder is /out, in memory: the scripts' dumps and
 //    screenshots land there, for the page to read through Module.FS;
 //  - when the player leaves the game (the back key on the main menu) the

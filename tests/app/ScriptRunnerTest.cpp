@@ -207,10 +207,17 @@ TEST_F(ScriptRunnerTest, DumpWritesTheSceneAsJson) {
     EXPECT_FALSE(go.contains("isOn"));
 }
 
-TEST_F(ScriptRunnerTest, AFileThatCannotBeWrittenFailsTheRunWithItsLine) {
-    engine::Log::Capture log;
-    EXPECT_EQ(run("dump /nonexistent/dir/dump.json\n"), ScriptRunner::kExpectationFailed);
-    EXPECT_TRUE(log.contains("script line 1: cannot write the dump /nonexistent/dir/dump.json"));
+// A folder that cannot be made, and a full device: the run stops at the line.
+TEST_F(ScriptRunnerTest, ADumpThatCannotBeWrittenFailsTheRunWithItsLine) {
+    const fs::path notAFolder = fs::temp_directory_path() / ("script_dump_file_" + std::to_string(::getpid()));
+    std::ofstream(notAFolder) << "a file";
+    for (const fs::path& file : {notAFolder / "dump.json", fs::path("/dev/full")}) {
+        engine::Log::Capture log;
+        EXPECT_EQ(run("frames 1\ndump " + file.string() + "\nframes 1\n"), ScriptRunner::kExpectationFailed) << file;
+        EXPECT_TRUE(log.contains("script line 2: cannot write the dump " + file.string())) << file;
+    }
+    EXPECT_EQ(fs::file_size(notAFolder), 6u);
+    fs::remove(notAFolder);
 }
 
 }  // namespace

@@ -86,6 +86,13 @@ inline int waitExit(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// Whether `pid` still runs: one that has ended but is not waited for yet
+// still answers kill(pid, 0).
+inline bool running(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
 // Runs to the end; the exit code.
 inline int runToEnd(const Spawn& s) {
     const pid_t pid = start(s);

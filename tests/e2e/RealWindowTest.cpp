@@ -109,13 +109,14 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwd"}) {
             if (!e2e::onPath(tool)) GTEST_SKIP() << tool << " is missing; scripts/install-deps installs it";
         }
-        work_ = fs::path(E2E_WORK) / "real_window";
+        // A folder per test: ctest runs them side by side.
+        work_ = fs::path(E2E_WORK) / "real_window" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(work_);
         fs::create_directories(work_);
     }
 
     void TearDown() override {
-        for (pid_t pid : {program_, xvfb_}) {
+        for (pid_t pid : {program_, windowManager_, xvfb_}) {
             if (pid > 0) {
                 kill(pid, SIGKILL);
                 e2e::waitExit(pid);
@@ -195,6 +196,38 @@ protected:
         return target;
     }
 
+    // An X server of its own; it names its display once it is ready.
+    void startXServer() {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        xvfb_ = e2e::start({.argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "800x1000x24",
+                                     "-nolisten", "tcp"},
+                            .stderrFile = work_ / "xvfb.log"});
+        close(ready[1]);
+        ASSERT_GT(xvfb_, 0);
+        char number[16] = {};
+        const ssize_t got = read(ready[0], number, sizeof number - 1);
+        close(ready[0]);
+        ASSERT_GT(got, 0) << e2e::readAll(work_ / "xvfb.log");
+        displayNumber_ = std::string(number, static_cast<std::size_t>(got));
+        while (!displayNumber_.empty() && displayNumber_.back() == '\n') displayNumber_.pop_back();
+    }
+
+    // The game in a window of its own, once the window shows.
+    void startProgram(const fs::path& data, const fs::path& log) {
+        program_ = e2e::start({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", data.string(),
+                                        "--window", "480x800", "--mute", "--log", log.string()},
+                               .cwd = work_,
+                               .stderrFile = work_ / "stderr.txt",
+                               .env = {{"DISPLAY", display()}, {"SDL_VIDEODRIVER", "x11"},
+                                       {"SDL_AUDIODRIVER", "dummy"}, {"LANG", "en_US.UTF-8"}}});
+        ASSERT_GT(program_, 0);
+        // --sync waits for the window to be mapped (xdotool gives up after a while).
+        window_ = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^onestroke$"});
+        window_ = window_.substr(0, window_.find('\n'));
+        ASSERT_FALSE(window_.empty()) << e2e::readAll(work_ / "stderr.txt");
+    }
+
     std::string display() const { return ":" + displayNumber_; }
 
     std::string tool(std::vector<std::string> argv) {
@@ -251,7 +284,7 @@ protected:
     nlohmann::json game_;
     std::vector<std::string> answer_;
     std::vector<std::pair<double, double>> stroke_;
-    pid_t xvfb_ = -1, program_ = -1;
+    pid_t xvfb_ = -1, windowManager_ = -1, program_ = -1;
     std::string displayNumber_, window_;
 };
 
@@ -259,33 +292,11 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     rehearse();
     if (HasFatalFailure()) return;
 
-    // An X server of its own; it names its display once it is ready.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    xvfb_ = e2e::start({.argv = {"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "800x1000x24",
-                                 "-nolisten", "tcp"},
-                        .stderrFile = work_ / "xvfb.log"});
-    close(ready[1]);
-    ASSERT_GT(xvfb_, 0);
-    char number[16] = {};
-    const ssize_t got = read(ready[0], number, sizeof number - 1);
-    close(ready[0]);
-    ASSERT_GT(got, 0) << e2e::readAll(work_ / "xvfb.log");
-    displayNumber_ = std::string(number, static_cast<std::size_t>(got));
-    while (!displayNumber_.empty() && displayNumber_.back() == '\n') displayNumber_.pop_back();
-
+    startXServer();
+    if (HasFatalFailure()) return;
     const fs::path data = work_ / "data", log = work_ / "run.log";
-    program_ = e2e::start({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", data.string(),
-                                    "--window", "480x800", "--mute", "--log", log.string()},
-                           .cwd = work_,
-                           .stderrFile = work_ / "stderr.txt",
-                           .env = {{"DISPLAY", display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"},
-                                   {"LANG", "en_US.UTF-8"}}});
-    ASSERT_GT(program_, 0);
-    // --sync waits for the window to be mapped (xdotool gives up after a while).
-    window_ = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^onestroke$"});
-    window_ = window_.substr(0, window_.find('\n'));
-    ASSERT_FALSE(window_.empty()) << e2e::readAll(work_ / "stderr.txt");
+    startProgram(data, log);
+    if (HasFatalFailure()) return;
 
     const Target start = targetOf("rehearsal-1", "menu.png", "menu.json", "btnStart");
     ASSERT_TRUE(waitForPicture(start.probes, "the main menu"));
@@ -330,6 +341,59 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     // The clock ran in real time here, so the score is the player's own.
     EXPECT_GT(prefs.value("levelScore_0", 0), 0) << prefs.dump();
     EXPECT_GE(prefs.value("levelStar_0", 0), 1) << prefs.dump();
+}
+
+// Unmapped and mapped again in quick succession, the window races the
+// window manager, which destroys the frame it had put around it; a request
+// of SDL's about that frame then fails with BadWindow (from
+// X_TranslateCoords), and Xlib's default handler ended the game there and
+// then, without its last save: with openbox, nearly every run of this storm.
+TEST_F(RealWindowTest, AWindowManagersRaceEndsNeitherTheGameNorItsSave) {
+    if (!e2e::onPath("openbox")) GTEST_SKIP() << "openbox is missing; scripts/install-deps installs it";
+    startXServer();
+    if (HasFatalFailure()) return;
+    // A window mapped while the manager is still starting can be lost to it,
+    // so the game starts once openbox runs its start-up command.
+    const fs::path ready = work_ / "openbox.ready";
+    windowManager_ = e2e::start({.argv = {"openbox", "--startup", "touch " + ready.string()},
+                                 .stdoutFile = work_ / "openbox.out",
+                                 .stderrFile = work_ / "openbox.log",
+                                 .env = {{"DISPLAY", display()}}});
+    ASSERT_GT(windowManager_, 0);
+    for (int i = 0; i < 1000 && !fs::exists(ready); ++i) usleep(10'000);
+    ASSERT_TRUE(fs::exists(ready)) << e2e::readAll(work_ / "openbox.log");
+    const fs::path data = work_ / "data", log = work_ / "run.log";
+    startProgram(data, log);
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 1000 && e2e::readAll(log).find("first frame presented") == std::string::npos; ++i) {
+        usleep(10'000);
+    }
+
+    // Rounds of a thousand unmaps and maps until the race has come up.
+    for (int round = 0; round < 3 && e2e::readAll(log).find("X error") == std::string::npos; ++round) {
+        std::vector<std::string> storm{"xdotool"};
+        for (int i = 0; i < 1000; ++i) {
+            storm.insert(storm.end(), {"windowunmap", window_, "sleep", "0.002", "windowmap", window_, "sleep", "0.002"});
+        }
+        tool(storm);
+        usleep(300'000);
+        ASSERT_TRUE(e2e::running(program_)) << "the game ended in round " << round << ":\n"
+                                            << e2e::readAll(work_ / "stderr.txt");
+    }
+    const std::string warned = e2e::readAll(log);
+    EXPECT_NE(warned.find("[warn] X error BadWindow"), std::string::npos) << warned;
+
+    // Once the X server itself is gone nothing can be drawn: the game saves,
+    // says why and ends.
+    kill(xvfb_, SIGKILL);
+    e2e::waitExit(xvfb_);
+    xvfb_ = -1;
+    EXPECT_EQ(e2e::waitExit(program_), 1);
+    program_ = -1;
+    const std::string ended = e2e::readAll(log);
+    EXPECT_NE(ended.find("[error] lost the connection to the X server; saving and closing"), std::string::npos) << ended;
+    EXPECT_NE(ended.find("[info] bye"), std::string::npos) << ended;
+    EXPECT_TRUE(nlohmann::json::parse(e2e::readAll(data / "prefs.json")).is_object());
 }
 
 }  // namespace
