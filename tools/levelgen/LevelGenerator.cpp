@@ -34,7 +34,10 @@ constexpr double kLeastCorrection = 0.5;
 constexpr double kMostCorrection = 2.0;
 constexpr std::size_t kMemory = 10;  // levels looked back on for variety
 constexpr int kEasingTries = 40;
-constexpr double kMargin = 0.95;   // how far below its ceiling a page aims
+// How far below the page before a page aims. A level is made again only when the checker's
+// few thousand scribbles say it got harder, which flatters the page a little; a wide margin
+// keeps the fall when many more scribbles are drawn.
+constexpr double kMargin = 0.92;
 // The last page's ceiling is read from a few thousand scribbles a level; aiming well below
 // it keeps the page under it however many more are drawn.
 constexpr double kLastPageMargin = 0.8;
