@@ -1,7 +1,8 @@
 #pragma once
 // Arranges the active children of a UI object in a grid of equal cells, row
 // by row from the top left, each child resized to the cell. It arranges them
-// every frame after the updates (late update), and whenever asked.
+// every frame after the updates (late update), when it is switched on (so a
+// grid shown late in a frame shows arranged), and whenever asked.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -24,6 +25,7 @@ public:
     void arrange();
 
 protected:
+    void onEnable() override { arrange(); }
     void lateUpdate() override { arrange(); }
 
 private:

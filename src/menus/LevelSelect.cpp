@@ -47,8 +47,20 @@ void LevelSelect::start() {
         mainContainer = strip;
         groups.clear();
         for (engine::SceneObject* child : strip->children()) groups.emplace_back(child);
+        showPagesInReach();
     } else {
         engine::Log::error("level select: the scene has no \"mainContainer\"; pages cannot be dragged");
+    }
+}
+
+void LevelSelect::lateUpdate() { showPagesInReach(); }
+
+void LevelSelect::showPagesInReach() {
+    // Page centres in canvas pixels; a page in view has its centre within
+    // a page width of the screen's, one beside it within two.
+    const float w = static_cast<float>(engine::Screen::kWidth);
+    for (const auto& group : groups) {
+        if (group) group->setActive(std::fabs(group->position().x - w / 2.f) < 2.f * w);
     }
 }
 

@@ -63,6 +63,7 @@ protected:
     LevelSelect(const LevelSelect&) = default;
 
     void start() override;
+    void lateUpdate() override;
     void remapRefs(const engine::CloneMap& map) override;
 
     // Before the first copy of a page is made.
@@ -77,6 +78,9 @@ private:
     void build();
     void buildButton(int j);
     void animateTo(int target);
+    // Only the pages in view or beside it are switched on, so a drag moves
+    // a few hundred objects, not every level's.
+    void showPagesInReach();
     engine::Routine swiped();
     void playSfx(const char* sound) const;
 

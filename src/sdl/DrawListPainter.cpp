@@ -9,6 +9,18 @@ namespace {
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
+SDL_Color bytes(const engine::Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+// What SDL's blended fill leaves on an opaque pixel: the same sums, rounded
+// down as SDL rounds them.
+SDL_Color over(SDL_Color under, const engine::Color& color) {
+    const SDL_Color c = bytes(color);
+    const auto mix = [a = unsigned{c.a}](unsigned below, unsigned above) {
+        return static_cast<Uint8>((255u - a) * below / 255u + above * a / 255u);
+    };
+    return {mix(under.r, c.r), mix(under.g, c.g), mix(under.b, c.b), 255};
+}
+
 }  // namespace
 
 bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
@@ -19,7 +31,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     if (!fast_ || !target) {
         paintBackground(list, canvas);
         SDL_RenderSetClipRect(renderer_, &canvas);
-        for (const engine::DrawItem& item : list.items) paintItem(item, letterbox);
+        for (std::size_t i = 0; i < list.items.size(); ++i) paintItem(list, i, letterbox);
         SDL_RenderSetClipRect(renderer_, nullptr);
         return true;
     }
@@ -62,7 +74,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     for (std::size_t i = from; i < list.items.size(); ++i) {
         // Items before `same` have held for two frames: likely to hold on.
         if (i == same && same > from) keepSnapshot(target, same, canvas);
-        paintItem(list.items[i], letterbox);
+        paintItem(list, i, letterbox);
     }
     if (same == list.items.size() && same > from) keepSnapshot(target, same, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -167,7 +179,7 @@ void DrawListPainter::repaintAreas(const engine::DrawList& list, const std::vect
         SDL_SetRenderDrawColor(renderer_, channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255);
         SDL_RenderFillRect(renderer_, &a);
         for (std::size_t i = 0; i < list.items.size(); ++i) {
-            if (bounds[i] && SDL_HasIntersection(&*bounds[i], &a)) paintItem(list.items[i], letterbox);
+            if (bounds[i] && SDL_HasIntersection(&*bounds[i], &a)) paintItem(list, i, letterbox);
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -270,7 +282,8 @@ void DrawListPainter::keepSnapshot(SDL_Texture* target, std::size_t items, const
     snapshotItems_ = items;
 }
 
-void DrawListPainter::paintItem(const engine::DrawItem& item, const Letterbox& letterbox) {
+void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index, const Letterbox& letterbox) {
+    const engine::DrawItem& item = list.items[index];
     if (item.color.a <= 0.f) return;
     // Blended at an alpha of 0 of 255 it changes no pixel: the last frames of
     // a fade.
@@ -288,6 +301,16 @@ void DrawListPainter::paintItem(const engine::DrawItem& item, const Letterbox& l
     }
     // A rectangle's mask is covered everywhere: skip making it.
     if (fast_ && item.shape == engine::ShapeKind::Rect && item.rotation == 0.f) {
+        // Blending a translucent fill costs SDL many times an opaque one; over
+        // one colour, the blend is one colour too.
+        SDL_Rect region;
+        if (channel(item.color.a) < 255 && SDL_IntersectRect(&dst, &canvas_, &region)) {
+            int budget = kLookBack;
+            if (const auto under = colourUnder(list, index, region, letterbox, budget)) {
+                fill(dst, over(*under, item.color));
+                return;
+            }
+        }
         fill(dst, item.color);
         return;
     }
@@ -335,11 +358,35 @@ bool DrawListPainter::reachesCanvas(const SDL_Rect& dst, const engine::DrawItem&
     return SDL_HasIntersection(&bounds, &canvas_) == SDL_TRUE;
 }
 
+std::optional<SDL_Color> DrawListPainter::colourUnder(const engine::DrawList& list, std::size_t index,
+                                                      const SDL_Rect& region, const Letterbox& letterbox, int& budget) {
+    for (std::size_t j = index; j-- > 0;) {
+        if (--budget < 0) return std::nullopt;
+        const engine::DrawItem& below = list.items[j];
+        const auto bounds = boundsOf(below, letterbox);
+        if (!bounds || !SDL_HasIntersection(&*bounds, &region)) continue;
+        if (below.kind != engine::DrawItem::Kind::Shape || below.shape != engine::ShapeKind::Rect || below.rotation != 0.f) {
+            return std::nullopt;
+        }
+        const PixelRect r = letterbox.toOutput(below.rect);
+        const SDL_Rect box{r.x, r.y, r.w, r.h};
+        SDL_Rect covered;
+        if (!SDL_IntersectRect(&box, &region, &covered) || !SDL_RectEquals(&covered, &region)) return std::nullopt;
+        const SDL_Color own = bytes(below.color);
+        if (own.a == 255) return own;
+        const auto under = colourUnder(list, j, region, letterbox, budget);
+        return under ? std::optional(over(*under, below.color)) : std::nullopt;
+    }
+    return SDL_Color{channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255};
+}
+
 // Where the tinted white texture would be fully opaque it draws the tint
 // itself, and blending with the tint's alpha is the same sum a fill computes.
-void DrawListPainter::fill(const SDL_Rect& dst, const engine::Color& color) {
-    const Uint8 alpha = channel(color.a);
-    const Uint8 r = channel(color.r), g = channel(color.g), b = channel(color.b);
+void DrawListPainter::fill(const SDL_Rect& dst, const engine::Color& color) { fill(dst, bytes(color)); }
+
+void DrawListPainter::fill(const SDL_Rect& dst, SDL_Color color) {
+    const Uint8 alpha = color.a;
+    const Uint8 r = color.r, g = color.g, b = color.b;
     int outputW = 0, outputH = 0;
     SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
     // SDL fills with streaming stores, quick for whole rows of the output but

@@ -52,10 +52,19 @@ private:
     void paintBackground(const engine::DrawList& list, const SDL_Rect& canvas);
     // Copies the target aside as it is after the first `items` items.
     void keepSnapshot(SDL_Texture* target, std::size_t items, const SDL_Rect& canvas);
-    void paintItem(const engine::DrawItem& item, const Letterbox& letterbox);
+    // The list's item `index`: the list is what lies under it.
+    void paintItem(const engine::DrawList& list, std::size_t index, const Letterbox& letterbox);
+    // The one colour every pixel of `region` has before item `index` is
+    // painted, when the earlier items leave it one colour: no item reaches it
+    // (the clear colour), or the last one that does is a plain rectangle
+    // covering it, opaque or translucent over one colour. Looks at `budget`
+    // items at most.
+    std::optional<SDL_Color> colourUnder(const engine::DrawList& list, std::size_t index, const SDL_Rect& region,
+                                         const Letterbox& letterbox, int& budget);
     void paintText(const engine::DrawItem& item, const Letterbox& letterbox);
     bool reachesCanvas(const SDL_Rect& dst, const engine::DrawItem& item, const Letterbox& letterbox) const;
     void fill(const SDL_Rect& dst, const engine::Color& color);
+    void fill(const SDL_Rect& dst, SDL_Color color);
     SDL_Texture* solidTile(Uint8 r, Uint8 g, Uint8 b);
     // `plan` may be null: the texture is copied whole.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
@@ -78,6 +87,8 @@ private:
         std::vector<std::optional<SDL_Rect>> bounds;  // of each item of `list`
     };
     std::optional<Painted> painted_;
+    // How far back colourUnder() looks before it gives up.
+    static constexpr int kLookBack = 32;
     // Opaque fills narrower than the output copy from these, by colour.
     static constexpr int kTileSize = 128;
     static constexpr std::size_t kMaxTiles = 64;  // 4 MB at most; starts over when full

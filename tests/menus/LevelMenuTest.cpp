@@ -112,6 +112,50 @@ TEST(LevelMenu, BuildsTwentySixPagesOfTenWithADotEach) {
     EXPECT_EQ(game.find("confirm")->getComponentInChildren<engine::Text>()->text(), "Continue");
 }
 
+// Only the pages in view or beside it are switched on; one that comes into
+// view, dragged, turned to or flown past, is on and laid out when it shows.
+TEST(LevelMenu, OnlyThePagesInReachAreOnAndEachShowsLaidOut) {
+    GameHarness game;
+    openLevelSelect(game);
+    LevelSelect& select = levelSelect(game);
+    const auto on = [&](int page) { return select.gContainer.at(static_cast<std::size_t>(page))->activeInHierarchy(); };
+    EXPECT_TRUE(on(0));
+    EXPECT_TRUE(on(1));
+    for (int page = 2; page < 26; ++page) EXPECT_FALSE(on(page)) << page;
+    std::vector<engine::Rect> laidOut;
+    for (int j = 0; j < 10; ++j) laidOut.push_back(*game.engine().screenRectOf(button(game, j)));
+
+    int shown = 0;
+    game.afterEachFrame([&] {
+        for (int page = 0; page < 26; ++page) {
+            // Half a page plus a page's half: some of it is on the screen.
+            if (std::fabs(pageX(game, page) - kRestX) >= 470.f) continue;
+            ++shown;
+            EXPECT_TRUE(on(page)) << "page " << page << " in view at x " << pageX(game, page);
+            const int j = page * 10 + 7;
+            const std::optional<engine::Rect> rect = game.engine().screenRectOf(button(game, j));
+            ASSERT_TRUE(rect);
+            EXPECT_NEAR(rect->x - (pageX(game, page) - kRestX), laidOut[7].x, 1e-2f) << "level " << j + 1;
+            EXPECT_NEAR(rect->y, laidOut[7].y, 1e-2f) << "level " << j + 1;
+        }
+    });
+    game.drag({400.f, kRowY}, {60.f, kRowY}, 8);
+    settle(game);
+    goToPage(game, 25);
+    game.drag({100.f, kRowY}, {300.f, kRowY}, 8);
+    settle(game);
+    game.afterEachFrame({});
+    EXPECT_GT(shown, 30);
+
+    EXPECT_EQ(select.page, 24);
+    EXPECT_TRUE(on(23));
+    EXPECT_TRUE(on(24));
+    EXPECT_TRUE(on(25));
+    EXPECT_FALSE(on(22));
+    EXPECT_FALSE(on(0));
+    for (int j = 0; j < 10; ++j) EXPECT_EQ(*game.engine().screenRectOf(button(game, 240 + j)), laidOut[j]) << j;
+}
+
 struct LockCase {
     const char* name;
     int levelPassed;

@@ -203,6 +203,34 @@ TEST_F(FastDrawingTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
     expectSame(frames, 480, 800);
 }
 
+// Translucent plates as the menus lay them: on an opaque backdrop, on one
+// another, on the clear colour, half on something else, under and over
+// moving tiles; painted whole, scaled, and again where the tiles moved.
+TEST_F(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
+    DrawList list;
+    list.clear = {0.09f, 0.11f, 0.2f, 1.f};
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 0.f, 480.f, 500.f}, {0.1f, 0.12f, 0.22f, 1.f}));
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 100.f, 480.f, 330.f}, {1.f, 1.f, 1.f, 0.04f}));
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {20.f, 120.f, 200.f, 100.f}, {0.9f, 0.4f, 0.2f, 0.5f}));
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {40.f, 450.f, 200.f, 100.f}, {0.2f, 0.9f, 0.4f, 0.3f}));
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {300.f, 600.f, 150.f, 80.f}, {0.7f, 0.7f, 0.1f, 0.61f}));
+    list.items.push_back(text("behind", {250.f, 700.f, 200.f, 40.f}, 26, {1.f, 1.f, 1.f, 1.f}, engine::TextAlign::Center));
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {240.f, 690.f, 220.f, 60.f}, {0.f, 0.f, 0.f, 0.35f}));
+    for (int i = 0; i < 6; ++i) {
+        list.items.push_back(shape(ShapeKind::RoundedRect, 0.3f, {10.f + 80.f * i, 250.f, 70.f, 90.f}, {0.27f, 0.55f, 0.93f, 1.f}));
+    }
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 240.f, 480.f, 110.f}, {0.f, 0.f, 0.f, 0.2f}));
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {-40.f, 760.f, 100.f, 100.f}, {1.f, 0.f, 0.5f, 0.7f}));  // off two edges
+    std::vector<DrawList> frames{list, list};
+    for (int step = 1; step <= 4; ++step) {
+        DrawList moved = frames.back();
+        for (std::size_t i = 7; i < 13; ++i) moved.items[i].rect.x -= 13.f;
+        frames.push_back(moved);
+    }
+    expectSame(frames, 480, 800);
+    expectSame(frames, 700, 900);
+}
+
 // Play changes a few items a frame, anywhere in the list: a line that
 // follows the finger under the nodes, a node that lights up, a clock's
 // text, items that come and go. Each frame the fast way paints only where

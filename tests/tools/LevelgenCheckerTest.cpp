@@ -27,9 +27,11 @@ std::string ring(int n) {
     std::string links;
     std::string answer;
     for (int k = 1; k <= n; ++k) {
-        nodes += (k > 1 ? ",[" : "[") + std::to_string(k) + "," + std::to_string(100 * k) + "," +
-                 std::to_string(k % 2 * 100) + "]";
-        links += (k > 1 ? ",[" : "[") + std::to_string(k) + "," + std::to_string(k % n + 1) + "]";
+        // Appended piece by piece: g++ 12 at -O3 warns falsely on "[" + a temporary.
+        nodes.append(k > 1 ? ",[" : "[").append(std::to_string(k)).append(",").append(std::to_string(100 * k));
+        nodes.append(",").append(std::to_string(k % 2 * 100)).append("]");
+        links.append(k > 1 ? ",[" : "[").append(std::to_string(k)).append(",").append(std::to_string(k % n + 1));
+        links.append("]");
         answer += std::to_string(k) + ",";
     }
     return "[[" + nodes + "],[" + links + "],[" + answer + "1]]";

@@ -68,7 +68,7 @@ const GraphPair kPairs[] = {
      graph(6, {{1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}}), false},
     {"tree of triangles renumbered", kTriangleTree, renumbered(kTriangleTree, {11, 9, 7, 5, 3, 1, 2, 4, 6, 8, 10}),
      true},
-    {"tree of triangles against a chain of them", kTriangleTree, kTriangleChain, false},
+    {"triangle tree against a chain", kTriangleTree, kTriangleChain, false},
     {"one link more", graph(4, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}), graph(4, {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}}),
      false},
     {"one node more", graph(3, {{1, 2}, {2, 3}}), graph(4, {{1, 2}, {2, 3}}), false},

@@ -153,11 +153,13 @@ std::string GraphForm::summary(const Level& level) {
     graph.add(level);
     std::vector<std::vector<int>> counts;
     const Cells cells = graph.refine(graph.byDegree(), &counts);
-    std::string text = std::to_string(graph.count) + ":" + std::to_string(level.links.size());
+    // Appended piece by piece: g++ 12 at -O3 warns falsely on ";" + a temporary.
+    std::string text = std::to_string(graph.count);
+    text.append(":").append(std::to_string(level.links.size()));
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        text += ";" + std::to_string(cells[c].size());
+        text.append(";").append(std::to_string(cells[c].size()));
         for (const int seen : counts[c]) {
-            text += "," + std::to_string(seen);
+            text.append(",").append(std::to_string(seen));
         }
     }
     return text;
