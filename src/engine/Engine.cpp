@@ -83,6 +83,8 @@ void Engine::runFrame() {
 
 const DrawList& Engine::lastDrawList() const { return drawList_->list(); }
 
+void Engine::dragTookThePress() { pointer_->dragTookThePress(); }
+
 void Engine::setPaused(bool paused) {
     if (paused == time_.paused()) return;
     time_.setPaused(paused);

@@ -54,6 +54,10 @@ public:
     // keys meant for them here.
     void setInputFilter(std::function<void(Input&)> filter) { inputFilter_ = std::move(filter); }
     bool quitRequested() const { return quitRequested_; }
+    // A drag of the screen (pages that follow the finger) took over the
+    // press: the widget under it stops looking pressed while it lasts. Its
+    // release still reaches the widget as always.
+    void dragTookThePress();
 
     // Services.
     Backend& backend() const { return backend_; }

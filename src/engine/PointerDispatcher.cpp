@@ -65,6 +65,10 @@ void PointerDispatcher::pressWorld(Vec2 point) {
     notify(object, true);
 }
 
+void PointerDispatcher::dragTookThePress() {
+    if (Selectable* widget = pressedWidget_.get()) widget->hidePress();
+}
+
 void PointerDispatcher::dispatch() {
     const Pointer& pointer = engine_.input().pointer();
     if (pointer.wentDown) {

@@ -21,6 +21,8 @@ public:
 
     // Called by the engine after input was read.
     void dispatch();
+    // See Engine::dragTookThePress.
+    void dragTookThePress();
 
 private:
     struct UiHit {

@@ -8,6 +8,7 @@ void Selectable::setInteractable(bool interactable) {
     interactable_ = interactable;
     if (!interactable) {
         pressed_ = false;
+        pressHidden_ = false;
     }
     applyTint();
 }
@@ -30,12 +31,18 @@ void Selectable::remapRefs(const CloneMap& map) { map.remap(target_); }
 
 void Selectable::setPressed(bool pressed) {
     pressed_ = pressed;
+    pressHidden_ = false;
+    applyTint();
+}
+
+void Selectable::hidePress() {
+    pressHidden_ = true;
     applyTint();
 }
 
 void Selectable::applyTint() {
     if (Graphic* graphic = target_.get()) {
-        graphic->setStateTint(!interactable_ ? kDisabledTint : pressed_ ? kPressedTint : Color{});
+        graphic->setStateTint(!interactable_ ? kDisabledTint : pressed_ && !pressHidden_ ? kPressedTint : Color{});
     }
 }
 

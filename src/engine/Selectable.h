@@ -36,11 +36,14 @@ protected:
 private:
     friend class PointerDispatcher;
     void setPressed(bool pressed);
+    // Until the press ends it is not shown.
+    void hidePress();
     void applyTint();
 
     Ref<Graphic> target_;
     bool interactable_ = true;
     bool pressed_ = false;
+    bool pressHidden_ = false;
 };
 
 }  // namespace engine

@@ -128,6 +128,8 @@ void LevelSelect::buildButton(int j) {
 
     if (j >= 1 && j > data.levelPassed) {
         if (label) label->setEnabled(false);
+        // A locked tile does nothing when tapped, so it does not look pressed either.
+        if (auto* control = button.getComponent<engine::Button>()) control->setEnabled(false);
         return;
     }
     button.setName("level" + std::to_string(j + 1));
@@ -176,6 +178,8 @@ void LevelSelect::move(float dis) {
     if (!canmove || !mainContainer) return;
     for (engine::SceneObject* child : mainContainer->children()) child->translate({dis, 0.f, 0.f});
     isMoving = true;
+    // The tile under the finger moves with the pages; it is not being pressed.
+    engine().dragTookThePress();
 }
 
 void LevelSelect::swipePage(float force) {

@@ -14,6 +14,7 @@
 #include "engine/SaturatingAdd.h"
 #include "panels/RewardedVideo.h"
 #include "panels/TipClock.h"
+#include "puzzle/HintTag.h"
 #include "puzzle/MainScript.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
@@ -189,14 +190,12 @@ int TipPanel::labelAnswerPath() {
         const std::string name = "node_" + answer[i];
         engine::SceneObject* node = engine().find(name);
         engine::SceneObject* label = node ? node->findChild("Canvas/lb_tip") : nullptr;
-        engine::Text* text = label ? label->getComponent<engine::Text>() : nullptr;
-        if (!text) {
+        HintTag* tag = label ? label->getComponent<HintTag>() : nullptr;
+        if (!tag) {
             engine::Log::warn("no hint label \"Canvas/lb_tip\" on \"" + name + "\"");
             continue;
         }
-        const std::string move = std::to_string(i + 1);
-        text->setEnabled(true);
-        text->setText(text->text().empty() ? move : text->text() + "," + move);
+        tag->addMove(static_cast<int>(i + 1));
         ++shown;
     }
     return shown;

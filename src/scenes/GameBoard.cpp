@@ -9,6 +9,7 @@
 #include "engine/Text.h"
 #include "puzzle/Datas.h"
 #include "puzzle/DragDraw.h"
+#include "puzzle/HintTag.h"
 #include "puzzle/StateColors.h"
 #include "puzzle/VornLink.h"
 #include "puzzle/VornNode.h"
@@ -30,7 +31,6 @@ constexpr float kParkedX = -100.f;
 constexpr engine::Color kBoardColor{0.13f, 0.16f, 0.28f, 1.f};
 constexpr engine::Color kBoardEdge{0.22f, 0.27f, 0.44f, 1.f};
 constexpr engine::Color kRim{0.f, 0.f, 0.f, 0.28f};
-constexpr engine::Color kHintText{0.08f, 0.10f, 0.20f, 1.f};
 constexpr engine::Color kFeedback{0.62f, 0.86f, 1.f, 0.85f};
 
 // Sprites draw by order: board, links, feedback line, nodes.
@@ -70,7 +70,7 @@ void board(engine::Engine& engine) {
 
 // "nodeOri": the picture, collider and node component on a child, so that a
 // node component's parent is the node object "node_N"; and a world canvas
-// with the hint label "lb_tip", switched off and empty.
+// with the hint label "lb_tip" and its backing, both switched off and empty.
 void nodeTemplate(engine::Engine& engine) {
     engine::SceneObject& node = engine.createObject("nodeOri");
     node.setPosition({kParkedX, 0.f, kBoardDepth});
@@ -88,8 +88,13 @@ void nodeTemplate(engine::Engine& engine) {
     canvas.addComponent<engine::RectTransform>().setSize({100.f, 100.f});
     // Under the screen canvas, so a panel over the board hides the numbers.
     canvas.addComponent<engine::Canvas>(engine::Canvas::RenderMode::WorldSpace).setSortingOrder(-1);
-    engine::Text& tip = ui::label(canvas, "lb_tip", {0.f, 0.f}, {160.f, 60.f}, 34, "", kHintText);
+    engine::Image& back = ui::image(canvas, "tipBack", {0.f, 0.f}, {0.f, 0.f}, engine::ShapeKind::RoundedRect,
+                                    HintTag::kBacking);
+    back.setEnabled(false);
+    engine::Text& tip =
+        ui::label(canvas, "lb_tip", {0.f, 0.f}, {160.f, 60.f}, HintTag::kOneRowFont, "", HintTag::kText);
     tip.setEnabled(false);
+    tip.sceneObject().addComponent<HintTag>().backing = &back;
 }
 
 // "linkLine": the bar "mc", one board unit long, stretched and turned by the

@@ -25,7 +25,8 @@ engine::SceneObject& levelButtonTemplate(engine::SceneObject& page) {
     engine::Text& label = *tile.getComponentInChildren<engine::Text>();
     label.sceneObject().setLocalPosition({0.f, 14.f, 0.f});
     label.sceneObject().getComponent<engine::RectTransform>()->setSize({kTile.x, 60.f});
-    label.setFontSize(38);
+    // Three digits with room to spare from the edges.
+    label.setFontSize(30);
     // Dim places for the stars, so one earned star reads as one of three.
     for (int k = 1; k <= 3; ++k) {
         ui::image(tile, "starSlot", {-23.f + 23.f * static_cast<float>(k - 1), -32.f}, {20.f, 20.f},

@@ -60,16 +60,18 @@ engine::SceneObject& shop(engine::SceneObject& canvas) {
     panel.addComponent<engine::Image>().setColor({0.f, 0.f, 0.f, 0.65f});
     auto& controller = panel.addComponent<ShopPanel>();
 
-    engine::Image& card = ui::image(panel, "card", {0.f, 10.f}, {400.f, 460.f}, engine::ShapeKind::RoundedRect,
+    // Tall enough for the words on how hints come back in every language,
+    // and below the captions of the top row.
+    engine::Image& card = ui::image(panel, "card", {0.f, -12.f}, {400.f, 510.f}, engine::ShapeKind::RoundedRect,
                                     ui::kPanel, 0.12f);
     card.setRaycastTarget(true);
     engine::SceneObject& body = card.sceneObject();
-    ui::label(body, "shopTitle", {0.f, 185.f}, {360.f, 60.f}, 40, "", ui::kAccent)
+    ui::label(body, "shopTitle", {0.f, 208.f}, {360.f, 60.f}, 40, "", ui::kAccent)
         .sceneObject()
         .addComponent<TextLocalizer>("shopTitle");
-    ui::image(body, "hintIcon", {0.f, 122.f}, {56.f, 56.f}, engine::ShapeKind::Star, ui::kAccent);
-    ui::label(body, "shopBody", {0.f, -15.f}, {340.f, 190.f}, 22).sceneObject().addComponent<TextLocalizer>("shopBody");
-    ui::bindClick(ui::button(body, "btnCloseShop", {0.f, -170.f}, {200.f, 64.f}, "btnClose"), controller,
+    ui::image(body, "hintIcon", {0.f, 150.f}, {48.f, 48.f}, engine::ShapeKind::Star, ui::kAccent);
+    ui::label(body, "shopBody", {0.f, -12.f}, {340.f, 250.f}, 21).sceneObject().addComponent<TextLocalizer>("shopBody");
+    ui::bindClick(ui::button(body, "btnCloseShop", {0.f, -190.f}, {200.f, 64.f}, "btnClose"), controller,
                   &ShopPanel::close);
     panel.setActive(false);
     return panel;

@@ -124,8 +124,9 @@ void rateWindow(engine::SceneObject& host, const platform::Settings& settings) {
     window.setActive(false);
 }
 
-// The rank button opts in to the leaderboard; the signed-in player's
-// picture sits beside it.
+// The rank button opts in to the leaderboard; once the player is signed in,
+// their picture takes its face, the one place in the crowded top row with
+// room for it.
 void rankButton(engine::SceneObject& canvas, const platform::Settings& settings) {
     engine::SceneObject& host = canvas.engine().createObject("RankControls", &canvas);
     host.addComponent<engine::RectTransform>().setSize({0.f, 0.f});
@@ -139,9 +140,10 @@ void rankButton(engine::SceneObject& canvas, const platform::Settings& settings)
         .addComponent<TextLocalizer>("btnRank");
     ui::bindClick(rank, controls, &basicControl::rankButtonOn);
 
-    engine::SceneObject& frame = canvas.engine().createObject("myImage", &host);
-    frame.setLocalPosition({0.f, 330.f, 0.f});
-    frame.addComponent<engine::RectTransform>().setSize({56.f, 56.f});
+    // Drawn over the button's glyph; small enough that a square picture's
+    // corners stay inside the round face.
+    engine::SceneObject& frame = canvas.engine().createObject("myImage", &rank.sceneObject());
+    frame.addComponent<engine::RectTransform>().setSize({58.f, 58.f});
     auto& picture = frame.addComponent<engine::RawImage>();
     picture.setRaycastTarget(false);
     // The surviving game-services component keeps it, whichever scene made it.

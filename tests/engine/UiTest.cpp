@@ -115,6 +115,27 @@ TEST_F(UiTest, AButtonClicksWhenPressedAndReleasedOverIt) {
     EXPECT_THAT(clicks, ElementsAre("btnStart"));
 }
 
+// A drag that took over the press (pages following the finger): the button
+// no longer looks pressed, its release is handled as before, and the next
+// press shows again.
+TEST_F(UiTest, ADragThatTookThePressHidesItUntilTheRelease) {
+    Button& b = button("btnStart", {240.f, 400.f});
+    const Graphic& face = *b.targetGraphic();
+    inject(InputEvent::Type::MouseDown, {240.f, 400.f});
+    frames(1);
+    EXPECT_EQ(face.stateTint(), Selectable::kPressedTint);
+    engine.dragTookThePress();
+    EXPECT_EQ(face.stateTint(), Color{});
+    EXPECT_TRUE(b.pressed());
+    inject(InputEvent::Type::MouseUp, {240.f, 400.f});
+    frames(1);
+    EXPECT_THAT(clicks, ElementsAre("btnStart"));
+    engine.dragTookThePress();  // with nothing pressed: nothing to hide
+    inject(InputEvent::Type::MouseDown, {240.f, 400.f});
+    frames(1);
+    EXPECT_EQ(face.stateTint(), Selectable::kPressedTint);
+}
+
 TEST_F(UiTest, ANonInteractableButtonIgnoresClicksAndShowsDimmed) {
     Button& b = button("btnTip", {240.f, 400.f});
     b.setInteractable(false);

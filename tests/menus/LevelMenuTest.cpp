@@ -13,6 +13,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Selectable.h"
 #include "engine/Text.h"
 #include "menus/LevelMenu.h"
 #include "menus/MenuTesting.h"
@@ -425,6 +426,43 @@ TEST(LevelMenu, TheBackButtonClicksAndCoversBackToTheMainMenu) {
     EXPECT_TRUE(covered(game));
     game.wait(1.05);
     EXPECT_EQ(game.scene(), "MainMenu");
+}
+
+// What the tiles look like under a finger: a tile shows its press by a
+// darker face, seen in the frame it is drawn in.
+bool looksPressed(engine::SceneObject& tile) {
+    return tile.getComponent<engine::Image>()->stateTint() == engine::Selectable::kPressedTint;
+}
+
+// The pressed look is where a press will do something: on an unlocked tile
+// held still, never on a locked one, and on none while the pages follow the
+// finger across locked and unlocked tiles alike.
+TEST(LevelMenu, OnlyAnUnlockedTileHeldStillLooksPressed) {
+    GameHarness game;
+    openLevelSelect(game, {{"levelPassed", 3}});
+    engine::SceneObject& locked = button(game, 6);
+    game.touchDown(*game.engine().screenPointOf(locked));
+    EXPECT_FALSE(looksPressed(locked));
+    game.touchUp(*game.engine().screenPointOf(locked));
+    settle(game);
+
+    engine::SceneObject& unlocked = button(game, 3);
+    engine::Vec2 at = *game.engine().screenPointOf(unlocked);
+    game.touchDown(at);
+    EXPECT_TRUE(looksPressed(unlocked));
+    for (int step = 0; step < 20; ++step) {
+        at.x -= 12.f;
+        at.y -= 6.f;  // down across the locked row
+        game.touchMove(at);
+        for (int j = 0; j < 20; ++j) EXPECT_FALSE(looksPressed(button(game, j))) << "level " << j + 1 << ", step " << step;
+    }
+    game.touchUp(at);
+    settle(game);
+    for (int j = 0; j < 20; ++j) EXPECT_FALSE(looksPressed(button(game, j))) << "level " << j + 1;
+
+    // The next press on it shows again.
+    game.touchDown(*game.engine().screenPointOf(unlocked));
+    EXPECT_TRUE(looksPressed(unlocked));
 }
 
 }  // namespace

@@ -63,10 +63,13 @@ void seventhWin(GameHarness& game) {
 class FullScreenAd : public ::testing::TestWithParam<PauseCase> {};
 
 // The level clock, a slide on scaled time and the sounds stand still while
-// the ad is up, and go on from there once it has gone.
+// the ad is up, and go on from there once it has gone; keys meant for the
+// game (the developer keys, turned on here) do not reach it under the ad.
 TEST_P(FullScreenAd, PausesTheGameUntilItCloses) {
     const PauseCase& c = GetParam();
-    GameHarness game("Android", c.settings);
+    std::vector<std::string> settings = c.settings;
+    settings.push_back("developerKeys=true");
+    GameHarness game("Android", settings);
     game.prefs().setInt("tipRemain", 0);
     game.prefs().setString("tipStart", "99999999999");  // a refill clock far from done
     boot(game);
@@ -82,8 +85,10 @@ TEST_P(FullScreenAd, PausesTheGameUntilItCloses) {
     EXPECT_TRUE(game.engine().paused());
     EXPECT_TRUE(game.backend().audioPaused());
 
+    game.key("1");
     game.wait(4.0);
     EXPECT_TRUE(game.find(c.overlay));
+    EXPECT_EQ(GameData::getInstance().tipRemain, 0) << "no key reached the game";
     EXPECT_EQ(clock(), before);
     EXPECT_EQ(game.engine().time().time(), scaled);
     EXPECT_EQ(game.find("PanelTip")->localPosition().y, panelY) << "the hint panel's slide waits too";

@@ -1,5 +1,8 @@
 // The game services component: the opt-in, the timed sign-in, the picture,
 // the leaderboard and the score report, through the real main menu.
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Services.h"
@@ -117,6 +120,38 @@ TEST(PlayService, APictureThatArrivesLaterIsSetInTheFirstFrameItIsThere) {
     game.open("MainMenu");
     EXPECT_EQ(game.find("myImage")->getComponent<engine::RawImage>()->texture(),
               platform::LocalGameServices::kPlayerPicture);
+}
+
+// The signed-in menu's top row: the picture shows whole on the rank button's
+// round face, drawn over it, and keeps clear of the other buttons there.
+TEST(PlayService, ThePictureHasTheRankButtonsFaceToItself) {
+    GameHarness game;
+    game.prefs().setInt("rankCheck", 1);
+    game.open("MainMenu");
+    game.wait(3.0);
+    engine::SceneObject& picture = *game.find("myImage");
+    ASSERT_EQ(picture.getComponent<engine::RawImage>()->texture(), platform::LocalGameServices::kPlayerPicture);
+    const engine::Rect shown = *game.engine().screenRectOf(picture);
+    const engine::Rect face = *game.engine().screenRectOf(*game.find("btnRank"));
+    for (const engine::Vec2 corner : {engine::Vec2{shown.x, shown.y}, engine::Vec2{shown.x + shown.w, shown.y},
+                                      engine::Vec2{shown.x, shown.y + shown.h},
+                                      engine::Vec2{shown.x + shown.w, shown.y + shown.h}}) {
+        EXPECT_LE(std::hypot(corner.x - face.center().x, corner.y - face.center().y), face.w / 2.f);
+    }
+    EXPECT_GE(shown.w, 0.6f * face.w) << "big enough to see who it is";
+    const engine::DrawList& frame = game.backend().lastPresented();
+    const auto drawnAt = [&](auto match) {
+        return std::find_if(frame.items.begin(), frame.items.end(), match) - frame.items.begin();
+    };
+    EXPECT_GT(drawnAt([](const engine::DrawItem& i) { return i.texture == platform::LocalGameServices::kPlayerPicture; }),
+              drawnAt([&](const engine::DrawItem& i) { return i.rect == face; }));
+    constexpr float kRoom = 10.f;
+    for (const char* other : {"ToggleMusic", "ToggleSfx", "btnGC"}) {
+        const engine::Rect r = *game.engine().screenRectOf(*game.find(other));
+        const float gap = std::max({r.x - (shown.x + shown.w), shown.x - (r.x + r.w), r.y - (shown.y + shown.h),
+                                    shown.y - (r.y + r.h)});
+        EXPECT_GE(gap, kRoom) << other;
+    }
 }
 
 TEST(PlayService, APictureArrivingAfterItsMenuIsGoneWaitsForTheNextMenu) {

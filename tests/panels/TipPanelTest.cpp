@@ -327,7 +327,10 @@ TEST_P(AnswerLabels, EveryMoveIsNumberedOnTheNodeItLeaves) {
             EXPECT_EQ(label.text(), "") << name;
         } else {
             EXPECT_TRUE(label.enabled()) << name;
-            EXPECT_EQ(label.text(), expected->second) << name;
+            // A row ends after every second number; the list reads on across it.
+            std::string numbers = label.text();
+            std::erase(numbers, '\n');
+            EXPECT_EQ(numbers, expected->second) << name;
         }
     }
     EXPECT_GE(nodes, static_cast<int>(GetParam().labels.size()));
