@@ -76,7 +76,7 @@ void Figures::printTable(std::ostream& out) {
     out << "\n| figure | game | bare SDL program | × bare |\n| --- | --- | --- | --- |\n";
     for (const Row& r : rows()) {
         char ratio[32];
-        std::snprintf(ratio, sizeof ratio, "%.1f ×", r.ratio);
+        std::snprintf(ratio, sizeof ratio, r.ratio < 1 ? "%.2g ×" : "%.1f ×", r.ratio);
         out << "| " << r.what << " | " << shown(r.game, r.unit) << " | " << shown(r.bare, r.unit) << " | " << ratio
             << " |\n";
     }

@@ -1,14 +1,11 @@
 #include "app/App.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
-
 
 #include "app/AssetsLocator.h"
 #include "app/SceneDump.h"
@@ -29,15 +26,6 @@ namespace fs = std::filesystem;
 using engine::Log;
 
 constexpr double kScriptStep = 1.0 / 60.0;
-constexpr double kFrameBudget = 1.0 / 60.0;
-constexpr Uint32 kPausedLook = 50;  // milliseconds
-
-// Without vsync a player's loop would spin as fast as the machine allows.
-void waitForNextFrame(sdl::SdlBackend& backend, double& next) {
-    const double now = backend.wallSeconds();
-    if (next > now) std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
-    next = std::max(next + kFrameBudget, now);
-}
 
 }  // namespace
 
@@ -159,19 +147,10 @@ void App::tellPlayer(const std::string& message) const {
 
 int App::run() {
     if (const auto failed = start()) return *failed;
-    // Without vsync a player's loop would spin as fast as the machine allows;
-    // a driven run goes as fast as it can.
-    const bool paced = !runner_ && !backend_->window().vsync();
-    double next = backend_->wallSeconds();
+    // A driven run goes as fast as it can; a player's loop rests between
+    // frames, and longer while nothing changes.
     while (step()) {
-        if (backend_->paused()) {
-            // Out of sight nothing is drawn, so nothing waits for the screen
-            // either: look for the window's return now and then.
-            SDL_Delay(kPausedLook);
-            next = backend_->wallSeconds();
-        } else if (paced) {
-            waitForNextFrame(*backend_, next);
-        }
+        if (pacer_) pacer_->wait();
     }
     return finish();
 }
@@ -213,6 +192,7 @@ std::optional<int> App::open() {
     backendOptions.muted = options_.mute;
     backendOptions.ignorePointer = script_.has_value();
     backendOptions.pauseWhenAway = !driven;
+    backendOptions.logPresents = settings_.getBool("logPresents");
     try {
         backend_ = std::make_unique<sdl::SdlBackend>(*resources_, backendOptions);
     } catch (const std::runtime_error& e) {
@@ -232,6 +212,8 @@ std::optional<int> App::open() {
             .dump = [this] { return SceneDump::build(*engine_, game_->gameData ? game_->gameData() : nlohmann::json::object()); },
         });
         if (script_) runner_->begin(*script_);
+    } else {
+        pacer_ = std::make_unique<FramePacer>(*backend_, *engine_);
     }
     return std::nullopt;
 }
@@ -248,13 +230,15 @@ bool App::step() {
         return false;
     }
     if (engine_->quitRequested()) return false;
-    if (backend_->paused()) return true;
+    if (backend_->paused() || !pacer_->due()) return true;
     engine_->runFrame();
+    pacer_->frameRan();
     return !engine_->quitRequested();
 }
 
 int App::finish() {
     runner_.reset();
+    pacer_.reset();
     engine_.reset();
     // After the engine is gone: what its objects stored on their way out is
     // saved too.

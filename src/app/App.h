@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/DataDirLock.h"
+#include "app/FramePacer.h"
 #include "app/GameSetup.h"
 #include "app/Options.h"
 #include "app/Script.h"
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<sdl::SdlBackend> backend_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScriptRunner> runner_;  // a driven run's
+    std::unique_ptr<FramePacer> pacer_;     // a player's
     int result_ = kOk;
 };
 

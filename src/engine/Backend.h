@@ -29,6 +29,10 @@ public:
     // runs without a fixed step.
     virtual double wallSeconds() = 0;
 
+    // Safe from any thread: something was posted for the next frame, so a
+    // loop that sleeps until input should wake now.
+    virtual void wake() {}
+
     // Audio. A clip is loaded once per resource path ("sound/click"); a missing
     // clip gives -1 and playing -1 does nothing.
     virtual ClipId loadClip(const std::string& resourcePath) = 0;

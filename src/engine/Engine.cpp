@@ -1,5 +1,8 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/Backend.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -24,13 +27,17 @@ Engine::Engine(Backend& backend, Preferences& prefs, Resources& resources)
       world_(std::make_unique<World>(*this)),
       scenes_(*this),
       pointer_(std::make_unique<PointerDispatcher>(*this)),
-      drawList_(std::make_unique<DrawListBuilder>(*this)) {}
+      drawList_(std::make_unique<DrawListBuilder>(*this)),
+      wakeWithin_(std::numeric_limits<double>::infinity()) {
+    MainThread::setWaker([&backend] { backend.wake(); });
+}
 
 Engine::~Engine() {
     // Objects first, while the world is still there: their onDisable and
     // onDestroy may use every service, look-ups and destroys included.
     world_->unloadAll();
     // What was posted for this engine's objects must not run in the next one.
+    MainThread::setWaker(nullptr);
     MainThread::clear();
 }
 
@@ -56,6 +63,7 @@ Engine::~Engine() {
 //  14. the draw list is brought up to date and presented
 void Engine::runFrame() {
     time_.beginFrame(backend_.wallSeconds());
+    wakeWithin_ = std::numeric_limits<double>::infinity();
     MainThread::drain();
     scenes_.processPending();
     world_->startPending();
@@ -82,6 +90,16 @@ void Engine::runFrame() {
 }
 
 const DrawList& Engine::lastDrawList() const { return drawList_->list(); }
+
+double Engine::nextWakeSeconds() const {
+    if (MainThread::pending() > 0 || scenes_.loadPending() || tweens_.count() > 0 || !injected_.empty() ||
+        input_.touchCount() > 0 || input_.pointer().pressed) {
+        return 0.0;
+    }
+    return std::max(std::min(wakeWithin_, routines_->secondsUntilDue()), 0.0);
+}
+
+void Engine::wakeWithin(double seconds) { wakeWithin_ = std::min(wakeWithin_, std::max(seconds, 0.0)); }
 
 void Engine::dragTookThePress() { pointer_->dragTookThePress(); }
 

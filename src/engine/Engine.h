@@ -41,6 +41,19 @@ public:
     // One frame of the game; the order of its steps is written down there.
     void runFrame();
 
+    // Real seconds from the end of this frame until the game needs another
+    // one when no input comes: 0 while anything moves or waits for the next
+    // frame (a running tween, a routine's next frame, a queued callback, a
+    // scene on its way, a finger on the screen, a component that asked), the
+    // earliest timed wait otherwise, infinity when only input can change what
+    // shows. A loop may sleep that long; it must not sleep longer than
+    // Time::kMaxDelta at a time, or game time falls behind the wall clock.
+    double nextWakeSeconds() const;
+    // For a component that changes what shows by itself, from its update():
+    // it wants a frame within `seconds` of real time (0: the next one). Asked
+    // each frame it still wants one; forgotten when the next frame starts.
+    void wakeWithin(double seconds);
+
     void requestQuit() { quitRequested_ = true; }
 
     // The app paused as a phone pauses one that its own screens cover (an
@@ -144,6 +157,7 @@ private:
     std::unique_ptr<PointerDispatcher> pointer_;
     std::unique_ptr<DrawListBuilder> drawList_;
     Vec2 screenOffset_;
+    double wakeWithin_;
     bool quitRequested_ = false;
     std::function<void(Input&)> inputFilter_;
 };

@@ -15,6 +15,7 @@ struct Posted {
 struct Queue {
     std::mutex mutex;
     std::deque<Posted> callbacks;
+    std::function<void()> waker;
 };
 
 // Never destroyed: a service thread may still post while the program exits.
@@ -27,6 +28,7 @@ void push(Posted posted) {
     Queue& q = queue();
     std::lock_guard lock(q.mutex);
     q.callbacks.push_back(std::move(posted));
+    if (q.waker) q.waker();
 }
 
 }  // namespace
@@ -58,6 +60,12 @@ void MainThread::clear() {
     Queue& q = queue();
     std::lock_guard lock(q.mutex);
     dropped.swap(q.callbacks);
+}
+
+void MainThread::setWaker(std::function<void()> waker) {
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    q.waker = std::move(waker);
 }
 
 std::size_t MainThread::pending() {

@@ -30,6 +30,9 @@ public:
     // Drops everything queued, unrun.
     static void clear();
     static std::size_t pending();
+    // Called on every post, from the posting thread (under the queue's lock,
+    // so it is never called once replaced): the frame loop's alarm clock.
+    static void setWaker(std::function<void()> waker);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // A backend without a device, for tests: events are injected, frames and
 // sounds are recorded, the wall clock only moves when told.
+#include <atomic>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ public:
     void pollEvents(std::vector<InputEvent>& out) override;
     void present(const DrawList& list) override;
     double wallSeconds() override { return wall_; }
+    void wake() override { ++wakes_; }
     ClipId loadClip(const std::string& resourcePath) override;
     VoiceId play(ClipId clip, bool loop, float volume) override;
     void stop(VoiceId voice) override;
@@ -45,6 +47,7 @@ public:
 
     const DrawList& lastPresented() const { return last_; }
     int presentCount() const { return presents_; }
+    int wakes() const { return wakes_; }
     const std::vector<Playback>& playbacks() const { return playbacks_; }
     bool audioPaused() const { return audioPaused_; }
     const std::vector<std::string>& openedUrls() const { return urls_; }
@@ -55,6 +58,7 @@ private:
     std::vector<InputEvent> pending_;
     DrawList last_;
     int presents_ = 0;
+    std::atomic<int> wakes_ = 0;
     double wall_ = 0.0;
     std::vector<std::string> clips_;  // index = ClipId
     std::set<std::string> missing_;

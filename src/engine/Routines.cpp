@@ -1,6 +1,7 @@
 #include "engine/Routines.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Component.h"
 #include "engine/Time.h"
@@ -44,6 +45,27 @@ void Routines::step(Entry& entry, Phase phase) {
         entry.wakeFrame = (phase == Phase::EndOfFrame || endOfFrameDone_ >= frame) ? frame + 1 : frame;
         break;
     }
+}
+
+double Routines::secondsUntilDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : entries_) {
+        if (entry->stopped || !entry->owner) continue;
+        switch (entry->kind) {
+        case Wait::Kind::Seconds:
+            // Paused, scaled time never gets there by itself.
+            if (time_.timeScale() > 0.f) soonest = std::min(soonest, (entry->wakeAt - time_.time()) / time_.timeScale());
+            break;
+        case Wait::Kind::SecondsRealtime:
+            soonest = std::min(soonest, entry->wakeAt - time_.realtimeSinceStartup());
+            break;
+        case Wait::Kind::NextFrame:
+            return 0.0;
+        case Wait::Kind::EndOfFrame:
+            break;
+        }
+    }
+    return std::max(soonest, 0.0);
 }
 
 bool Routines::due(const Entry& entry, Phase phase) const {

@@ -26,6 +26,10 @@ public:
     void stopAll(const Component& owner);
     bool isRunning(const Component& owner, std::string_view name) const;
     std::size_t count() const;
+    // Real seconds until the first routine is due: 0 for a next-frame wait,
+    // infinity when none is timed. End-of-frame waits run with whatever
+    // frame comes next and count for nothing.
+    double secondsUntilDue() const;
 
     // Resumes every routine whose wait is over: time and frame waits in the
     // Frame pass, end-of-frame waits in the EndOfFrame pass.

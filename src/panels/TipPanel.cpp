@@ -30,6 +30,8 @@ void TipPanel::start() {
 }
 
 void TipPanel::update() {
+    // The refill check counts frames, so it wants every one of them.
+    engine().wakeWithin(0.0);
     developerKeys();
     if (n <= kCheckPeriod - 2) {
         ++n;
@@ -41,11 +43,11 @@ void TipPanel::update() {
 
 // Hint counts to try things with, on a desktop keyboard, when the build has
 // them switched on; a player's game has no such keys. The count never goes
-// below zero: a negative count would reveal answers for free.
+// below zero, where it would reveal answers for free, nor past the top.
 void TipPanel::developerKeys() {
     if (!developerKeysOn) return;
     GameData& data = GameData::getInstance();
-    if (input().keyDown("1")) {
+    if (input().keyDown("1") && data.tipRemain < std::numeric_limits<int>::max()) {
         ++data.tipRemain;
     } else if (input().keyDown("0") && data.tipRemain > 0) {
         --data.tipRemain;

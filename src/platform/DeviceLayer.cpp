@@ -83,6 +83,8 @@ engine::Routine DeviceLayer::endFrames() {
 void DeviceLayer::update() {
     runDueTimers();
     stepShake();
+    if (shakeLeft_ > 0.0) engine().wakeWithin(0.0);
+    for (const Timer& timer : timers_) engine().wakeWithin(timer.due - time().unscaledTime());
 }
 
 void DeviceLayer::runDueTimers() {

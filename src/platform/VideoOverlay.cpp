@@ -39,6 +39,7 @@ VideoOverlay& VideoOverlay::show(DeviceLayer& layer, Spec spec) {
 
 void VideoOverlay::update() {
     if (ended_) return;
+    engine().wakeWithin(0.0);  // the countdown
     left_ -= time().unscaledDeltaTime();
     if (left_ <= 1e-9) {
         left_ = 0.0;

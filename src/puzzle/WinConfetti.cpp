@@ -26,6 +26,7 @@ void WinConfetti::update() {
         return;
     }
     if (pieces_.empty()) return;
+    engine().wakeWithin(0.0);
     age_ += time().deltaTime();
     if (age_ >= kSeconds) {
         clear();

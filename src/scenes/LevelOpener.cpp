@@ -20,6 +20,7 @@ void LevelOpener::schedule(engine::Engine& engine, int levelIndex) {
 // background; the level opens after the second has landed, or it would be
 // replaced.
 void LevelOpener::update() {
+    engine().wakeWithin(0.0);  // it counts frames
     if (scenes().currentScene() != MainMenuScene::kName) return;
     if (time().frameCount() <= engine::SceneManager::kAsyncFrames + 1) return;
     GameData::getInstance().cLevel = levelIndex_;

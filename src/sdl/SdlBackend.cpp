@@ -62,6 +62,7 @@ SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions&
       audio_(std::make_unique<SdlAudio>(resources, options.muted)),
       pause_(kPauseWithoutFocus) {
     mapper_.setPointerIgnored(options.ignorePointer);
+    logPresents_ = options.logPresents;
     updateGeometry();
     // Seen as the events arrive, so a paused game notices its return without
     // taking the input meant for its next frame.
@@ -100,6 +101,20 @@ void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
             window_->updateSize();
             updateGeometry();
         }
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    showAgain_ = true;
+                    break;
+                default:
+                    break;
+            }
+        }
         if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11) {
             window_->toggleFullscreen();
             updateGeometry();
@@ -110,12 +125,29 @@ void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
 
 void SdlBackend::present(const engine::DrawList& list) {
     window_->beginFrame();
-    painter_.paint(list, mapper_.letterbox());
+    const bool changed = painter_.paint(list, mapper_.letterbox());
+    presentedLast_ = changed || showAgain_;
+    showAgain_ = false;
+    if (!presentedLast_) return;
     window_->endFrame();
-    if (!presentedOnce_) {
-        presentedOnce_ = true;
-        engine::Log::info("first frame presented");
-    }
+    if (++presents_ == 1) engine::Log::info("first frame presented");
+    if (logPresents_) engine::Log::info("frame presented " + std::to_string(presents_));
+}
+
+void SdlBackend::wake() {
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+}
+
+bool SdlBackend::hasInput() {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+void SdlBackend::waitForInput(double seconds) {
+    // Leaves the event queued: the next frame's pollEvents takes it.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000.0)));
 }
 
 double SdlBackend::clockSeconds() const {

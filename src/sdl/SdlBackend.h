@@ -32,6 +32,9 @@ struct BackendOptions {
     // A player's run pauses, sound and clock included, while the window is
     // out of sight (see WindowPause); a driven run never does.
     bool pauseWhenAway = false;
+    // Every frame shown is one log line (for checking that an idle window
+    // shows none).
+    bool logPresents = false;
 };
 
 class SdlBackend final : public engine::Backend {
@@ -44,12 +47,21 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void pollEvents(std::vector<engine::InputEvent>& out) override;
+    // Shows the frame only when its pixels changed, or the window lost what
+    // it showed (uncovered, resized, refocused).
     void present(const engine::DrawList& list) override;
     // Stands still while the game is paused.
     double wallSeconds() override;
     // Whether the game is paused now; looks at the window events that
     // arrived, leaving every other event for the next frame.
     bool paused();
+    void wake() override;
+    // Sleeps until an event arrives, wake() is called or `seconds` pass.
+    void waitForInput(double seconds);
+    // Whether an event waits for the next frame.
+    bool hasInput();
+    // Whether the last present() showed a frame.
+    bool presentedLastFrame() const { return presentedLast_; }
 
     engine::ClipId loadClip(const std::string& resourcePath) override;
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume) override;
@@ -90,8 +102,12 @@ private:
     EventMapper mapper_;
     std::unique_ptr<SdlAudio> audio_;
     CursorPtr cursor_;
-    bool presentedOnce_ = false;
     WindowPause pause_;
+    Uint32 wakeEvent_ = SDL_RegisterEvents(1);
+    bool logPresents_ = false;
+    long presents_ = 0;
+    bool presentedLast_ = false;
+    bool showAgain_ = true;
     bool gameHoldsAudio_ = false;
 };
 

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/Component.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace app {
 namespace {
@@ -27,9 +29,13 @@ class FrameNoter final : public engine::Component {
 public:
     void update() override {
         seen->deltas.push_back(time().unscaledDeltaTime());
+        // Something that moves by itself wants every frame; an idle game
+        // wants none until input comes or its rest is over.
+        if (moving) engine().wakeWithin(0.0);
         if (seen->quit) engine().requestQuit();
     }
     Seen* seen = nullptr;
+    bool moving = true;
 };
 
 void sendWindowEvent(Uint8 event) {
@@ -50,12 +56,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(data); }
 
-    App::GameFactory oneScene() {
-        return [this](const platform::Settings&, const fs::path&) {
+    App::GameFactory oneScene(bool moving = true) {
+        return [this, moving](const platform::Settings&, const fs::path&) {
             GameSetup setup;
-            setup.install = [this](engine::Engine& e) {
-                e.scenes().registerScene("Only", [this](engine::Engine& scene) {
-                    scene.createObject("noter").addComponent<FrameNoter>().seen = &seen;
+            setup.install = [this, moving](engine::Engine& e) {
+                e.scenes().registerScene("Only", [this, moving](engine::Engine& scene) {
+                    auto& noter = scene.createObject("noter").addComponent<FrameNoter>();
+                    noter.seen = &seen;
+                    noter.moving = moving;
                 });
             };
             setup.firstScene = "Only";
@@ -103,6 +111,30 @@ TEST_F(AppTest, ADesktopWindowWithoutFocusPlaysOn) {
     sendWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     ASSERT_TRUE(app.step());
     EXPECT_EQ(seen.deltas.size(), 2u);
+    EXPECT_EQ(app.finish(), App::kOk);
+}
+
+// A step of an idle game runs no frame until input comes or the longest
+// rest is over, so the page's loop costs next to nothing.
+TEST_F(AppTest, AnIdleGamesStepsRunNoFrameUntilInputOrTheRestIsOver) {
+    App app(options, oneScene(false));
+    ASSERT_EQ(app.start(), std::nullopt);
+    ASSERT_TRUE(app.step());
+    ASSERT_EQ(seen.deltas.size(), 1u);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.step());
+    EXPECT_EQ(seen.deltas.size(), 1u) << "frames ran while nothing could change";
+
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 10;
+    motion.motion.y = 10;
+    ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+    ASSERT_TRUE(app.step());
+    EXPECT_EQ(seen.deltas.size(), 2u) << "input waits for a frame";
+
+    SDL_Delay(static_cast<Uint32>(engine::Time::kMaxDelta * 1000) + 20);
+    ASSERT_TRUE(app.step());
+    EXPECT_EQ(seen.deltas.size(), 3u) << "the clock goes on after the longest rest";
     EXPECT_EQ(app.finish(), App::kOk);
 }
 

@@ -103,6 +103,11 @@ struct Target {
 
 constexpr int kTolerance = 3;
 
+// Canvas pixels to a window's, where the canvas is scaled and has bars.
+struct Fit {
+    double scale = 1, x = 0, y = 0;
+};
+
 class RealWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -164,27 +169,32 @@ protected:
         ASSERT_EQ(runDummy(second, "rehearsal-2"), 0) << e2e::readAll(work_ / "rehearsal-2" / "stderr.txt");
     }
 
-    int runDummy(const fs::path& script, const std::string& dir) {
+    int runDummy(const fs::path& script, const std::string& dir, const std::vector<std::string>& extra = {}) {
         const fs::path cwd = work_ / dir;
         fs::create_directories(cwd);
-        return e2e::runToEnd({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir",
-                                       (cwd / "data").string(), "--script", script.string()},
+        std::vector<std::string> argv{ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", (cwd / "data").string(),
+                                      "--script", script.string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        return e2e::runToEnd({.argv = argv,
                               .cwd = cwd,
                               .stderrFile = cwd / "stderr.txt",
                               .env = {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"LANG", "en_US.UTF-8"}}});
     }
 
     // Probes around an object's centre in one of the rehearsal's pictures:
-    // the centre itself and points to its sides, clear of its caption.
+    // the centre itself and points to its sides, clear of its caption. The
+    // dump counts canvas pixels; `fit` maps them to the picture's, for a
+    // window of another size than the canvas.
     Target targetOf(const std::string& pictureDir, const std::string& picture, const std::string& dumpName,
-                    const std::string& objectName) {
+                    const std::string& objectName, Fit fit = {}) {
         const nlohmann::json dump = nlohmann::json::parse(e2e::readAll(work_ / pictureDir / dumpName));
         const e2e::Png png(work_ / pictureDir / picture);
         Target target;
         for (const auto& [path, object] : e2e::objectsByPath(dump)) {
             if (object.at("name") != objectName || !object.at("active") || object.at("screen").is_null()) continue;
             const auto& s = object.at("screen");
-            const double x = s[0].get<double>(), y = s[1].get<double>(), w = s[2].get<double>(), h = s[3].get<double>();
+            const double x = fit.x + fit.scale * s[0].get<double>(), y = fit.y + fit.scale * s[1].get<double>(),
+                         w = fit.scale * s[2].get<double>(), h = fit.scale * s[3].get<double>();
             target.x = x + w / 2;
             target.y = y + h / 2;
             for (const auto& [px, py] : {std::pair{x + 4, y + h / 2}, {x + w - 4, y + h / 2}, {x + w / 2, y + 4}}) {
@@ -214,9 +224,11 @@ protected:
     }
 
     // The game in a window of its own, once the window shows.
-    void startProgram(const fs::path& data, const fs::path& log) {
-        program_ = e2e::start({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", data.string(),
-                                        "--window", "480x800", "--mute", "--log", log.string()},
+    void startProgram(const fs::path& data, const fs::path& log, const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> argv{ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", data.string(),
+                                      "--window", "480x800", "--mute", "--log", log.string()};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        program_ = e2e::start({.argv = argv,
                                .cwd = work_,
                                .stderrFile = work_ / "stderr.txt",
                                .env = {{"DISPLAY", display()}, {"SDL_VIDEODRIVER", "x11"},
@@ -341,6 +353,59 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     // The clock ran in real time here, so the score is the player's own.
     EXPECT_GT(prefs.value("levelScore_0", 0), 0) << prefs.dump();
     EXPECT_GE(prefs.value("levelStar_0", 0), 1) << prefs.dump();
+}
+
+int presentsIn(const fs::path& log) {
+    const std::string text = e2e::readAll(log);
+    int count = 0;
+    for (std::size_t at = text.find("frame presented "); at != std::string::npos; at = text.find("frame presented ", at + 1)) ++count;
+    return count;
+}
+
+// A window that rests shows nothing new for a second, yet never loses its
+// picture: covered by another window and uncovered, and resized, it shows
+// the main menu as the dummy run shows it at that size.
+TEST_F(RealWindowTest, AnIdleWindowPresentsNothingYetKeepsItsPictureCoveredUncoveredAndResized) {
+    const fs::path script = work_ / "menu.script";
+    std::ofstream(script) << "wait 1.5\nscreenshot menu.png\ndump menu.json\n";
+    ASSERT_EQ(runDummy(script, "menu-480"), 0) << e2e::readAll(work_ / "menu-480" / "stderr.txt");
+    ASSERT_EQ(runDummy(script, "menu-600", {"--window", "600x900"}), 0) << e2e::readAll(work_ / "menu-600" / "stderr.txt");
+    startXServer();
+    if (HasFatalFailure()) return;
+    const fs::path log = work_ / "run.log";
+    startProgram(work_ / "data", log, {"--set", "logPresents=true"});
+    if (HasFatalFailure()) return;
+
+    const Target menu = targetOf("menu-480", "menu.png", "menu.json", "btnStart");
+    ASSERT_TRUE(waitForPicture(menu.probes, "the main menu"));
+    const auto restsASecond = [&](const std::string& when) {
+        const int before = presentsIn(log);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_EQ(presentsIn(log), before) << "frames were shown " << when;
+    };
+    restsASecond("while the main menu rested");
+
+    // Another window over the whole of it, then gone: what it covered must
+    // come back.
+    const pid_t cover = e2e::start({.argv = {"xlogo", "-geometry", "800x1000+0+0"},
+                                    .stderrFile = work_ / "xlogo.log",
+                                    .env = {{"DISPLAY", display()}}});
+    ASSERT_GT(cover, 0);
+    ASSERT_FALSE(tool({"xdotool", "search", "--sync", "--onlyvisible", "--class", "xlogo"}).empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(cover, SIGTERM);
+    e2e::waitExit(cover);
+    ASSERT_TRUE(waitForPicture(menu.probes, "the main menu after it was uncovered"));
+
+    // 600 x 900: the canvas at 1.125 times, 30 px bars on the sides.
+    tool({"xdotool", "windowsize", window_, "600", "900"});
+    const Target larger = targetOf("menu-600", "menu.png", "menu.json", "btnStart", {.scale = 1.125, .x = 30});
+    ASSERT_TRUE(waitForPicture(larger.probes, "the main menu at 600 x 900"));
+    const auto shot = grab("resized.xwd");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 600);
+    EXPECT_EQ(shot->height(), 900);
+    restsASecond("while the resized menu rested");
 }
 
 // Unmapped and mapped again in quick succession, the window races the

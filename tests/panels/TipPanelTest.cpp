@@ -1,6 +1,7 @@
 // The hint panel in the real game scene: opening and closing it, spending a
 // hint, the numbers it puts on the solution's nodes, and the refill clock,
 // whose time comes from the test.
+#include <limits>
 #include <map>
 #include <string>
 
@@ -386,6 +387,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DeveloperKeys,
                          ::testing::Values(KeyCase{"OneAddsAHint", true, 3, {"1"}, 4},
                                            KeyCase{"ZeroTakesOne", true, 3, {"0"}, 2},
                                            KeyCase{"ZeroStopsAtNone", true, 0, {"0"}, 0},
+                                           KeyCase{"OneStopsAtTheTop", true, std::numeric_limits<int>::max(), {"1"},
+                                                   std::numeric_limits<int>::max()},
                                            KeyCase{"OneWinsOverZero", true, 2, {"0", "1"}, 3},
                                            KeyCase{"OtherKeysDoNothing", true, 2, {"2", "C"}, 2},
                                            // The shipped game: a keyboard changes nothing.

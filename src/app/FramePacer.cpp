@@ -1,0 +1,45 @@
+#include "app/FramePacer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/Time.h"
+#include "sdl/SdlBackend.h"
+
+namespace app {
+
+FramePacer::FramePacer(sdl::SdlBackend& backend, const engine::Engine& engine)
+    : backend_(backend), engine_(engine), next_(backend.wallSeconds()), restUntil_(next_) {}
+
+bool FramePacer::due() { return backend_.wallSeconds() >= restUntil_ || backend_.hasInput(); }
+
+void FramePacer::frameRan() {
+    const double now = backend_.wallSeconds();
+    next_ = std::max(next_ + kFrameBudget, now);
+    restUntil_ = now;
+    if (engine_.time().fixedStep()) return;
+    const double idle = std::min(engine_.nextWakeSeconds(), engine::Time::kMaxDelta);
+    if (idle > kFrameBudget) restUntil_ = now + idle;
+}
+
+void FramePacer::wait() {
+    // Paused, the clock stands still: only the window's return ends it.
+    if (backend_.paused()) {
+        backend_.waitForInput(engine::Time::kMaxDelta);
+        return;
+    }
+    const double now = backend_.wallSeconds();
+    if (restUntil_ > now) {
+        backend_.waitForInput(restUntil_ - now);
+        next_ = backend_.wallSeconds();
+        return;
+    }
+    // A shown frame waited for the display already; one that was not shown
+    // (nothing changed) must not spin.
+    if (backend_.window().vsync() && backend_.presentedLastFrame()) return;
+    if (next_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(next_ - now));
+}
+
+}  // namespace app
