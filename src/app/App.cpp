@@ -197,7 +197,10 @@ std::optional<int> App::open() {
         backend_ = std::make_unique<sdl::SdlBackend>(*resources_, backendOptions);
     } catch (const std::runtime_error& e) {
         Log::error(e.what());
+#ifndef __EMSCRIPTEN__
+        // A page always has a display; there the reason alone is the message.
         Log::error("without a display, run with SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+#endif
         return kFailed;
     }
 

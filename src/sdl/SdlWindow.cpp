@@ -96,11 +96,29 @@ bool SdlWindow::updateSize() {
     int w = 0, h = 0;
     SDL_SetRenderTarget(renderer_.get(), nullptr);
     if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    if (w == outputWidth_ && h == outputHeight_ && frame_) return false;
-    outputWidth_ = w;
-    outputHeight_ = h;
+    // A large screen at a high pixel density (a browser page on a big
+    // monitor) can have more pixels than a texture may hold.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_.get(), &info);
+    const auto [fitW, fitH] = fitTexture(w, h, info.max_texture_width, info.max_texture_height);
+    if (fitW == outputWidth_ && fitH == outputHeight_ && frame_) return false;
+    if (fitW != w || fitH != h) {
+        engine::Log::info("the screen's " + std::to_string(w) + " x " + std::to_string(h) +
+                          " pixels are more than a texture holds: frames are drawn at " + std::to_string(fitW) +
+                          " x " + std::to_string(fitH) + " and stretched");
+    }
+    outputWidth_ = fitW;
+    outputHeight_ = fitH;
     makeFrameTexture();
     return true;
+}
+
+std::pair<int, int> SdlWindow::fitTexture(int w, int h, int maxW, int maxH) {
+    const int limitW = maxW > 0 ? maxW : w;
+    const int limitH = maxH > 0 ? maxH : h;
+    if (w <= limitW && h <= limitH) return {w, h};
+    const double shrink = std::min(static_cast<double>(limitW) / w, static_cast<double>(limitH) / h);
+    return {std::clamp(static_cast<int>(w * shrink), 1, limitW), std::clamp(static_cast<int>(h * shrink), 1, limitH)};
 }
 
 void SdlWindow::makeFrameTexture() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "sdl/SdlPtr.h"
 
@@ -29,10 +30,17 @@ public:
     // False under the dummy and offscreen video drivers.
     bool hasDisplay() const { return hasDisplay_; }
     bool vsync() const { return vsync_; }
+    // The frame's size: the drawable size, unless that is more than a
+    // texture holds.
     int outputWidth() const { return outputWidth_; }
     int outputHeight() const { return outputHeight_; }
     int windowWidth() const;
     int windowHeight() const;
+
+    // The frame's size for a drawable of w x h when textures hold at most
+    // maxW x maxH (0: no limit): the drawable's own, or the largest in its
+    // shape that fits, which is then stretched over it.
+    static std::pair<int, int> fitTexture(int w, int h, int maxW, int maxH);
 
     // Re-reads the drawable size after the window changed; true if it did.
     bool updateSize();
