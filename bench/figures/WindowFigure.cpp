@@ -1,7 +1,9 @@
 // The idle main menu in a real X11 window: an X server of its own (Xvfb),
 // SDL's default renderer there (OpenGL on Mesa's llvmpipe), the player's
 // loop as it runs for a player. The figure is the share of a core the
-// program's threads take, the bare program in a second X server beside it.
+// program's threads take, the bare program in a second X server beside it;
+// muted, and with the music playing (SDL's dummy sound driver still mixes
+// it in real time), as a player mostly hears it.
 #include <unistd.h>
 
 #include <chrono>
@@ -50,7 +52,7 @@ double shareOver(pid_t pid, std::chrono::duration<double> span) {
     return (cpuSecondsOf(pid) - before) / wall;
 }
 
-void idleRealWindow(benchmark::State& state) {
+void idleRealWindow(benchmark::State& state, bool sound) {
     if (!onPath("Xvfb")) {
         state.SkipWithError("no Xvfb (scripts/install-deps installs it)");
         return;
@@ -66,12 +68,16 @@ void idleRealWindow(benchmark::State& state) {
     const auto x11 = [](const XServer& server) {
         return std::map<std::string, std::string>{{"DISPLAY", server.display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
     };
-    Child game({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", (dir / "data").string(), "--window",
-                         "480x800", "--mute"},
-                .cwd = dir,
-                .env = x11(gameServer)},
-               false, dir / "game.log");
-    Child bare({.argv = {BARE_PROGRAM, "--run"}, .cwd = ".", .env = x11(bareServer)}, false, dir / "bare.log");
+    std::vector<std::string> gameArgs{ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", (dir / "data").string(),
+                                      "--window", "480x800"};
+    std::vector<std::string> bareArgs{BARE_PROGRAM, "--run"};
+    if (sound) {
+        bareArgs.insert(bareArgs.end(), {"--sound", (fs::path(ONESTROKE_ASSETS) / "sound" / "bgmusic.wav").string()});
+    } else {
+        gameArgs.push_back("--mute");
+    }
+    Child game({.argv = gameArgs, .cwd = dir, .env = x11(gameServer)}, false, dir / "game.log");
+    Child bare({.argv = bareArgs, .cwd = ".", .env = x11(bareServer)}, false, dir / "bare.log");
     // Past the boot and the main menu's fade-in.
     std::this_thread::sleep_for(4s);
     std::vector<Round> rounds;
@@ -81,11 +87,15 @@ void idleRealWindow(benchmark::State& state) {
         state.SetIterationTime(0.0);  // a share, not a time: see the counters
         rounds.push_back(round);
     }
-    Figures::record(state, "idle main menu in a real X11 window (Xvfb, OpenGL on llvmpipe), cpu", Unit::CoreShare, rounds);
+    Figures::record(state,
+                    std::string("idle main menu in a real X11 window (Xvfb, OpenGL on llvmpipe), cpu, ") +
+                        (sound ? "with sound" : "muted"),
+                    Unit::CoreShare, rounds);
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(idleRealWindow)->Apply(Figures::asRounds);
+BENCHMARK_CAPTURE(idleRealWindow, Muted, false)->Apply(Figures::asRounds);
+BENCHMARK_CAPTURE(idleRealWindow, WithSound, true)->Apply(Figures::asRounds);
 
 }  // namespace
 }  // namespace bench
