@@ -84,6 +84,7 @@ void World::add(Component& component) {
 
 void World::setLive(Component& component, bool live) {
     component.live_ = live;
+    liveSlotsStale_ = true;
     if (component.kinds_ & (kSprite | kCamera | kDraws)) {
         drawOrderChanged();
     }
@@ -510,22 +511,49 @@ void World::startPending() {
     }
 }
 
-void World::updateAll() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
+// A scene holds thousands of components of which a few hundred are live
+// (the level select's far pages are off): a pass visits those. One that comes
+// alive during a pass is still called in it when it comes later in creation
+// order, as a pass over every component would: from the first change on, the
+// pass goes through every component.
+template <class Pass>
+void World::eachLive(Pass pass) {
+    if (liveSlotsStale_) {
+        liveSlots_.clear();
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            if (components_[i] && components_[i]->live_) {
+                liveSlots_.push_back(i);
+            }
+        }
+        liveSlotsStale_ = false;
+    }
+    const std::size_t n = components_.size();
+    std::size_t next = 0;  // the first slot not visited yet
+    for (std::size_t k = 0; k < liveSlots_.size() && !liveSlotsStale_; ++k) {
+        const std::size_t slot = liveSlots_[k];
+        next = slot + 1;
+        Component* component = components_[slot];
+        if (component && component->live_ && component->started_) {
+            pass(*component);
+        }
+    }
+    if (!liveSlotsStale_) {
+        return;
+    }
+    for (std::size_t i = next; i < n && i < components_.size(); ++i) {
         Component* component = components_[i];
         if (component && component->live_ && component->started_) {
-            component->update();
+            pass(*component);
         }
     }
 }
 
+void World::updateAll() {
+    eachLive([](Component& component) { component.update(); });
+}
+
 void World::lateUpdateAll() {
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* component = components_[i];
-        if (component && component->live_ && component->started_) {
-            component->lateUpdate();
-        }
-    }
+    eachLive([](Component& component) { component.lateUpdate(); });
 }
 
 void World::flushDestroys() {
@@ -549,6 +577,7 @@ void World::flushDestroys() {
             components_[i]->slot_ = i;
         }
         compactNeeded_ = false;
+        liveSlotsStale_ = true;
     }
 }
 

@@ -100,6 +100,10 @@ private:
     void runNestedDestroys();
     template <class T>
     std::vector<T*> live(Kind kind) const;
+    // Calls `pass` on every live, started component in creation order,
+    // visiting only the live ones.
+    template <class Pass>
+    void eachLive(Pass pass);
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> sceneRoots_;
@@ -111,6 +115,10 @@ private:
     std::vector<Ref<Component>> componentsToDestroy_;
     std::vector<Ref<SceneObject>> nestedObjectDestroys_;
     std::vector<Ref<Component>> nestedComponentDestroys_;
+    // Slots of the live components, in creation order; taken again after a
+    // component comes alive or goes, or the list of components is compacted.
+    std::vector<std::size_t> liveSlots_;
+    bool liveSlotsStale_ = true;
     DrawChanges drawChanges_;
     mutable Camera* camera_ = nullptr;  // the first live camera, when known
     mutable bool cameraKnown_ = false;

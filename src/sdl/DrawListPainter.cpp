@@ -175,10 +175,24 @@ void DrawListPainter::repaintAreas(const engine::DrawList& list, const std::vect
                                    const std::vector<SDL_Rect>& areas, const Letterbox& letterbox) {
     for (const SDL_Rect& a : areas) {
         SDL_RenderSetClipRect(renderer_, &a);
+        // What lies under the last item that leaves the whole area one colour
+        // is hidden: the area starts as that colour, from the item after it.
+        SDL_Color start{channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255};
+        std::size_t first = 0;
+        int budget = kLookBack;
+        for (std::size_t j = list.items.size(); j-- > 0 && budget > 0;) {
+            if (!bounds[j] || !SDL_HasIntersection(&*bounds[j], &a)) continue;
+            --budget;
+            if (const auto colour = colourOver(list, j, a, letterbox, budget)) {
+                start = *colour;
+                first = j + 1;
+                break;
+            }
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255);
+        SDL_SetRenderDrawColor(renderer_, start.r, start.g, start.b, 255);
         SDL_RenderFillRect(renderer_, &a);
-        for (std::size_t i = 0; i < list.items.size(); ++i) {
+        for (std::size_t i = first; i < list.items.size(); ++i) {
             if (bounds[i] && SDL_HasIntersection(&*bounds[i], &a)) paintItem(list, i, letterbox);
         }
     }
@@ -362,22 +376,26 @@ std::optional<SDL_Color> DrawListPainter::colourUnder(const engine::DrawList& li
                                                       const SDL_Rect& region, const Letterbox& letterbox, int& budget) {
     for (std::size_t j = index; j-- > 0;) {
         if (--budget < 0) return std::nullopt;
-        const engine::DrawItem& below = list.items[j];
-        const auto bounds = boundsOf(below, letterbox);
-        if (!bounds || !SDL_HasIntersection(&*bounds, &region)) continue;
-        if (below.kind != engine::DrawItem::Kind::Shape || below.shape != engine::ShapeKind::Rect || below.rotation != 0.f) {
-            return std::nullopt;
-        }
-        const PixelRect r = letterbox.toOutput(below.rect);
-        const SDL_Rect box{r.x, r.y, r.w, r.h};
-        SDL_Rect covered;
-        if (!SDL_IntersectRect(&box, &region, &covered) || !SDL_RectEquals(&covered, &region)) return std::nullopt;
-        const SDL_Color own = bytes(below.color);
-        if (own.a == 255) return own;
-        const auto under = colourUnder(list, j, region, letterbox, budget);
-        return under ? std::optional(over(*under, below.color)) : std::nullopt;
+        const auto bounds = boundsOf(list.items[j], letterbox);
+        if (bounds && SDL_HasIntersection(&*bounds, &region)) return colourOver(list, j, region, letterbox, budget);
     }
     return SDL_Color{channel(list.clear.r), channel(list.clear.g), channel(list.clear.b), 255};
+}
+
+std::optional<SDL_Color> DrawListPainter::colourOver(const engine::DrawList& list, std::size_t index,
+                                                     const SDL_Rect& region, const Letterbox& letterbox, int& budget) {
+    const engine::DrawItem& item = list.items[index];
+    if (item.kind != engine::DrawItem::Kind::Shape || item.shape != engine::ShapeKind::Rect || item.rotation != 0.f) {
+        return std::nullopt;
+    }
+    const PixelRect r = letterbox.toOutput(item.rect);
+    const SDL_Rect box{r.x, r.y, r.w, r.h};
+    SDL_Rect covered;
+    if (!SDL_IntersectRect(&box, &region, &covered) || !SDL_RectEquals(&covered, &region)) return std::nullopt;
+    const SDL_Color own = bytes(item.color);
+    if (own.a == 255) return own;
+    const auto under = colourUnder(list, index, region, letterbox, budget);
+    return under ? std::optional(over(*under, item.color)) : std::nullopt;
 }
 
 // Where the tinted white texture would be fully opaque it draws the tint

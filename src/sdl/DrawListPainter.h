@@ -56,11 +56,14 @@ private:
     void paintItem(const engine::DrawList& list, std::size_t index, const Letterbox& letterbox);
     // The one colour every pixel of `region` has before item `index` is
     // painted, when the earlier items leave it one colour: no item reaches it
-    // (the clear colour), or the last one that does is a plain rectangle
-    // covering it, opaque or translucent over one colour. Looks at `budget`
-    // items at most.
+    // (the clear colour), or the last one that does leaves one colour there
+    // (colourOver). Looks at `budget` items at most.
     std::optional<SDL_Color> colourUnder(const engine::DrawList& list, std::size_t index, const SDL_Rect& region,
                                          const Letterbox& letterbox, int& budget);
+    // The one colour item `index` leaves on all of `region`: a plain
+    // rectangle covering it, opaque, or translucent over one colour.
+    std::optional<SDL_Color> colourOver(const engine::DrawList& list, std::size_t index, const SDL_Rect& region,
+                                        const Letterbox& letterbox, int& budget);
     void paintText(const engine::DrawItem& item, const Letterbox& letterbox);
     bool reachesCanvas(const SDL_Rect& dst, const engine::DrawItem& item, const Letterbox& letterbox) const;
     void fill(const SDL_Rect& dst, const engine::Color& color);

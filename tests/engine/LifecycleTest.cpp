@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -77,6 +78,53 @@ TEST_F(LifecycleTest, AComponentStartedLateGetsItsStartNextFrame) {
     EXPECT_THAT(*journal, ElementsAre("late:awake", "late:onEnable"));
     frames(1);
     EXPECT_THAT(*journal, ElementsAre("late:awake", "late:onEnable", "late:start", "late:update", "late:lateUpdate"));
+}
+
+// A pass visits the live components only; what a component switches on or
+// off, or destroys, during a pass is seen by the rest of the pass as a pass
+// over every component in creation order would see it.
+TEST_F(LifecycleTest, APassSeesWhatComesAliveOrGoesDuringIt) {
+    struct Switcher : Component {
+        void update() override {
+            if (!armed) return;
+            armed = false;
+            early->setActive(true);
+            late->setActive(true);
+            gone->setActive(false);
+            engine().destroyImmediate(*doomed);
+        }
+        SceneObject* early = nullptr;
+        SceneObject* late = nullptr;
+        SceneObject* gone = nullptr;
+        SceneObject* doomed = nullptr;
+        bool armed = false;
+    };
+    SceneObject& early = engine.createObject("early");
+    early.addComponent<Probe>(journal, "early");
+    auto& switcher = engine.createObject("switcher").addComponent<Switcher>();
+    SceneObject& late = engine.createObject("late");
+    late.addComponent<Probe>(journal, "late");
+    SceneObject& gone = engine.createObject("gone");
+    gone.addComponent<Probe>(journal, "gone");
+    SceneObject& doomed = engine.createObject("doomed");
+    doomed.addComponent<Probe>(journal, "doomed");
+    for (int i = 0; i < 200; ++i) engine.createObject("idle " + std::to_string(i)).addComponent<Probe>();
+    frames(1);
+    early.setActive(false);
+    late.setActive(false);
+    frames(1);
+    switcher.early = &early;
+    switcher.late = &late;
+    switcher.gone = &gone;
+    switcher.doomed = &doomed;
+    switcher.armed = true;
+    journal->clear();
+    frames(1);
+    EXPECT_THAT(*journal, ElementsAre("early:onEnable", "late:onEnable", "gone:onDisable", "doomed:onDisable",
+                                      "doomed:onDestroy", "late:update", "early:lateUpdate", "late:lateUpdate"));
+    journal->clear();
+    frames(1);
+    EXPECT_THAT(*journal, ElementsAre("early:update", "late:update", "early:lateUpdate", "late:lateUpdate"));
 }
 
 // destroy waits for the end of the frame; destroyImmediate is done when it returns.
