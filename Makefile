@@ -2,6 +2,8 @@
 # nothing (packages, configure, build) and then run.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The suite's own browser build (scripts/build-web) reads it too.
+export JOBS
 # Line tables (-g1) are what profilers and backtraces read; full debug
 # information would add a quarter to every compile of a clean tree.
 # Warnings are errors here, for whoever works on the tree; a plain cmake
@@ -12,8 +14,12 @@ ARGS ?=
 # many seconds (FUZZ_SECONDS=600 make fuzz for a longer hunt).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# `make web`: the browser build and its site (WEB_BUILD/site); `make serve`
+# serves it on 127.0.0.1:PORT.
+WEB_BUILD ?= build-web
+PORT ?= 8080
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz web serve clean
 
 all: build
 
@@ -45,5 +51,14 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
 	./scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# The sounds come from the desktop's soundgen, so the desktop build is
+# configured too; only soundgen is built of it.
+web: configure
+	cmake --build $(BUILD) -j $(JOBS) --target soundgen
+	SOUNDGEN=$(BUILD)/tools/soundgen/soundgen WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) ./scripts/build-web
+
+serve: web
+	node web/serve.js $(WEB_BUILD)/site $(PORT)
+
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

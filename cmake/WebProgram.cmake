@@ -9,8 +9,9 @@
 #    own file names land there.
 #  - No threads (no cross-origin isolation needed), no ASYNCIFY: each frame
 #    returns to the browser.
-target_link_options(onestroke PRIVATE
-  --preload-file ${ONESTROKE_ASSETS_DIR}@/assets
+# Everything but the packed assets, which the bare program the browser
+# benchmarks hold the game against (bench/web) is linked with too.
+set(ONESTROKE_WEB_LINK_OPTIONS
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
@@ -19,6 +20,7 @@ target_link_options(onestroke PRIVATE
   # SDL's audio starts on the first touch, as browsers require. (The list is
   # read from a file: the build tools would mangle its "$" on the way.)
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-library-functions.json)
+target_link_options(onestroke PRIVATE --preload-file ${ONESTROKE_ASSETS_DIR}@/assets ${ONESTROKE_WEB_LINK_OPTIONS})
 file(WRITE ${CMAKE_BINARY_DIR}/web-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 add_dependencies(onestroke assets)
 # New assets mean a new onestroke.data.

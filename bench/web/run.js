@@ -1,0 +1,187 @@
+#!/usr/bin/env node
+// The browser build's figures, each set against the bare SDL2 program of
+// the same build (it opens the canvas and presents cleared frames) in the
+// same run, in headless Chromium on 127.0.0.1:
+//   node bench/web/run.js GAME_SITE BARE_SITE
+// - download: .wasm + .js + packed data, gzip-compressed as a static server sends them
+// - first presented frame (the main menu's, for the game) after navigation
+// - an idle frame, and a frame of play (a finger drawing level 1's stroke)
+// - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels
+// puppeteer-core comes from the tests' modules (NODE_PATH).
+'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const {launch, startSite, GamePage, rectOf, centreOf, kPhone} = require('../../tests/web/Browser.js');
+
+const kBudgetBytes = 2 * 1000 * 1000;
+const kFirstFrameBudgetMs = 1000;
+const kRuns = 5;
+// The desktop's figures (the README's table), as multiples of its bare
+// program's frame: the idle main menu, and a stroke being drawn.
+const kDesktopIdle = 1.8;
+const kDesktopStroke = 30.8;
+
+const [gameDir, bareDir] = process.argv.slice(2);
+if (!gameDir || !bareDir) {
+  console.error('usage: run.js GAME_SITE BARE_SITE');
+  process.exit(2);
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function mean(values) {
+  return values.reduce((a, b) => a + b, 0) / values.length;
+}
+
+function download(dir, program) {
+  let raw = 0;
+  let gzip = 0;
+  for (const ext of ['.js', '.wasm', '.data']) {
+    const file = path.join(dir, program + ext);
+    if (!fs.existsSync(file)) continue;
+    const bytes = fs.readFileSync(file);
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, {level: 6}).length;
+  }
+  return {raw, gzip};
+}
+
+// A tab of its own: nothing cached, no service worker from an earlier run.
+async function freshTab(browser, url, viewport = kPhone) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(viewport);
+  await page.evaluateOnNewDocument(() => { window.onestrokeMeasure = true; });
+  const game = new GamePage(page);
+  await game.goto(url);
+  return {game, close: () => context.close()};
+}
+
+// When the frame that first showed what `line` announces had ended, in ms
+// after navigation began.
+async function firstFrameAfter(game, line) {
+  await game.waitLog(line);
+  await game.wait(300);
+  return game.page.evaluate((text) => {
+    const at = onestroke.logTimes[onestroke.log.findIndex((l) => l.includes(text))];
+    const frame = onestroke.frameLog.find(([start, duration]) => start + duration >= at);
+    return frame[0] + frame[1];
+  }, line);
+}
+
+async function frameCosts(game, ms, during) {
+  const from = await game.page.evaluate(() => onestroke.frameLog.length);
+  await Promise.all([game.wait(ms), during ? during() : null]);
+  const frames = await game.page.evaluate((n) => onestroke.frameLog.slice(n).map(([, d]) => d), from);
+  return {mean: mean(frames), count: frames.length};
+}
+
+async function memory(game) {
+  const session = await game.cdp();
+  await session.send('HeapProfiler.collectGarbage');
+  await session.send('Performance.enable');
+  const {metrics} = await session.send('Performance.getMetrics');
+  const value = (name) => metrics.find((m) => m.name === name).value;
+  const wasm = await game.page.evaluate(() => Module.HEAP8.length);
+  return {heap: value('JSHeapUsedSize'), heapTotal: value('JSHeapTotalSize'), wasm};
+}
+
+const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+const ms = (value) => `${value.toFixed(value < 1 ? 3 : 1)} ms`;
+
+async function main() {
+  const game = await startSite(gameDir);
+  const bare = await startSite(bareDir);
+  // An autoplayed run holds the page until it ends.
+  const browser = await launch({protocolTimeout: 20 * 60 * 1000});
+  const verdicts = [];
+  const verdict = (ok, what) => verdicts.push(`${ok ? 'within' : 'OVER'}: ${what}`);
+  try {
+    const sizes = {game: download(gameDir, 'onestroke'), bare: download(bareDir, 'bare')};
+    console.log(`download (gzip): game ${mb(sizes.game.gzip)} (${mb(sizes.game.raw)} raw), bare ${mb(sizes.bare.gzip)}`);
+    verdict(sizes.game.gzip <= kBudgetBytes, `download ${mb(sizes.game.gzip)} <= ${mb(kBudgetBytes)}`);
+
+    const first = {game: [], bare: []};
+    for (let run = 0; run < kRuns; ++run) {
+      for (const [name, site, line] of [['game', game, 'current passed level'], ['bare', bare, 'first frame presented']]) {
+        const tab = await freshTab(browser, site.url);
+        first[name].push(await firstFrameAfter(tab.game, line));
+        await tab.close();
+      }
+    }
+    const firstGame = median(first.game);
+    const firstBare = median(first.bare);
+    console.log(`first presented frame (median of ${kRuns}): game main menu ${ms(firstGame)}, bare ${ms(firstBare)}` +
+                ` (${(firstGame / firstBare).toFixed(2)} x)`);
+    verdict(firstGame <= kFirstFrameBudgetMs, `main menu's first frame ${ms(firstGame)} <= ${kFirstFrameBudgetMs} ms`);
+    verdict(firstGame <= 2 * firstBare, `main menu's first frame ${(firstGame / firstBare).toFixed(2)} x <= 2 x the bare program's`);
+
+    const bareTab = await freshTab(browser, bare.url);
+    await bareTab.game.waitLog('first frame presented');
+    await bareTab.game.wait(1000);
+    const empty = await frameCosts(bareTab.game, 4000);
+    const bareMemory = await memory(bareTab.game);
+    await bareTab.close();
+    console.log(`bare frame: ${ms(empty.mean)} (${empty.count} frames)`);
+
+    const menuTab = await freshTab(browser, game.url);
+    await menuTab.game.waitMainMenu();
+    await menuTab.game.wait(1000);
+    const idle = await frameCosts(menuTab.game, 4000);
+    await menuTab.close();
+    console.log(`idle main menu frame: ${ms(idle.mean)} = ${(idle.mean / empty.mean).toFixed(2)} x bare (desktop ${kDesktopIdle} x)`);
+    verdict(idle.mean / empty.mean <= kDesktopIdle,
+            `idle frame ${(idle.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopIdle} x`);
+
+    // Level 1's nodes, from the game's own dump.
+    // Canvas units need no dense screen, which would only slow the script down.
+    const scriptTab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1});
+    const played = await scriptTab.game.runScript(game.url, 'game_play');
+    await scriptTab.close();
+    const nodes = [1, 2, 3].map((n) => centreOf(rectOf(played.dumps['failed.json'], `container/node_${n}/dot`)));
+    const playTab = await freshTab(browser, `${game.url}?play=1`);
+    await playTab.game.waitLog('board of level 1:');
+    await playTab.game.wait(1500);
+    // Round the triangle but not back to the start: never won, drawn again.
+    const play = await frameCosts(playTab.game, 4000, async () => {
+      for (let round = 0; round < 3; ++round) await playTab.game.stroke(nodes, {by: 'mouse', stepsPerLeg: 30});
+    });
+    await playTab.close();
+    console.log(`frame of play (a stroke on level 1): ${ms(play.mean)} = ${(play.mean / empty.mean).toFixed(2)} x bare ` +
+                `(desktop ${kDesktopStroke} x on the largest board)`);
+    verdict(play.mean / empty.mean <= kDesktopStroke, `frame of play ${(play.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
+
+    // Memory only grows in WebAssembly, so what it holds at the end is its
+    // peak; the JavaScript heap is read after a collection, and its committed
+    // size is the peak it reached.
+    const after = {};
+    for (const levels of [10, 30]) {
+      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`);
+      await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 15 * 60 * 1000, polling: 500});
+      const played = await tab.game.countLog('autoplay: level');
+      const exitCode = await tab.game.page.evaluate(() => onestroke.exitCode);
+      if (played < levels || exitCode !== 0) throw new Error(`autoplay ${levels}: ${played} levels, exit code ${exitCode}`);
+      after[levels] = await memory(tab.game);
+      await tab.close();
+    }
+    const show = (m) => `JS ${mb(m.heap)} (heap ${mb(m.heapTotal)}), wasm ${mb(m.wasm)}`;
+    console.log(`memory after 10 autoplayed levels: ${show(after[10])}; after 30: ${show(after[30])}; ` +
+                `bare: ${show(bareMemory)}`);
+    verdict(after[30].wasm <= after[10].wasm && after[30].heapTotal <= after[10].heapTotal * 1.1,
+            'memory does not grow with the levels played (30 levels against 10)');
+  } finally {
+    await browser.close();
+    await game.stop();
+    await bare.stop();
+  }
+  console.log(verdicts.join('\n'));
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

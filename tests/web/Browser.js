@@ -1,0 +1,241 @@
+// The machine's Chromium, headless, driven through the DevTools protocol,
+// and the site served on 127.0.0.1: what the browser tests play on.
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const {serve} = require('../../web/serve.js');
+
+const kChromium = process.env.ONESTROKE_CHROMIUM || '/usr/bin/chromium';
+const kSite = process.env.ONESTROKE_SITE;
+const kShots = process.env.ONESTROKE_SHOTS || path.join(os.tmpdir(), 'onestroke-web-shots');
+const kCanvas = {width: 480, height: 800};
+
+// A phone held upright, and a desktop window lying wide.
+const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const kDesktop = {width: 1280, height: 720, deviceScaleFactor: 1};
+
+// protocolTimeout: how long a call into the page may wait for it (a page
+// busy with a long run answers only after it).
+async function launch({protocolTimeout = 120000} = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'onestroke-chromium-'));
+  const args = [
+    '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader',
+    // As on a phone: sound may start only from a touch.
+    '--autoplay-policy=document-user-activation-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: kChromium, headless: true, userDataDir: profile, args, protocolTimeout,
+  });
+  browser.once('disconnected', () => {
+    try {
+      fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
+    } catch (error) {
+      // The browser may still be writing its last files: a stray folder in /tmp.
+    }
+  });
+  return browser;
+}
+
+// The site on a port of its own; `stop()` takes it off line.
+async function startSite(dir = kSite, port = 0) {
+  assert.ok(dir && fs.existsSync(path.join(dir, 'index.html')), `no site in "${dir}" (ONESTROKE_SITE)`);
+  const server = await serve(dir, port);
+  const url = `http://127.0.0.1:${server.address().port}/`;
+  return {url, port: server.address().port, stop: () => new Promise((done) => server.close(done))};
+}
+
+// One tab of the game, with what it says kept for the test to look at.
+class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.problems = [];  // console errors and uncaught exceptions
+    page.on('console', (message) => {
+      if (message.type() === 'error') this.problems.push(`console: ${message.text()}`);
+    });
+    page.on('pageerror', (error) => this.problems.push(`page: ${error.message}`));
+  }
+
+  static async open(browser, url, viewport = kPhone) {
+    const page = await browser.newPage();
+    await page.setViewport(viewport);
+    const game = new GamePage(page);
+    await game.goto(url);
+    return game;
+  }
+
+  async goto(url) {
+    await this.page.goto(url, {waitUntil: 'load'});
+  }
+
+  async reload() {
+    await this.page.reload({waitUntil: 'load'});
+  }
+
+  // The value of a page expression. Unlike puppeteer's evaluate this does
+  // not count as a player's gesture, which would let sound start untouched.
+  async value(expression) {
+    const {result, exceptionDetails} = await (await this.cdp()).send('Runtime.evaluate', {
+      expression, returnByValue: true, awaitPromise: true,
+    });
+    if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception ? exceptionDetails.exception.description : exceptionDetails.text}`);
+    return result.value;
+  }
+
+  log() {
+    return this.value('window.onestroke ? onestroke.log : []');
+  }
+
+  // Waits for the count-th log line holding text (1: the first).
+  async waitLog(text, count = 1, timeout = 30000) {
+    const until = Date.now() + timeout;
+    for (;;) {
+      const lines = await this.log();
+      if (lines.filter((l) => l.includes(text)).length >= count) return;
+      if (Date.now() > until) throw new Error(`no ${count}. log line with "${text}" in ${timeout} ms:\n${lines.join('\n')}`);
+      await this.wait(50);
+    }
+  }
+
+  async countLog(text) {
+    return (await this.log()).filter((line) => line.includes(text)).length;
+  }
+
+  // Waits until the main menu has shown (its start logs the passed level)
+  // and its reveal has played.
+  async waitMainMenu(count = 1) {
+    await this.waitLog('first frame presented');
+    await this.waitLog('current passed level', count);
+    await this.wait(1200);
+  }
+
+  wait(ms) {
+    return new Promise((done) => setTimeout(done, ms));
+  }
+
+  // Canvas pixels (top left origin) to the page's CSS pixels.
+  async toPage(x, y) {
+    const box = await this.value('document.getElementById("canvas").getBoundingClientRect().toJSON()');
+    return {x: box.left + (x * box.width) / kCanvas.width, y: box.top + (y * box.height) / kCanvas.height};
+  }
+
+  async cdp() {
+    if (!this.session) this.session = await this.page.createCDPSession();
+    return this.session;
+  }
+
+  async touch(type, x, y) {
+    const point = await this.toPage(x, y);
+    const touchPoints = type === 'touchEnd' ? [] : [{x: point.x, y: point.y, id: 1, radiusX: 4, radiusY: 4, force: 1}];
+    await (await this.cdp()).send('Input.dispatchTouchEvent', {type, touchPoints});
+  }
+
+  async mouse(type, x, y) {
+    const point = await this.toPage(x, y);
+    this.pressed = type === 'mousePressed' || (this.pressed && type !== 'mouseReleased');
+    await (await this.cdp()).send('Input.dispatchMouseEvent', {
+      type, x: point.x, y: point.y, button: type === 'mouseMoved' && !this.pressed ? 'none' : 'left',
+      buttons: this.pressed ? 1 : 0, clickCount: 1,
+    });
+  }
+
+  // A finger (or the mouse) pressed at the first point, moved through the
+  // others a frame's worth at a time, and lifted at the last.
+  async stroke(points, {by = 'touch', stepsPerLeg = 12, onPoint} = {}) {
+    const [down, move, up] = by === 'touch' ? ['touchStart', 'touchMove', 'touchEnd'] : ['mousePressed', 'mouseMoved', 'mouseReleased'];
+    const send = (type, x, y) => (by === 'touch' ? this.touch(type, x, y) : this.mouse(type, x, y));
+    // A mouse comes to where it presses; the game hears where it is from its moves.
+    if (by !== 'touch') {
+      await send(move, points[0].x, points[0].y);
+      await this.wait(50);
+    }
+    await send(down, points[0].x, points[0].y);
+    await this.wait(50);
+    for (let i = 1; i < points.length; ++i) {
+      const from = points[i - 1];
+      const to = points[i];
+      for (let step = 1; step <= stepsPerLeg; ++step) {
+        const t = step / stepsPerLeg;
+        await send(move, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        await this.wait(17);
+      }
+      if (onPoint) await onPoint(i);
+    }
+    const last = points[points.length - 1];
+    await send(up, last.x, last.y);
+    await this.wait(50);
+  }
+
+  async tap(x, y, by = 'touch') {
+    await this.stroke([{x, y}], {by});
+  }
+
+  async tapRect(rect, by = 'touch') {
+    await this.tap(rect[0] + rect[2] / 2, rect[1] + rect[3] / 2, by);
+  }
+
+  async screenshot(name) {
+    fs.mkdirSync(kShots, {recursive: true});
+    const file = path.join(kShots, name);
+    await this.page.screenshot({path: file});
+    return file;
+  }
+
+  // The mean colour of a canvas rectangle as the page shows it now.
+  async meanColour(rect) {
+    const topLeft = await this.toPage(rect[0], rect[1]);
+    const bottomRight = await this.toPage(rect[0] + rect[2], rect[1] + rect[3]);
+    const clip = {x: topLeft.x, y: topLeft.y, width: bottomRight.x - topLeft.x, height: bottomRight.y - topLeft.y};
+    const png = await this.page.screenshot({clip, encoding: 'base64'});
+    return this.page.evaluate(async (data) => {
+      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext('2d');
+      context.drawImage(bitmap, 0, 0);
+      const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      const sum = [0, 0, 0];
+      for (let i = 0; i < pixels.length; i += 4) for (let c = 0; c < 3; ++c) sum[c] += pixels[i + c];
+      return sum.map((s) => s / (pixels.length / 4));
+    }, png);
+  }
+
+  // Runs a script packed with the game (?script=NAME) to its end and gives
+  // its exit code and the dumps it wrote, parsed.
+  async runScript(url, name, timeout = 180000) {
+    await this.goto(`${url}?script=${name}`);
+    await this.page.waitForFunction(() => window.onestroke && onestroke.exitCode !== null, {timeout, polling: 100})
+        .catch(async (error) => {
+          throw new Error(`script ${name} did not end: ${error.message}\n${(await this.log()).join('\n')}`);
+        });
+    return this.page.evaluate(() => {
+      const dumps = {};
+      for (const file of onestroke.files()) if (file.endsWith('.json')) dumps[file] = JSON.parse(onestroke.readText(file));
+      return {exitCode: onestroke.exitCode, dumps, log: onestroke.log};
+    });
+  }
+
+  expectNoProblems() {
+    assert.deepEqual(this.problems, [], 'the page reported errors');
+  }
+}
+
+// The screen rectangle of the active object at path in a dump.
+function rectOf(dump, objectPath) {
+  const object = dump.objects.find((o) => o.active && o.path === objectPath);
+  assert.ok(object && object.screen, `no active "${objectPath}" in the ${dump.scene} dump`);
+  return object.screen;
+}
+
+function centreOf(rect) {
+  return {x: rect[0] + rect[2] / 2, y: rect[1] + rect[3] / 2};
+}
+
+function colourDistance(a, b) {
+  return Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+module.exports = {launch, startSite, GamePage, rectOf, centreOf, colourDistance, kPhone, kDesktop, kShots};

@@ -1,0 +1,41 @@
+#!/usr/bin/env node
+// Puts the site together in one folder:
+//   make-site.js OUT PROGRAM PAGE_DIR FILE...
+// copies the page (index.html naming PROGRAM), its script, manifest and
+// service worker from PAGE_DIR and the given files (the program's .js, .wasm
+// and packed data, the icons), then lists every file's size and digest in
+// files.json and names the offline cache after them all.
+'use strict';
+const crypto = require('crypto');
+const fs = require('fs');
+const path = require('path');
+
+const [out, program, pageDir, ...extra] = process.argv.slice(2);
+if (!out || !program || !pageDir) {
+  console.error('usage: make-site.js OUT PROGRAM PAGE_DIR FILE...');
+  process.exit(2);
+}
+fs.rmSync(out, {recursive: true, force: true});
+fs.mkdirSync(out, {recursive: true});
+
+const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replaceAll('@PROGRAM@', program);
+fs.writeFileSync(path.join(out, 'index.html'), page);
+for (const file of ['shell.js', 'manifest.webmanifest', ...extra]) {
+  const from = path.isAbsolute(file) ? file : path.join(pageDir, file);
+  fs.copyFileSync(from, path.join(out, path.basename(file)));
+}
+
+const files = {};
+for (const name of fs.readdirSync(out).sort()) {
+  const bytes = fs.readFileSync(path.join(out, name));
+  files[name] = {size: bytes.length, sha256: crypto.createHash('sha256').update(bytes).digest('hex')};
+}
+const load = [`${program}.wasm`, `${program}.data`].filter((name) => name in files);
+const version = crypto.createHash('sha256').update(JSON.stringify(files)).digest('hex').slice(0, 16);
+fs.writeFileSync(path.join(out, 'files.json'), JSON.stringify({version, load, files}, null, 1) + '\n');
+
+const cached = ['./', ...Object.keys(files), 'files.json'];
+const worker = fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8')
+    .replace('@VERSION@', version).replace('@FILES@', JSON.stringify(cached));
+fs.writeFileSync(path.join(out, 'sw.js'), worker);
+console.log(`site ${version}: ${out}`);

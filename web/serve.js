@@ -1,0 +1,71 @@
+#!/usr/bin/env node
+// A static server for the site folder, for playing on this machine and for
+// the browser tests: `node web/serve.js DIR [PORT]` serves DIR on 127.0.0.1.
+// Any static host does the same job; this one only has to know the types.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.css': 'text/css; charset=utf-8',
+};
+
+function serve(root, port, host = '127.0.0.1') {
+  root = path.resolve(root);
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://localhost');
+    let file;
+    try {
+      file = path.join(root, path.normalize(decodeURIComponent(url.pathname)));
+    } catch (e) {
+      file = null;  // a malformed escape
+    }
+    if (file && file.endsWith(path.sep)) file = path.join(file, 'index.html');
+    // Only files inside the site, never a path that climbs out of it.
+    if (!file || (file !== root && !file.startsWith(root + path.sep)) ||
+        (request.method !== 'GET' && request.method !== 'HEAD')) {
+      response.writeHead(file ? 405 : 400).end();
+      return;
+    }
+    fs.stat(file, (error, stat) => {
+      if (error || !stat.isFile()) {
+        response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
+        return;
+      }
+      response.writeHead(200, {
+        'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+        'Content-Length': stat.size,
+        // Every visit asks again, so a new build shows at once on this machine.
+        'Cache-Control': 'no-cache',
+      });
+      if (request.method === 'HEAD') response.end();
+      else fs.createReadStream(file).pipe(response);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve(server));
+  });
+}
+
+module.exports = {serve};
+
+if (require.main === module) {
+  const [dir, port = '8080'] = process.argv.slice(2);
+  if (!dir || !fs.existsSync(path.join(dir, 'index.html'))) {
+    console.error('usage: serve.js SITE_DIR [PORT]  (SITE_DIR holds index.html; `make web` builds it)');
+    process.exit(2);
+  }
+  serve(dir, Number(port)).then(
+      (server) => console.log(`onestroke: http://127.0.0.1:${server.address().port}/  (Ctrl-C stops)`),
+      (error) => { console.error(`serve.js: ${error.message}`); process.exit(1); });
+}

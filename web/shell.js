@@ -1,0 +1,427 @@
+// The page around the game: loads its files with a progress bar, mounts the
+// saved data, letterboxes the canvas, turns the browser's back button into
+// the phone's back key, and says plainly what went wrong when something did.
+'use strict';
+(function () {
+  const program = document.currentScript.dataset.program;
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const bar = document.querySelector('#bar > div');
+  const messageBox = document.getElementById('message');
+  const output = document.getElementById('output');
+
+  const kWidth = 480;
+  const kHeight = 800;
+  // Below this scale the texts cannot be read nor the nodes hit with a finger.
+  const kSmallestScale = 0.3;
+  const kDataDir = '/data';
+  const kAssetsDir = '/assets';
+  const kScriptsDir = '/assets/scripts';
+  const kWorkDir = '/out';  // where a script's dumps and screenshots land
+  const kStoreTimeoutMs = 10000;
+  const kNoteSeconds = 12;  // how long a note about the storage stays over the game
+
+  // What tests and developers read from the page.
+  const page = window.onestroke = {
+    log: [],
+    logTimes: [],  // performance.now() of each line
+    errors: [],
+    frames: 0,
+    // [start, duration] of every frame, when a measurement asks for it.
+    frameLog: window.onestrokeMeasure ? [] : null,
+    exitCode: null,
+    started: false,
+    storeFailed: false,
+    readText: (name) => new TextDecoder().decode(FS.readFile(`${kWorkDir}/${name}`)),
+    files: () => FS.readdir(kWorkDir).filter((name) => name !== '.' && name !== '..'),
+  };
+
+  // --- messages -----------------------------------------------------------
+  const messages = new Map();  // kind -> text, shown together
+  const timers = new Map();  // kind -> the timeout that takes it away
+  // A note with seconds goes after them (the log keeps it); one without
+  // stays until it is set to null.
+  function setMessage(kind, text, seconds = 0) {
+    clearTimeout(timers.get(kind));
+    timers.delete(kind);
+    if (text) messages.set(kind, text);
+    else messages.delete(kind);
+    if (text && seconds) timers.set(kind, setTimeout(() => setMessage(kind, null), seconds * 1000));
+    messageBox.replaceChildren();
+    for (const line of messages.values()) {
+      const p = document.createElement('div');
+      p.textContent = line;
+      messageBox.append(p);
+    }
+    messageBox.hidden = messages.size === 0;
+  }
+  let stopped = false;
+  function fatal(text) {
+    if (stopped) return;
+    stopped = true;
+    loading.hidden = true;
+    messageBox.classList.add('stopped');
+    setMessage('fatal', text);
+    const again = document.createElement('button');
+    again.textContent = 'Reload';
+    again.onclick = () => location.reload();
+    messageBox.append(again);
+    console.error(text);
+  }
+  window.addEventListener('error', (event) => {
+    fatal(`One Stroke stopped: ${event.message || event.error}`);
+  });
+  window.addEventListener('unhandledrejection', (event) => {
+    fatal(`One Stroke stopped: ${event.reason && event.reason.message || event.reason}`);
+  });
+
+  // --- the canvas ---------------------------------------------------------
+  // The 480 x 800 box, as large as the viewport allows, centred. The game
+  // sizes the canvas's pixels from its CSS size and the device pixel ratio,
+  // so this runs before the game hears of a resize.
+  function layout() {
+    const width = window.innerWidth;
+    const height = window.innerHeight;
+    const scale = Math.min(width / kWidth, height / kHeight);
+    const boxWidth = Math.max(1, Math.floor(kWidth * scale));
+    const boxHeight = Math.max(1, Math.floor(kHeight * scale));
+    canvas.style.width = `${boxWidth}px`;
+    canvas.style.height = `${boxHeight}px`;
+    canvas.style.left = `${Math.floor((width - boxWidth) / 2)}px`;
+    canvas.style.top = `${Math.floor((height - boxHeight) / 2)}px`;
+    setMessage('viewport', scale >= kSmallestScale ? null :
+        `This window (${width} × ${height}) is too small to play in. Make it at least ` +
+        `${Math.ceil(kWidth * kSmallestScale)} × ${Math.ceil(kHeight * kSmallestScale)}, or hold the phone upright.`);
+  }
+  window.addEventListener('resize', layout);
+  layout();
+
+  // No page gestures while playing: scrolling, zooming, selecting, the
+  // long-press menu, pull-to-refresh. The script output stays scrollable.
+  for (const type of ['contextmenu', 'selectstart', 'dragstart', 'gesturestart', 'dblclick']) {
+    document.addEventListener(type, (event) => event.preventDefault());
+  }
+  document.addEventListener('touchmove', (event) => {
+    if (!event.target.closest('#output')) event.preventDefault();
+  }, {passive: false});
+
+  // --- back button and Escape ---------------------------------------------
+  // A history entry of our own sits on top of the page's; the browser's back
+  // button takes it away, and we put it back and hand the game an Escape, its
+  // back key. Only the game leaves the page (from its main menu). Browsers
+  // let a page keep such an entry only once the player has touched it.
+  let guarded = false;
+  let leaving = false;
+  function guard() {
+    if (guarded || leaving) return;
+    guarded = true;
+    history.replaceState({onestroke: 'base'}, '');
+    history.pushState({onestroke: 'guard'}, '');
+  }
+  function sendBackKey() {
+    for (const type of ['keydown', 'keyup']) {
+      const event = new KeyboardEvent(type, {key: 'Escape', code: 'Escape', bubbles: true, cancelable: true});
+      // SDL reads the legacy key code, which a constructed event leaves at 0.
+      Object.defineProperty(event, 'keyCode', {get: () => 27});
+      Object.defineProperty(event, 'which', {get: () => 27});
+      window.dispatchEvent(event);
+    }
+  }
+  window.addEventListener('popstate', (event) => {
+    if (leaving || !guarded || !event.state || event.state.onestroke !== 'base') return;
+    history.pushState({onestroke: 'guard'}, '');
+    sendBackKey();
+  });
+  function leave() {
+    if (leaving) return;
+    leaving = true;
+    history.go(guarded ? -2 : -1);
+    // Opened straight into the game there is nowhere to go back to.
+    setTimeout(() => {
+      loading.hidden = true;
+      messageBox.classList.add('stopped');
+      setMessage('ended', 'Thanks for playing One Stroke.');
+      const again = document.createElement('button');
+      again.textContent = 'Play again';
+      again.onclick = () => location.reload();
+      messageBox.append(again);
+    }, 500);
+  }
+
+  // --- sound ----------------------------------------------------------------
+  // Browsers start audio only once the player has touched the page, and a
+  // touch counts only as it ends: starting it from touchstart alone (as SDL
+  // does) would leave a phone silent.
+  function onGesture() {
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    guard();
+    const audio = window.Module && Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  }
+  for (const type of ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'keyup']) {
+    window.addEventListener(type, onGesture, {capture: true, passive: true});
+  }
+
+  // --- what to run ----------------------------------------------------------
+  const query = new URLSearchParams(location.search);
+  const args = ['--assets', kAssetsDir, '--data-dir', kDataDir];
+  const script = query.get('script');
+  const scriptPath = script === null ? null : `${kScriptsDir}/${script}.script`;
+  function number(key) {
+    const value = query.get(key);
+    if (value === null) return null;
+    if (!/^[0-9]{1,4}$/.test(value)) {
+      fatal(`"${key}=${value}" in the address is not a number.`);
+      return null;
+    }
+    return value;
+  }
+  if (script !== null) {
+    // A name, never a path: the address cannot reach other files.
+    if (!/^[A-Za-z0-9_-]{1,64}$/.test(script)) {
+      fatal(`"${script}" is not a script name (letters, digits, "-" and "_" only).`);
+    }
+    args.push('--script', scriptPath);
+    output.hidden = false;
+  }
+  for (const [key, option] of [['autoplay', '--autoplay'], ['seed', '--seed'], ['play', '--play']]) {
+    const value = number(key);
+    if (value !== null) args.push(option, value);
+  }
+  const driven = script !== null || query.has('autoplay');
+
+  function log(text) {
+    page.log.push(text);
+    page.logTimes.push(performance.now());
+    if (text.startsWith('[error]')) {
+      page.errors.push(text);
+      console.error(text);
+    } else if (text.startsWith('[warn]')) {
+      console.warn(text);
+    } else {
+      console.log(text);
+    }
+    if (!output.hidden) output.append(text + '\n');
+  }
+
+  // The program's run is over: a script's or an autoplay's end, the player
+  // leaving from the main menu, or a start that failed.
+  function programEnded(code) {
+    if (page.exitCode !== null) return;
+    page.exitCode = code;
+    if (script !== null) {
+      log(`[info] the script ended with exit code ${code}`);
+      showScriptFiles();
+    } else if (driven) {
+      log(`[info] the run ended with exit code ${code}`);
+    } else if (code === 0) {
+      leave();
+    } else {
+      const last = page.errors.length ? page.errors[page.errors.length - 1].replace(/^\[error\] /, '') : `exit code ${code}`;
+      fatal(`One Stroke stopped: ${last}`);
+    }
+  }
+
+  function showScriptFiles() {
+    for (const name of page.files()) {
+      const link = document.createElement('a');
+      link.textContent = name;
+      link.download = name;
+      link.href = URL.createObjectURL(new Blob([FS.readFile(`${kWorkDir}/${name}`)]));
+      output.append(link);
+    }
+  }
+
+  // --- saved data -----------------------------------------------------------
+  function storeFailed(error) {
+    page.storeFailed = true;
+    Module.onestrokeStoreFailed = true;
+    log(`[warn] the browser's storage cannot be opened: ${error && error.message || error}`);
+    setMessage('store', 'This browser cannot keep your progress (its storage is turned off or full). ' +
+        'You can still play; progress lasts until the page closes.', kNoteSeconds);
+  }
+  // A save the store refused later on (full, or cleared while playing); the
+  // program logs it. A later save that goes through writes the whole folder.
+  let saveFailureSaid = false;
+  function saveFailed(reason) {
+    if (saveFailureSaid) return;
+    saveFailureSaid = true;
+    setMessage('store', `This browser refused to save your progress (${reason}). You can still play; ` +
+        'while its storage stays full, progress lasts until the page closes.', kNoteSeconds);
+  }
+  function mountStore() {
+    FS.mkdir(kDataDir);
+    try {
+      FS.mount(IDBFS, {}, kDataDir);
+    } catch (error) {
+      storeFailed(error);
+      return;
+    }
+    addRunDependency('onestroke-store');
+    let done = false;
+    const finish = (error) => {
+      if (done) return;
+      done = true;
+      if (error) storeFailed(error);
+      removeRunDependency('onestroke-store');
+    };
+    // A store another tab holds open may never answer.
+    setTimeout(() => finish(new Error(`no answer in ${kStoreTimeoutMs / 1000} s`)), kStoreTimeoutMs);
+    try {
+      FS.syncfs(true, finish);
+    } catch (error) {
+      finish(error);
+    }
+  }
+
+  // --- loading ----------------------------------------------------------------
+  // onArrived(name, bytes) hears of each file as soon as it is checked.
+  async function fetchAll(manifest, onArrived) {
+    const names = manifest.load;
+    const total = names.reduce((sum, name) => sum + manifest.files[name].size, 0);
+    let received = 0;
+    const progress = (bytes) => {
+      received += bytes;
+      bar.style.width = `${Math.min(100, (100 * received) / total)}%`;
+    };
+    const buffers = await Promise.all(names.map(async (name) => {
+      const response = await fetch(name);
+      if (!response.ok) throw new Error(`${name} could not be loaded (${response.status} ${response.statusText})`);
+      const reader = response.body.getReader();
+      const parts = [];
+      for (;;) {
+        const {done, value} = await reader.read();
+        if (done) break;
+        parts.push(value);
+        progress(value.length);
+      }
+      const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+      let at = 0;
+      for (const part of parts) {
+        bytes.set(part, at);
+        at += part.length;
+      }
+      await check(name, bytes, manifest.files[name]);
+      onArrived(name, bytes);
+      return bytes.buffer;
+    }));
+    return Object.fromEntries(names.map((name, i) => [name, buffers[i]]));
+  }
+  async function check(name, bytes, expected) {
+    let damaged = bytes.length !== expected.size;
+    // Digests exist only on secure pages (https, localhost).
+    if (!damaged && window.crypto && crypto.subtle) {
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+      damaged = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('') !== expected.sha256;
+    }
+    if (damaged) throw new Error(`${name} arrived damaged (${bytes.length} bytes, expected ${expected.size})`);
+  }
+
+  function missingFeature() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') return 'WebAssembly';
+    let gl = null;
+    try {
+      gl = document.createElement('canvas').getContext('webgl');
+    } catch (error) {
+      gl = null;
+    }
+    if (!gl) return 'WebGL';
+    const lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    return null;
+  }
+
+  async function start() {
+    if (stopped) return;
+    // The list of files is on its way while the browser is looked at.
+    const manifestResponse = fetch('files.json');
+    manifestResponse.catch(() => {});  // said below, once it is awaited
+    const missing = missingFeature();
+    if (missing) {
+      fatal(`One Stroke needs ${missing}, which this browser does not have or has turned off. ` +
+            'Try a current Chrome, Firefox or Safari.');
+      return;
+    }
+    let buffers;
+    let compiled = null;
+    try {
+      const response = await manifestResponse;
+      if (!response.ok) throw new Error(`files.json could not be loaded (${response.status})`);
+      const manifest = await response.json();
+      // The program compiles while the packed data still arrives.
+      buffers = await fetchAll(manifest, (name, bytes) => {
+        if (name !== `${program}.wasm`) return;
+        compiled = WebAssembly.compile(bytes);
+        compiled.catch(() => {});  // said when the program asks for it
+      });
+      const data = buffers[`${program}.data`];
+      if (data) window.Module.getPreloadedPackage = () => data;
+    } catch (error) {
+      fatal(`One Stroke could not load: ${error.message}. Check the connection and reload.`);
+      return;
+    }
+    window.Module.instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((error) => fatal(`One Stroke could not start: ${error.message}`));
+      return {};  // the exports come through receive
+    };
+    const tag = document.createElement('script');
+    tag.src = `${program}.js`;
+    tag.onerror = () => fatal(`One Stroke could not load: ${program}.js is missing. Reload to try again.`);
+    document.body.append(tag);
+  }
+
+  let frameStart = 0;
+  window.Module = {
+    canvas,
+    arguments: args,
+    print: log,
+    printErr: log,
+    onestrokeStoreFailed: false,
+    onestrokeQuit: programEnded,
+    onestrokeSaveFailed: saveFailed,
+    preRun: [
+      mountStore,
+      () => {
+        if (!FS.analyzePath(kWorkDir).exists) FS.mkdir(kWorkDir);
+        FS.chdir(kWorkDir);
+      },
+    ],
+    onRuntimeInitialized() {
+      loading.hidden = true;
+      page.started = true;
+      if (scriptPath && !FS.analyzePath(scriptPath).exists) {
+        const known = FS.analyzePath(kScriptsDir).exists ?
+            FS.readdir(kScriptsDir).filter((n) => n.endsWith('.script')).map((n) => n.slice(0, -7)) : [];
+        setMessage('script', `There is no script "${script}" in this build` +
+                   (known.length ? ` (there are: ${known.join(', ')}).` : '.'));
+      }
+    },
+    // main() returned at once: a bad command line.
+    quit(status, toThrow) {
+      programEnded(status);
+      throw toThrow;
+    },
+    preMainLoop() {
+      frameStart = performance.now();
+    },
+    postMainLoop() {
+      ++page.frames;
+      if (page.frameLog) page.frameLog.push([frameStart, performance.now() - frameStart]);
+    },
+    onAbort(what) {
+      fatal(`One Stroke stopped: ${what}`);
+    },
+  };
+
+  // Offline play: the service worker keeps every file of this build.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('sw.js').catch((error) => {
+        log(`[warn] offline play is not available here: ${error.message}`);
+      });
+    });
+  }
+
+  start();
+})();

@@ -1,0 +1,29 @@
+// Keeps the whole site in the browser, so the game starts offline. Each
+// build of the site names its own cache after its content: a new build
+// installs beside the old one and the old one goes once the new is ready.
+'use strict';
+const kPrefix = `onestroke ${self.registration.scope} `;
+const kCache = kPrefix + '@VERSION@';
+const kFiles = @FILES@;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(kCache)
+      .then((cache) => cache.addAll(kFiles.map((file) => new Request(file, {cache: 'reload'}))))
+      .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+      .then((keys) => Promise.all(keys.filter((key) => key.startsWith(kPrefix) && key !== kCache)
+                                      .map((key) => caches.delete(key))))
+      .then(() => self.clients.claim()));
+});
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  // The page's address may carry a query (?script=...): it is still the page.
+  event.respondWith(caches.open(kCache)
+      .then((cache) => cache.match(request, {ignoreSearch: true}))
+      .then((cached) => cached || fetch(request)));
+});
