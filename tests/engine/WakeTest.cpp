@@ -88,7 +88,7 @@ struct AtOnce {
 
 class WakeAtOnce : public WakeTest, public ::testing::WithParamInterface<AtOnce> {};
 
-TEST_P(WakeAtOnce, AnythingThatMovesOrWaitsForTheNextFrameWantsItAtOnce) {
+TEST_P(WakeAtOnce, WantsTheNextFrameAtOnce) {
     sleeper();
     frames(1);
     GetParam().make(*this);
