@@ -246,7 +246,8 @@
   function saveFailed(reason) {
     if (saveFailureSaid) return;
     saveFailureSaid = true;
-    setMessage('store', `This browser refused to save your progress (${reason}). You can still play; ` +
+    const why = String(reason).replace(/\.$/, '');
+    setMessage('store', `This browser refused to save your progress (${why}). You can still play; ` +
         'while its storage stays full, progress lasts until the page closes.', kNoteSeconds);
   }
   function mountStore() {
