@@ -191,9 +191,13 @@ void addTriangles(std::vector<Blueprint>& out) {
                     });
     }
     // Wide fields of rows of five and four points, room for trees of many small triangles.
-    for (const int rows : {3, 5}) {
+    // Six rows hold a tree of twelve of them, as many links as the last pages want; their
+    // top and bottom rows differ, so only the left-right mirror keeps them.
+    for (const int rows : {3, 5, 6}) {
         const Point centre = {2, (rows - 1) * kRowHeight / 2};
-        addVariants(out, "field", "triangle field " + std::to_string(rows), 5, centre, squareGroups(false, rows == 5),
+        const std::vector<NamedGroup> groups =
+            rows == 6 ? std::vector<NamedGroup>{{"mirror", {kLeftRight}}, {"free", {}}} : squareGroups(false, rows == 5);
+        addVariants(out, "field", "triangle field " + std::to_string(rows), std::max(5, rows), centre, groups,
                     [rows](Blueprint& b) {
                         for (int row = 0; row < rows; ++row) {
                             const int count = row % 2 == 0 ? 5 : 4;

@@ -34,7 +34,13 @@ constexpr double kLeastCorrection = 0.5;
 constexpr double kMostCorrection = 2.0;
 constexpr std::size_t kMemory = 10;  // levels looked back on for variety
 constexpr int kEasingTries = 40;
-constexpr double kMargin = 0.95;   // how far below its ceiling a page aims
+// How far below the page before a page aims. A level is made again only when the checker's
+// few thousand scribbles say it got harder, which flatters the page a little; a wide margin
+// keeps the fall when many more scribbles are drawn.
+constexpr double kMargin = 0.92;
+// The last page's ceiling is read from a few thousand scribbles a level; aiming well below
+// it keeps the page under it however many more are drawn.
+constexpr double kLastPageMargin = 0.8;
 constexpr double kEasing = 0.6;     // the target of a level made again, against its share
 constexpr double kPageFall = 0.95;  // the most a page's mean share may reach of the page before
 
@@ -392,10 +398,10 @@ std::vector<Level> LevelGenerator::generate(int count) {
         // again, round after round if need be.
         std::vector<char> tried(page.levels.size(), 0);
         // The last page has a ceiling of its own. Both aims keep a margin, since remade
-        // levels change the page's mean by a little each.
+        // levels change the page's mean by a little each; the last page's is wider.
         const bool lastPage = last == DifficultyCurve::kPageSize * DifficultyCurve::kPages;
-        const double ceiling =
-            kMargin * (lastPage ? std::min(previousShare, LevelChecker::kLastPageFinish) : previousShare);
+        const double ceiling = lastPage ? kLastPageMargin * std::min(previousShare, LevelChecker::kLastPageFinish)
+                                        : kMargin * previousShare;
         for (int tries = 0; first > 0 && page.meanShare >= ceiling && tries < kEasingTries; ++tries) {
             easePage(page, first, tried);
         }
