@@ -1,7 +1,9 @@
 // The yardstick of every speed and memory figure: the smallest SDL program of
 // the game's kind. It opens the window the game opens, loads the UI font and,
 // with --sound, opens the audio device as the game does and loops the game's
-// music; then it presents cleared frames and nothing else.
+// music, streamed from its file as the game streams it (a clip held decoded
+// would make the yardstick megabytes heavier than it need be); then it
+// presents cleared frames and nothing else.
 //
 //   bare_sdl [--sound FILE]          one frame, then quit (start-up, peak memory)
 //   bare_sdl [--sound FILE] --serve  reads "N" lines on stdin, presents N frames,
@@ -79,10 +81,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_sdl: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    Mix_Chunk* music = nullptr;
+    Mix_Music* music = nullptr;
     if (options.music) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 ||
-            !(music = Mix_LoadWAV(options.music)) || Mix_PlayChannel(-1, music, -1) < 0) {
+            !(music = Mix_LoadMUS(options.music)) || Mix_PlayMusic(music, -1) < 0) {
             std::fprintf(stderr, "bare_sdl: no sound: %s\n", Mix_GetError());
             return 1;
         }
@@ -112,8 +114,8 @@ int main(int argc, char** argv) {
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     if (music) {
-        Mix_HaltChannel(-1);
-        Mix_FreeChunk(music);
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
         Mix_CloseAudio();
     }
     TTF_Quit();

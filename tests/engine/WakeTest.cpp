@@ -88,7 +88,7 @@ struct AtOnce {
 
 class WakeAtOnce : public WakeTest, public ::testing::WithParamInterface<AtOnce> {};
 
-TEST_P(WakeAtOnce, AnythingThatMovesOrWaitsForTheNextFrameWantsItAtOnce) {
+TEST_P(WakeAtOnce, WantsTheNextFrameAtOnce) {
     sleeper();
     frames(1);
     GetParam().make(*this);
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    t.engine.scenes().registerScene("elsewhere", [](Engine&) {});
                    t.engine.scenes().loadScene("elsewhere");
                }},
-        AtOnce{"input queued for the next frame", [](WakeTest& t) { t.inject(InputEvent::Type::MouseMove, {5.f, 5.f}); }},
+        AtOnce{"queued input", [](WakeTest& t) { t.inject(InputEvent::Type::MouseMove, {5.f, 5.f}); }},
         AtOnce{"a finger on the screen",
                [](WakeTest& t) {
                    t.inject(InputEvent::Type::TouchDown, {10.f, 10.f});
