@@ -4,12 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "sdl/ColorBytes.h"
+
 namespace sdl {
 namespace {
-
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-
-SDL_Color bytes(const engine::Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
 // What SDL's blended fill leaves on an opaque pixel: the same sums, rounded
 // down as SDL rounds them.
@@ -43,7 +41,8 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
                             painted_->height == targetH && painted_->canvas.x == canvas.x &&
                             painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
                             painted_->canvas.h == canvas.h;
-    if (sameTarget && painted_->list == list) return false;
+    // Where the picture is shown is the window's business (FrameShift).
+    if (sameTarget && painted_->list.clear == list.clear && painted_->list.items == list.items) return false;
     // How many leading items are the ones the target holds now.
     std::size_t same = 0;
     if (sameTarget && painted_->list.clear == list.clear) {

@@ -30,6 +30,7 @@ public:
         : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast) {}
 
     // False when the target was left as it was: it already showed this list.
+    // The list's offset is not painted: the window moves the shown picture.
     bool paint(const engine::DrawList& list, const Letterbox& letterbox);
 
 private:
