@@ -95,6 +95,12 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 
 long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
+long area(const std::vector<SDL_Rect>& rects) {
+    long total = 0;
+    for (const SDL_Rect& r : rects) total += area(r);
+    return total;
+}
+
 // Overlapping areas become one, so no pixel is painted twice; so do areas
 // that waste little by being one.
 void merge(std::vector<SDL_Rect>& areas) {
@@ -150,13 +156,16 @@ std::optional<DrawListPainter::Changes> DrawListPainter::changedAreas(const engi
     if (beforeMiddle != afterMiddle) {
         for (std::size_t k = 0; k < beforeMiddle; ++k) add(beforeBounds[head + k]);
     }
+    merge(areas);
     Changes changes;
-    if (auto moved = moveOf(list, bounds, head, tail, letterbox)) {
+    // Moved pixels are copied twice: worth it where the items would
+    // otherwise be painted again over at least as much.
+    if (auto moved = moveOf(list, bounds, head, tail, letterbox); moved && area(moved->move->to) <= area(areas)) {
         changes = std::move(*moved);
+        merge(changes.areas);
     } else {
         changes.areas = std::move(areas);
     }
-    merge(changes.areas);
     // A scaled image that is painted at all is painted whole.
     for (bool grown = true; grown;) {
         grown = false;
@@ -172,11 +181,9 @@ std::optional<DrawListPainter::Changes> DrawListPainter::changedAreas(const engi
         }
         if (grown) merge(changes.areas);
     }
-    long total = 0;
-    for (const SDL_Rect& a : changes.areas) total += area(a);
     // Past half the canvas, one pass over everything costs less than
     // testing every item against every area.
-    if (total * 2 > area(canvas_)) return std::nullopt;
+    if (area(changes.areas) * 2 > area(canvas_)) return std::nullopt;
     return changes;
 }
 
