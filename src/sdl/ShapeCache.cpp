@@ -10,14 +10,21 @@
 
 namespace sdl {
 
-std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height) {
+std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height,
+                                            bool withCoverage) {
     // Parameters closer than 1/1000 look the same; keying on them rounded
     // keeps float noise from filling the cache.
     const Key key{kind, static_cast<int>(std::lround(param * 1000.f)), width, height};
     const std::uint64_t use = budget_.use();
     if (auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUse = use;
-        return ShapeTexture{it->second.texture.get(), &it->second.plan, &it->second.alpha};
+        Entry& entry = it->second;
+        entry.lastUse = use;
+        if (withCoverage && entry.alpha.empty()) {
+            entry.alpha = ShapeMask::render(kind, param, width, height).alpha();
+            entry.bytes += entry.alpha.size();
+            budget_.add(entry.alpha.size());
+        }
+        return ShapeTexture{entry.texture.get(), &entry.plan, withCoverage ? &entry.alpha : nullptr};
     }
     budget_.trim(textures_);
 
@@ -37,10 +44,11 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry& entry = textures_[key];
     BlitPlan plan = BlitPlan::build(mask.alpha().data(), width, height, width);
-    const std::size_t bytes = pixels.size() * 5 + plan.pieces().size() * sizeof(BlitPlan::Piece);
-    entry = Entry{std::move(texture), std::move(plan), mask.alpha(), bytes, use};
+    std::vector<std::uint8_t> coverage = withCoverage ? mask.alpha() : std::vector<std::uint8_t>{};
+    const std::size_t bytes = pixels.size() * 4 + coverage.size() + plan.pieces().size() * sizeof(BlitPlan::Piece);
+    entry = Entry{std::move(texture), std::move(plan), std::move(coverage), bytes, use};
     budget_.add(bytes);
-    return ShapeTexture{entry.texture.get(), &entry.plan, &entry.alpha};
+    return ShapeTexture{entry.texture.get(), &entry.plan, withCoverage ? &entry.alpha : nullptr};
 }
 
 }  // namespace sdl

@@ -20,7 +20,8 @@ struct ShapeTexture {
     SDL_Texture* texture = nullptr;
     // Both valid until the next get().
     const BlitPlan* plan = nullptr;
-    const std::vector<std::uint8_t>* alpha = nullptr;  // the coverage, rows top to bottom
+    // The coverage, rows top to bottom, when asked for.
+    const std::vector<std::uint8_t>* alpha = nullptr;
 };
 
 class ShapeCache {
@@ -28,7 +29,9 @@ public:
     explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // Nullopt only when SDL cannot make a texture; the caller skips the draw.
-    std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height);
+    // `withCoverage` keeps the mask's coverage too (for turning it).
+    std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height,
+                                    bool withCoverage = false);
     std::size_t size() const { return textures_.size(); }
     std::size_t bytes() const { return budget_.held(); }
     // How many output pixels a canvas pixel is: the budget grows with it.
@@ -43,7 +46,7 @@ private:
     struct Entry {
         TexturePtr texture;
         BlitPlan plan;
-        // Kept for turning the mask where only a part of it is seen.
+        // Kept once the shape is drawn turned; empty before.
         std::vector<std::uint8_t> alpha;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
