@@ -49,6 +49,28 @@ function audioState(game) {
   return game.value('(window.Module && Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"');
 }
 
+function savedPrefs(game) {
+  return game.value(`FS.analyzePath('/data/prefs.json').exists ?
+      JSON.parse(new TextDecoder().decode(FS.readFile('/data/prefs.json'))) : {}`);
+}
+
+// How loud the game sounds now: the root mean square of the last samples it
+// handed the speakers, through an analyser put beside them.
+async function loudness(game) {
+  return game.value(`(async () => {
+    const audio = Module.SDL2;
+    if (!window.speakerTap) {
+      window.speakerTap = audio.audioContext.createAnalyser();
+      audio.audio.scriptProcessorNode.connect(window.speakerTap);
+      await new Promise((done) => setTimeout(done, 500));  // it has heard enough
+    }
+    const samples = new Float32Array(window.speakerTap.fftSize);
+    window.speakerTap.getFloatTimeDomainData(samples);
+    return Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length);
+  })()`);
+}
+const kAudible = 0.01;
+
 // The main menu, the level select, level 1 drawn in one stroke, the win
 // panel; then a reload finds level 1's stars and level 2 open. `look` runs
 // in the level select the first time.
@@ -152,6 +174,59 @@ test('offline, a reload starts the game from what the service worker kept', asyn
     await game.reload();
     await game.waitMainMenu();  // the page's log starts afresh with the reload
     await game.screenshot('offline-mainmenu.png');
+    game.expectNoProblems();
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a hidden or unfocused tab pauses the game, its clock and its sound; back, it goes on', async () => {
+  const browser = await launch();
+  try {
+    const game = await GamePage.open(browser, site.url, kPhone);
+    await game.waitMainMenu();
+    await game.tapRect(where.start);
+    await game.wait(2200);
+    assert.ok(await loudness(game) > kAudible, 'the music plays');
+    const entered = Date.now();
+    await game.tapRect(where.level1);
+    await game.waitLog('board of level 1:');
+    await game.wait(1000);
+
+    // Away twice: another tab in front (this one hidden), then the page
+    // behind another window (its focus gone). `away` counts only the time
+    // the game had certainly heard of it.
+    let away = 0;
+    const other = await browser.newPage();
+    const goAway = [
+      {leave: () => other.bringToFront(), back: () => game.page.bringToFront()},
+      {leave: () => game.value('window.dispatchEvent(new FocusEvent("blur"))'),
+       back: () => game.value('window.dispatchEvent(new FocusEvent("focus"))')},
+    ];
+    for (const [i, way] of goAway.entries()) {
+      await way.leave();
+      await game.waitLog('paused: the game is out of sight', i + 1);
+      const since = Date.now();
+      await game.wait(400);
+      assert.ok(await loudness(game) <= kAudible / 10, `away (${i + 1}): no sound`);
+      await game.wait(5000);
+      away += Date.now() - since;
+      await way.back();
+      await game.waitLog('resumed', i + 1);
+      await game.wait(400);
+      assert.ok(await loudness(game) > kAudible, `back (${i + 1}): the music plays again`);
+    }
+    await other.close();
+
+    await game.stroke(where.stroke);
+    await game.waitLog('이김');
+    const played = (Date.now() - entered - away) / 1000;
+    await game.wait(300);
+    // The level clock counts down from 120 a second at a time; the time
+    // away is not on it.
+    const used = 120 - (await savedPrefs(game)).levelScore_0;
+    assert.ok(used >= 1 && used <= Math.ceil(played) + 1,
+              `the clock ran ${used} s of ${Math.round(played)} s played and ${Math.round(away / 1000)} s away`);
     game.expectNoProblems();
   } finally {
     await browser.close();
