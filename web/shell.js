@@ -424,5 +424,43 @@
     });
   }
 
-  start();
+  // --- one tab at a time ----------------------------------------------------
+  // Every tab of the game shares one store and plays on its own copy of it,
+  // so two at once would each save over the other's progress. The tab that
+  // plays holds this lock while it is open; another waits for it, saying
+  // why, and starts on what the first one saved once that one is closed.
+  const kLockName = 'onestroke: the saved data';
+  const kLockGraceMs = 1000;  // a reloaded page's old self lets go within this
+  function oneTabAtATime(run) {
+    if (!navigator.locks) {
+      log('[warn] this browser cannot tell whether the game is open in another tab: ' +
+          'play it in one tab only, or progress made in one may be lost');
+      run();
+      return;
+    }
+    let waiting = false;
+    const note = setTimeout(() => {
+      waiting = true;
+      loading.hidden = true;
+      log('[info] the game is open in another tab; waiting for it to close');
+      setMessage('elsewhere', 'One Stroke is already open in another tab or window. Play on there, ' +
+                 'or close it: the game then starts here, with the progress made there.');
+    }, kLockGraceMs);
+    navigator.locks.request(kLockName, () => {
+      clearTimeout(note);
+      if (waiting) {
+        setMessage('elsewhere', null);
+        loading.hidden = false;
+      }
+      run();
+      return new Promise(() => {});  // held until the page goes
+    }).catch((error) => {
+      clearTimeout(note);
+      log(`[warn] the game cannot tell whether it is open in another tab (${error.message}): ` +
+          'play it in one tab only, or progress made in one may be lost');
+      run();
+    });
+  }
+
+  oneTabAtATime(start);
 })();

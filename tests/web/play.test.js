@@ -31,6 +31,8 @@ before(async () => {
     const board = play.dumps['failed.json'];
     where = {
       start: rectOf(menus.dumps['mainmenu.json'], 'Canvas/PanelMain/btnStart'),
+      music: rectOf(menus.dumps['mainmenu.json'], 'Canvas/PanelMain/ToggleMusic'),
+      effects: rectOf(menus.dumps['mainmenu.json'], 'Canvas/PanelMain/ToggleSfx'),
       level1: rectOf(levels, 'Canvas/mainContainer/page/level1'),
       // The first star: a slow stroke may earn only one.
       level1Star: rectOf(levels, 'Canvas/mainContainer/page/level1/star1'),
@@ -228,6 +230,44 @@ test('a hidden or unfocused tab pauses the game, its clock and its sound; back, 
     assert.ok(used >= 1 && used <= Math.ceil(played) + 1,
               `the clock ran ${used} s of ${Math.round(played)} s played and ${Math.round(away / 1000)} s away`);
     game.expectNoProblems();
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a second tab waits while the first plays, then starts on what the first saved', async () => {
+  const browser = await launch();
+  try {
+    const first = await GamePage.open(browser, site.url, kPhone);
+    await first.waitMainMenu();
+    const second = await GamePage.open(browser, site.url, kPhone);
+    await second.page.waitForFunction(() => {
+      const box = document.getElementById('message');
+      return !box.hidden && /already open in another tab/.test(box.textContent);
+    }, {timeout: 20000, polling: 100});
+    await second.wait(2000);
+    assert.equal(await second.value('onestroke.started'), false, 'the second tab does not start');
+
+    await first.page.bringToFront();
+    await first.waitLog('resumed');
+    await first.tapRect(where.effects);
+    await first.wait(1000);  // the save is in the store
+    const fromFirst = await savedPrefs(first);
+    assert.ok('sfx' in fromFirst, 'the first tab saved its effects switch');
+    first.expectNoProblems();
+    await first.page.close();
+
+    await second.page.bringToFront();
+    await second.waitMainMenu();
+    assert.equal((await savedPrefs(second)).sfx, fromFirst.sfx, 'the second tab starts on the first one\'s save');
+    await second.tapRect(where.music);
+    await second.wait(1000);
+    await second.reload();
+    await second.waitMainMenu();
+    const kept = await savedPrefs(second);
+    assert.equal(kept.sfx, fromFirst.sfx, 'what the first tab saved is kept');
+    assert.ok('sound' in kept, 'beside what the second one saved');
+    second.expectNoProblems();
   } finally {
     await browser.close();
   }
