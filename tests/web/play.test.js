@@ -4,6 +4,9 @@
 // the packed e2e scripts run in the page.
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const {test, before, after} = require('node:test');
 const {launch, startSite, GamePage, rectOf, centreOf, colourDistance, kPhone, kDesktop} = require('./Browser.js');
 
@@ -270,5 +273,83 @@ test('a second tab waits while the first plays, then starts on what the first sa
     second.expectNoProblems();
   } finally {
     await browser.close();
+  }
+});
+
+// A build of the site made from another: the same program with one packed
+// file changed, put together by the site's own tool, as a new release is.
+function newBuild(from, to) {
+  const inputs = fs.mkdtempSync(path.join(os.tmpdir(), 'onestroke-build-'));
+  const made = new Set(['index.html', 'shell.js', 'sw.js', 'manifest.webmanifest', 'files.json']);
+  const files = fs.readdirSync(from).filter((name) => !made.has(name));
+  for (const name of files) fs.copyFileSync(path.join(from, name), path.join(inputs, name));
+  // A comment of a packed script: the game runs the same.
+  const data = fs.readFileSync(path.join(inputs, 'onestroke.data'));
+  const at = data.indexOf("# A player's way");
+  assert.ok(at >= 0, 'the packed menus script is in the data');
+  data.write('# a', at);
+  fs.writeFileSync(path.join(inputs, 'onestroke.data'), data);
+  const pageDir = path.join(__dirname, '../../web');
+  require('node:child_process').execFileSync(process.execPath, [
+    path.join(pageDir, 'make-site.js'), to, 'onestroke', pageDir, ...files.map((name) => path.join(inputs, name)),
+  ], {stdio: 'pipe'});
+  fs.rmSync(inputs, {recursive: true, force: true});
+  return JSON.parse(fs.readFileSync(path.join(to, 'files.json'), 'utf8')).version;
+}
+
+// What the page runs: its build and the first line of the packed menus script.
+async function running(game) {
+  for (const until = Date.now() + 60000; ;) {
+    try {
+      const seen = await game.value(`(async () => window.onestroke && onestroke.started ? {
+          build: onestroke.build,
+          script: new TextDecoder().decode(FS.readFile('/assets/scripts/menus.script')).split('\\n')[0],
+          caches: await caches.keys(),
+        } : null)()`);
+      if (seen) return seen;
+    } catch (error) {
+      // The page started again meanwhile.
+    }
+    if (Date.now() > until) throw new Error('the game did not start');
+    await game.wait(200);
+  }
+}
+
+test('a new build of the site replaces the kept one on the next visit', async () => {
+  const dirs = ['a', 'b'].map(() => fs.mkdtempSync(path.join(os.tmpdir(), 'onestroke-site-')));
+  fs.cpSync(process.env.ONESTROKE_SITE, dirs[0], {recursive: true});
+  const builds = [JSON.parse(fs.readFileSync(path.join(dirs[0], 'files.json'), 'utf8')).version];
+  builds.push(newBuild(dirs[0], dirs[1]));
+  assert.notEqual(builds[0], builds[1]);
+  let own = await startSite(dirs[0]);
+  const browser = await launch();
+  try {
+    const game = await GamePage.open(browser, own.url, kPhone);
+    await game.waitMainMenu();
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+    const first = await running(game);
+    assert.equal(first.build, builds[0]);
+    assert.match(first.script, /^# A player's way/);
+    await game.tapRect(where.effects);
+    await game.wait(1000);
+    const saved = await savedPrefs(game);
+    game.expectNoProblems();
+    await game.page.close();
+
+    await own.stop();
+    own = await startSite(dirs[1], own.port);
+    const again = await GamePage.open(browser, own.url, kPhone);
+    const second = await running(again);
+    assert.equal(second.build, builds[1], 'the new build runs');
+    assert.match(second.script, /^# a player's way/, 'on its own files');
+    assert.deepEqual(second.caches.filter((name) => name.startsWith('onestroke ')).map((name) => name.split(' ').pop()),
+                     [builds[1]], 'only the new build is kept');
+    await again.waitMainMenu();
+    assert.equal((await savedPrefs(again)).sfx, saved.sfx, 'the saved data stays');
+    again.expectNoProblems();
+  } finally {
+    await browser.close();
+    await own.stop();
+    for (const dir of dirs) fs.rmSync(dir, {recursive: true, force: true});
   }
 });
