@@ -23,7 +23,7 @@ SDL_Color over(SDL_Color under, const engine::Color& color) {
 
 }  // namespace
 
-bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
+DrawListPainter::Repaint DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
     canvas_ = canvas;
@@ -33,7 +33,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
         SDL_RenderSetClipRect(renderer_, &canvas);
         for (std::size_t i = 0; i < list.items.size(); ++i) paintItem(list, i, letterbox);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        return true;
+        return {true, std::nullopt};
     }
 
     int targetW = 0, targetH = 0;
@@ -43,7 +43,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
                             painted_->height == targetH && painted_->canvas.x == canvas.x &&
                             painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
                             painted_->canvas.h == canvas.h;
-    if (sameTarget && painted_->list == list) return false;
+    if (sameTarget && painted_->list == list) return {};
     // How many leading items are the ones the target holds now.
     std::size_t same = 0;
     if (sameTarget && painted_->list.clear == list.clear) {
@@ -54,11 +54,11 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
 
     std::vector<std::optional<SDL_Rect>> bounds;
     if (sameTarget && painted_->list.clear == list.clear) {
-        if (const auto areas = changedAreas(list, bounds, letterbox)) {
+        if (auto areas = changedAreas(list, bounds, letterbox)) {
             repaintAreas(list, bounds, *areas, letterbox);
             painted_->list = list;
             painted_->bounds = std::move(bounds);
-            return true;
+            return {true, std::move(areas)};
         }
     }
 
@@ -79,7 +79,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     if (same == list.items.size() && same > from) keepSnapshot(target, same, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
     painted_ = Painted{target, targetW, targetH, canvas, list, boundsOf(list, letterbox)};
-    return true;
+    return {true, std::nullopt};
 }
 
 namespace {

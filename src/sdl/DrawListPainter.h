@@ -29,8 +29,14 @@ public:
     DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images, bool fast = true)
         : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast) {}
 
-    // False when the target was left as it was: it already showed this list.
-    bool paint(const engine::DrawList& list, const Letterbox& letterbox);
+    // What a paint changed of the target.
+    struct Repaint {
+        bool changed = false;  // false: the target already showed the list
+        // Where, when only parts of the canvas were painted again; nullopt:
+        // anywhere in the target.
+        std::optional<std::vector<SDL_Rect>> areas;
+    };
+    Repaint paint(const engine::DrawList& list, const Letterbox& letterbox);
 
 private:
     // Where an item can put pixels, in output pixels inside the canvas;

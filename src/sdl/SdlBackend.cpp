@@ -127,11 +127,13 @@ void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
 
 void SdlBackend::present(const engine::DrawList& list) {
     window_->beginFrame();
-    const bool changed = painter_.paint(list, mapper_.letterbox());
-    presentedLast_ = changed || showAgain_;
+    const DrawListPainter::Repaint repaint = painter_.paint(list, mapper_.letterbox());
+    presentedLast_ = repaint.changed || showAgain_;
+    // A window that lost its picture is shown the whole frame again.
+    const bool whole = showAgain_;
     showAgain_ = false;
     if (!presentedLast_) return;
-    window_->endFrame();
+    window_->endFrame(whole ? std::nullopt : repaint.areas);
     if (++presents_ == 1) engine::Log::info("first frame presented");
     if (logPresents_) engine::Log::info("frame presented " + std::to_string(presents_));
 }

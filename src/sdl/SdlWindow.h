@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "sdl/SdlPtr.h"
 
@@ -48,8 +49,10 @@ public:
 
     // Makes the frame texture the target of the next drawing.
     void beginFrame();
-    // Shows the frame texture in the window.
-    void endFrame();
+    // Shows the frame texture in the window: only the `changed` areas of it
+    // where the window still shows the frame before (nullopt: all of it).
+    void endFrame(const std::optional<std::vector<SDL_Rect>>& changed);
+
     // Writes the last frame as PNG; an error message when it cannot.
     std::optional<std::string> saveScreenshot(const std::filesystem::path& file);
 
@@ -61,6 +64,13 @@ private:
     TexturePtr frame_;
     bool hasDisplay_ = false;
     bool vsync_ = false;
+    // The window keeps what it shows from one frame to the next, so showing a
+    // frame can be a copy of what changed (SDL's software renderer's window
+    // pixels, a browser's canvas asked to keep them; not a GPU's back buffers).
+    bool keepsPicture_ = false;
+    // The window shows the frame texture's last picture, pixel for pixel.
+    bool showsFrame_ = false;
+    bool stretched_ = false;  // the frame is smaller than the window's drawable
     int outputWidth_ = 0;
     int outputHeight_ = 0;
 };
