@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "sdl/FrameShift.h"
 #include "sdl/SdlPtr.h"
 
 namespace sdl {
@@ -49,11 +50,14 @@ public:
 
     // Makes the frame texture the target of the next drawing.
     void beginFrame();
-    // Shows the frame texture in the window: only the `changed` areas of it
-    // where the window still shows the frame before (nullopt: all of it).
-    void endFrame(const std::optional<std::vector<SDL_Rect>>& changed);
-
-    // Writes the last frame as PNG; an error message when it cannot.
+    // Shows the frame texture in the window, moved by `shift`: only the
+    // `changed` areas of it where the window still shows the frame before,
+    // unmoved (nullopt: all of it).
+    void endFrame(const FrameShift& shift, const std::optional<std::vector<SDL_Rect>>& changed);
+    // How the last frame was shown.
+    const FrameShift& shown() const { return shown_; }
+    // Writes the last frame as PNG, as the window shows it; an error message
+    // when it cannot.
     std::optional<std::string> saveScreenshot(const std::filesystem::path& file);
 
 private:
@@ -68,11 +72,13 @@ private:
     // frame can be a copy of what changed (SDL's software renderer's window
     // pixels, a browser's canvas asked to keep them; not a GPU's back buffers).
     bool keepsPicture_ = false;
-    // The window shows the frame texture's last picture, pixel for pixel.
+    // The window shows the frame texture's last picture, unmoved.
     bool showsFrame_ = false;
-    bool stretched_ = false;  // the frame is smaller than the window's drawable
     int outputWidth_ = 0;
     int outputHeight_ = 0;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    FrameShift shown_;
 };
 
 }  // namespace sdl
