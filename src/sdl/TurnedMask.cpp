@@ -14,8 +14,6 @@ constexpr int kHalf16 = 1 << 15;
 
 std::optional<TurnedMask> TurnedMask::of(int width, int height, double degrees, SDL_FPoint centre) {
     if (width <= 0 || height <= 0) return std::nullopt;
-    const double quarters = degrees / 90.0;
-    if (static_cast<double>(static_cast<int>(quarters)) == quarters) return std::nullopt;
     TurnedMask turned;
     turned.width_ = width;
     turned.height_ = height;
@@ -39,6 +37,14 @@ std::optional<TurnedMask> TurnedMask::of(int width, int height, double degrees, 
     }
     const int left = static_cast<int>(std::floor(minX)), top = static_cast<int>(std::floor(minY));
     turned.bounds_ = {left, top, static_cast<int>(std::ceil(maxX)) - left, static_cast<int>(std::ceil(maxY)) - top};
+    // A quarter turn keeps the corner the trigonometry found but not its
+    // size, which rounding can make a pixel too large.
+    const double quarters = degrees / 90.0;
+    if (static_cast<double>(static_cast<int>(quarters)) == quarters) {
+        turned.quarters_ = (static_cast<int>(quarters) % 4 + 4) % 4;
+        turned.bounds_.w = turned.quarters_ % 2 ? height : width;
+        turned.bounds_.h = turned.quarters_ % 2 ? width : height;
+    }
     // Each output pixel is traced back into the source: the turn reversed.
     turned.sin16_ = static_cast<int>(-sine * kOne16);
     turned.cos16_ = static_cast<int>(cosine * kOne16);
@@ -46,6 +52,10 @@ std::optional<TurnedMask> TurnedMask::of(int width, int height, double degrees, 
 }
 
 void TurnedMask::render(const std::uint8_t* alpha, const SDL_Rect& part, std::uint32_t* out, int pitch) const {
+    if (quarters_ >= 0) {
+        renderQuarters(alpha, part, out, pitch);
+        return;
+    }
     const int centreX16 = static_cast<int>(centre_.x * kOne16), centreY16 = static_cast<int>(centre_.y * kOne16);
     // The step through the source is summed from the bounds' left edge, as
     // SDL sums it, so every pixel lands on the very same source point.
@@ -73,6 +83,30 @@ void TurnedMask::render(const std::uint8_t* alpha, const SDL_Rect& part, std::ui
             const int top = ((((a01 - a00) * ex) >> 16) + a00) & 0xff;
             const int bottom = ((((a11 - a10) * ex) >> 16) + a10) & 0xff;
             const auto a = static_cast<std::uint8_t>((((bottom - top) * ey) >> 16) + top);
+            pixel[column] = (std::uint32_t{a} << 24) | 0x00FFFFFFu;
+        }
+    }
+}
+
+// Clockwise, y down: each output pixel is one source pixel.
+void TurnedMask::renderQuarters(const std::uint8_t* alpha, const SDL_Rect& part, std::uint32_t* out, int pitch) const {
+    for (int row = 0; row < part.h; ++row) {
+        const int v = part.y + row - bounds_.y;
+        std::uint32_t* pixel = out + static_cast<std::ptrdiff_t>(row) * pitch;
+        for (int column = 0; column < part.w; ++column) {
+            const int u = part.x + column - bounds_.x;
+            int x = u, y = v;
+            if (quarters_ == 1) {
+                x = v;
+                y = height_ - 1 - u;
+            } else if (quarters_ == 2) {
+                x = width_ - 1 - u;
+                y = height_ - 1 - v;
+            } else if (quarters_ == 3) {
+                x = width_ - 1 - v;
+                y = u;
+            }
+            const std::uint8_t a = alpha[static_cast<std::ptrdiff_t>(y) * width_ + x];
             pixel[column] = (std::uint32_t{a} << 24) | 0x00FFFFFFu;
         }
     }
