@@ -21,11 +21,11 @@ if (!out || !program || !pageDir) {
 fs.rmSync(out, {recursive: true, force: true});
 fs.mkdirSync(out, {recursive: true});
 
-// The files the page loads before the program starts, in the order it wants them.
+// The files the page loads before the program starts: named in the page as
+// well as in files.json, so that it asks for them without waiting for that.
 const load = [`${program}.wasm`, `${program}.data`].filter((name) => extra.some((file) => path.basename(file) === name));
-const preloads = load.map((name) => `<link rel="preload" href="${name}" as="fetch" crossorigin>`).join('\n');
 const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replaceAll('@PROGRAM@', program)
-    .replace('@PRELOADS@', preloads).replace('@SOUND@', sound ? 'yes' : 'no');
+    .replace('@LOAD@', load.join(' ')).replace('@SOUND@', sound ? 'yes' : 'no');
 fs.writeFileSync(path.join(out, 'index.html'), page);
 for (const file of ['shell.js', 'manifest.webmanifest', ...extra]) {
   const from = path.isAbsolute(file) ? file : path.join(pageDir, file);

@@ -5,6 +5,7 @@
 (function () {
   const program = document.currentScript.dataset.program;
   const hasSound = document.currentScript.dataset.sound === 'yes';
+  const loaded = document.currentScript.dataset.load.split(' ').filter(Boolean);  // before the program starts
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const bar = document.querySelector('#bar > div');
@@ -279,16 +280,23 @@
   }
 
   // --- loading ----------------------------------------------------------------
-  // Every file of the manifest's list on its way at once: name -> {arrived,
+  // Every file of `names` on its way at once, while `manifest` (files.json,
+  // which holds their sizes and digests) may still be: name -> {arrived,
   // checked}, its bytes once all of them are in, and once they have passed
   // the check too.
-  function fetchAll(manifest) {
-    const names = manifest.load;
-    const total = names.reduce((sum, name) => sum + manifest.files[name].size, 0);
+  function fetchAll(names, manifest) {
+    let total = 0;
     let received = 0;
+    const showProgress = () => {
+      if (total) bar.style.width = `${Math.min(100, (100 * received) / total)}%`;
+    };
+    manifest.then((files) => {
+      total = names.reduce((sum, name) => sum + (files[name] ? files[name].size : 0), 0);
+      showProgress();
+    }, () => {});
     const progress = (bytes) => {
       received += bytes;
-      bar.style.width = `${Math.min(100, (100 * received) / total)}%`;
+      showProgress();
     };
     return Object.fromEntries(names.map((name) => {
       const arrived = (async () => {
@@ -323,14 +331,15 @@
         }
       })();
       arrived.catch(() => {});  // said through `checked`
-      const checked = arrived.then(async (bytes) => {
-        await check(name, bytes, manifest.files[name]);
+      const checked = Promise.all([arrived, manifest]).then(async ([bytes, files]) => {
+        await check(name, bytes, files[name]);
         return bytes;
       });
       return [name, {arrived, checked}];
     }));
   }
   async function check(name, bytes, expected) {
+    if (!expected) throw new Error(`${name} is not in files.json`);
     let damaged = bytes.length !== expected.size;
     // Digests exist only on secure pages (https, localhost).
     if (!damaged && window.crypto && crypto.subtle) {
@@ -408,6 +417,16 @@
             'Try a current Chrome, Firefox or Safari.');
       return;
     }
+    const manifest = manifestResponse.then(async (response) => {
+      if (!response.ok) throw new Error(`files.json could not be loaded (${response.status})`);
+      const list = await response.json();
+      page.build = list.version;
+      return list.files;
+    });
+    const couldNotLoad = (error) => fatal(`One Stroke could not load: ${error.message}. Check the connection and reload.`);
+    manifest.catch(couldNotLoad);
+    const files = fetchAll(loaded, manifest);
+    for (const file of Object.values(files)) file.checked.catch(couldNotLoad);
     // SDL takes over a sound context it finds made, and making one is slow
     // in some browsers (it starts their audio service): made here, while the
     // files arrive, it is not in the way of the first frame. It stays
@@ -420,19 +439,6 @@
         // SDL tries again, and says so if it cannot have one either.
       }
     }
-    const couldNotLoad = (error) => fatal(`One Stroke could not load: ${error.message}. Check the connection and reload.`);
-    let files;
-    try {
-      const response = await manifestResponse;
-      if (!response.ok) throw new Error(`files.json could not be loaded (${response.status})`);
-      const manifest = await response.json();
-      page.build = manifest.version;
-      files = fetchAll(manifest);
-    } catch (error) {
-      couldNotLoad(error);
-      return;
-    }
-    for (const file of Object.values(files)) file.checked.catch(couldNotLoad);
     // Compiling runs nothing of the program, so it starts as soon as the
     // bytes are in, beside their check; the program is made only from bytes
     // that passed it. Meanwhile the page's part of the program runs: it needs
