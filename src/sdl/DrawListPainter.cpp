@@ -25,7 +25,7 @@ SDL_Color over(SDL_Color under, const engine::Color& color) {
 
 }  // namespace
 
-bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
+DrawListPainter::Repaint DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
     canvas_ = canvas;
@@ -36,7 +36,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
         SDL_RenderSetClipRect(renderer_, &canvas);
         for (std::size_t i = 0; i < list.items.size(); ++i) paintItem(list, i, letterbox);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        return true;
+        return {true, std::nullopt};
     }
 
     int targetW = 0, targetH = 0;
@@ -47,7 +47,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
                             painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
                             painted_->canvas.h == canvas.h;
     // Where the picture is shown is the window's business (FrameShift).
-    if (sameTarget && painted_->list.clear == list.clear && painted_->list.items == list.items) return false;
+    if (sameTarget && painted_->list.clear == list.clear && painted_->list.items == list.items) return {};
     // How many leading items are the ones the target holds now.
     std::size_t same = 0;
     if (sameTarget && painted_->list.clear == list.clear) {
@@ -62,7 +62,9 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
             repaintAreas(list, bounds, *changes, letterbox);
             painted_->list = list;
             painted_->bounds = std::move(bounds);
-            return true;
+            std::vector<SDL_Rect> changed = changes->areas;
+            if (changes->move) changed.push_back(changes->move->to);
+            return {true, std::move(changed)};
         }
     }
 
@@ -83,7 +85,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     if (same == list.items.size() && same > from) keepSnapshot(target, same, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
     painted_ = Painted{target, targetW, targetH, canvas, list, boundsOf(list, letterbox)};
-    return true;
+    return {true, std::nullopt};
 }
 
 namespace {
@@ -208,15 +210,16 @@ std::optional<DrawListPainter::Changes> DrawListPainter::moveOf(const engine::Dr
     Changes changes{Move{to, dx, dy}, {}};
     if (dx != 0) changes.areas.push_back({dx > 0 ? all.x : all.x + all.w - stepX, all.y, stepX, all.h});
     if (dy != 0) changes.areas.push_back({to.x, dy > 0 ? all.y : all.y + all.h - stepY, to.w, stepY});
-    // What lies over the run is painted again where it is and where its
-    // pixels were carried to.
+    // What lies over the run, and what in it went its own way, is painted
+    // again where it is and where the moved pixels carried it.
     const SDL_Rect from{to.x - dx, to.y - dy, to.w, to.h};
-    for (std::size_t k = after.size() - tail; k < after.size(); ++k) {
-        if (!bounds[k]) continue;
+    const auto repaint = [&](const std::optional<SDL_Rect>& now, const std::optional<SDL_Rect>& was) {
         SDL_Rect part;
-        if (SDL_IntersectRect(&*bounds[k], &to, &part)) changes.areas.push_back(part);
-        if (SDL_IntersectRect(&*bounds[k], &from, &part)) changes.areas.push_back({part.x + dx, part.y + dy, part.w, part.h});
-    }
+        if (now && SDL_IntersectRect(&*now, &to, &part)) changes.areas.push_back(part);
+        if (was && SDL_IntersectRect(&*was, &from, &part)) changes.areas.push_back({part.x + dx, part.y + dy, part.w, part.h});
+    };
+    for (std::size_t k = after.size() - tail; k < after.size(); ++k) repaint(bounds[k], bounds[k]);
+    for (const ShiftedRun::Apart& item : run->apart) repaint(item.after, item.before);
     return changes;
 }
 

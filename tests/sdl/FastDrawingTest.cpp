@@ -1,6 +1,7 @@
 // The painter's fast ways (fills for covered areas, nothing for empty ones)
 // must draw exactly the pixels of its reference way, one blended copy of each
-// tinted texture, over any background and with any tint.
+// tinted texture, over any background and with any tint; and the window,
+// shown only what changed where it keeps its picture, must show each frame.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -131,6 +132,12 @@ protected:
                 const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch);
                 pixels.insert(pixels.end(), row, row + shot->w);
             }
+            std::vector<std::uint32_t> shown(pixels.size());
+            SDL_Renderer* renderer = backend.window().renderer();
+            SDL_SetRenderTarget(renderer, nullptr);
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), shot->w * 4), 0)
+                << SDL_GetError();
+            EXPECT_TRUE(shown == pixels) << "frame " << shots.size() << ": the window does not show what was painted";
             shots.push_back(std::move(pixels));
         }
         return shots;
@@ -243,7 +250,6 @@ DrawList pages(float offset, float lift, int first, int last, bool uneven) {
     for (int page = first; page <= last; ++page) {
         for (int tile = 0; tile < 6; ++tile) {
             const int number = page * 6 + tile + 1;
-            // Half pixels, so that some offsets round tiles apart.
             const engine::Rect box{offset + 480.f * page + 32.5f + 145.f * (tile % 3), lift + 230.f + 170.f * (tile / 3),
                                    122.f, 140.5f};
             list.items.push_back(shape(ShapeKind::RoundedRect, 0.3f, box, {0.27f, 0.55f, 0.93f, 1.f}));
@@ -253,7 +259,10 @@ DrawList pages(float offset, float lift, int first, int last, bool uneven) {
                 list.items.push_back(text(std::to_string(number), box, 40, {1.f, 1.f, 1.f, 1.f}, engine::TextAlign::Center));
             }
             for (int star = 0; star < 3; ++star) {
-                list.items.push_back(shape(ShapeKind::Star, 0.f, {box.x + 14.f + 33.f * star, box.y + 8.f, 28.f, 27.f},
+                // The middle star a quarter pixel off the rest: some offsets
+                // round it a pixel apart from its tile.
+                const float x = box.x + 14.f + 33.f * star + (star == 1 ? 0.25f : 0.f);
+                list.items.push_back(shape(ShapeKind::Star, 0.f, {x, box.y + 8.f, 28.f, 27.f},
                                            star < number % 4 ? Color{0.98f, 0.8f, 0.2f, 1.f} : Color{0.f, 0.f, 0.f, 0.3f}));
             }
         }
