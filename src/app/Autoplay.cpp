@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 #include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -56,6 +60,15 @@ int shownStars(const engine::SceneObject& panel) {
 // Levels between two memory lines of a long run.
 constexpr int kMemoryEvery = 10;
 
+#ifdef __EMSCRIPTEN__
+// A page's memory only ever grows: its size now is the most it has held.
+std::string memoryText() {
+    char text[64];
+    std::snprintf(text, sizeof text, "WebAssembly memory %.1f MB",
+                  static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0));
+    return text;
+}
+#else
 // "VmRSS" (resident now) or "VmHWM" (the most ever resident) of this
 // process in MB; 0 where the system does not say.
 double memoryMb(const std::string& field) {
@@ -71,6 +84,7 @@ std::string memoryText() {
     std::snprintf(text, sizeof text, "resident %.1f MB, peak %.1f MB", memoryMb("VmRSS"), memoryMb("VmHWM"));
     return text;
 }
+#endif
 
 }  // namespace
 
