@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
+
+#include "sdl/ColorBytes.h"
+#include "sdl/TurnedMask.h"
 
 namespace sdl {
 namespace {
-
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-
-SDL_Color bytes(const engine::Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
 // What SDL's blended fill leaves on an opaque pixel: the same sums, rounded
 // down as SDL rounds them.
@@ -43,7 +43,8 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
                             painted_->height == targetH && painted_->canvas.x == canvas.x &&
                             painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
                             painted_->canvas.h == canvas.h;
-    if (sameTarget && painted_->list == list) return false;
+    // Where the picture is shown is the window's business (FrameShift).
+    if (sameTarget && painted_->list.clear == list.clear && painted_->list.items == list.items) return false;
     // How many leading items are the ones the target holds now.
     std::size_t same = 0;
     if (sameTarget && painted_->list.clear == list.clear) {
@@ -329,7 +330,9 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
         return;
     }
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;  // not even a mask to make
-    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h)) copy(shape->texture, shape->plan, dst, item, letterbox);
+    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h)) {
+        copy(shape->texture, shape->plan, dst, item, letterbox, shape->alpha);
+    }
 }
 
 std::optional<std::pair<TextTexture, SDL_Rect>> DrawListPainter::placeText(const engine::DrawItem& item,
@@ -457,18 +460,22 @@ SDL_Texture* DrawListPainter::solidTile(Uint8 r, Uint8 g, Uint8 b) {
 }
 
 void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst,
-                           const engine::DrawItem& item, const Letterbox& letterbox) {
+                           const engine::DrawItem& item, const Letterbox& letterbox,
+                           const std::vector<std::uint8_t>* alpha) {
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;
-    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
-    SDL_SetTextureAlphaMod(texture, channel(item.color.a));
     if (item.rotation != 0.f) {
         const engine::Vec2 pivot = letterbox.toOutputPoint(item.pivot);
         const SDL_Point centre{static_cast<int>(std::lround(pivot.x)) - dst.x,
                                static_cast<int>(std::lround(pivot.y)) - dst.y};
+        if (fast_ && alpha && copyTurned(*alpha, dst, centre, item)) return;
+        SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+        SDL_SetTextureAlphaMod(texture, channel(item.color.a));
         // The canvas turns counter-clockwise with y up; SDL turns clockwise with y down.
         SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, -item.rotation, &centre, SDL_FLIP_NONE);
         return;
     }
+    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureAlphaMod(texture, channel(item.color.a));
     if (!fast_ || !plan) {
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         return;
@@ -481,6 +488,53 @@ void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL
             SDL_RenderCopy(renderer_, texture, &piece.rect, &to);
         }
     }
+}
+
+bool DrawListPainter::copyTurned(const std::vector<std::uint8_t>& alpha, const SDL_Rect& dst, SDL_Point centre,
+                                 const engine::DrawItem& item) {
+    if (!softwareRenderer_) {
+        SDL_RendererInfo info{};
+        softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                            std::strcmp(info.name, "software") == 0;
+    }
+    if (!*softwareRenderer_ || alpha.size() != static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h)) {
+        return false;
+    }
+    const auto turned = TurnedMask::of(dst.w, dst.h, -item.rotation,
+                                       {static_cast<float>(centre.x), static_cast<float>(centre.y)});
+    if (!turned) return false;
+    // What SDL's blit of the whole turned picture would reach: its bounds
+    // within the clip and the target.
+    SDL_Rect seen{dst.x + turned->bounds().x, dst.y + turned->bounds().y, turned->bounds().w, turned->bounds().h};
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    const SDL_Rect output{0, 0, outputW, outputH};
+    if (!SDL_IntersectRect(&seen, &output, &seen)) return true;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&seen, &clip, &seen)) return true;
+    }
+    if (!turned_ || turnedW_ < seen.w || turnedH_ < seen.h) {
+        turnedW_ = std::max(turnedW_, seen.w);
+        turnedH_ = std::max(turnedH_, seen.h);
+        turned_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, turnedW_,
+                                        turnedH_));
+        if (!turned_) {
+            turnedW_ = turnedH_ = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(turned_.get(), SDL_BLENDMODE_BLEND);
+    }
+    turnedPixels_.resize(static_cast<std::size_t>(seen.w) * static_cast<std::size_t>(seen.h));
+    const SDL_Rect part{seen.x - dst.x, seen.y - dst.y, seen.w, seen.h};
+    turned->render(alpha.data(), part, turnedPixels_.data(), seen.w);
+    const SDL_Rect from{0, 0, seen.w, seen.h};
+    SDL_UpdateTexture(turned_.get(), &from, turnedPixels_.data(), seen.w * 4);
+    SDL_SetTextureColorMod(turned_.get(), channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureAlphaMod(turned_.get(), channel(item.color.a));
+    SDL_RenderCopy(renderer_, turned_.get(), &from, &seen);
+    return true;
 }
 
 }  // namespace sdl

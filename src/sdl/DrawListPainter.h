@@ -1,6 +1,7 @@
 #pragma once
 // Paints the engine's draw list onto an SDL renderer's current target: bars
 // around the canvas, the clear colour inside, then every item in order.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
@@ -30,6 +31,7 @@ public:
         : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast) {}
 
     // False when the target was left as it was: it already showed this list.
+    // The list's offset is not painted: the window moves the shown picture.
     bool paint(const engine::DrawList& list, const Letterbox& letterbox);
 
 private:
@@ -69,9 +71,15 @@ private:
     void fill(const SDL_Rect& dst, const engine::Color& color);
     void fill(const SDL_Rect& dst, SDL_Color color);
     SDL_Texture* solidTile(Uint8 r, Uint8 g, Uint8 b);
-    // `plan` may be null: the texture is copied whole.
+    // `plan` may be null: the texture is copied whole. `alpha`, the coverage
+    // of a white mask, may be null too: a turned copy is then SDL's own.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
-              const Letterbox& letterbox);
+              const Letterbox& letterbox, const std::vector<std::uint8_t>* alpha = nullptr);
+    // A turned white mask, worked out only where the clip lets it show and
+    // blended by SDL as its own turned copy is; false where SDL's turn is not
+    // one TurnedMask reproduces.
+    bool copyTurned(const std::vector<std::uint8_t>& alpha, const SDL_Rect& dst, SDL_Point centre,
+                    const engine::DrawItem& item);
 
     SDL_Renderer* renderer_;
     ShapeCache& shapes_;
@@ -99,6 +107,12 @@ private:
     Uint32 tileFormat_ = 0;
     TexturePtr snapshot_;
     std::size_t snapshotItems_ = 0;  // 0: the snapshot holds nothing of use
+    // Only SDL's software renderer turns pictures the way TurnedMask does.
+    std::optional<bool> softwareRenderer_;
+    TexturePtr turned_;  // the seen part of a turned mask, reused
+    int turnedW_ = 0;
+    int turnedH_ = 0;
+    std::vector<std::uint32_t> turnedPixels_;
 };
 
 }  // namespace sdl

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include <SDL.h>
 
@@ -17,7 +18,9 @@ namespace sdl {
 
 struct ShapeTexture {
     SDL_Texture* texture = nullptr;
-    const BlitPlan* plan = nullptr;  // valid until the next get()
+    // Both valid until the next get().
+    const BlitPlan* plan = nullptr;
+    const std::vector<std::uint8_t>* alpha = nullptr;  // the coverage, rows top to bottom
 };
 
 class ShapeCache {
@@ -28,6 +31,8 @@ public:
     std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height);
     std::size_t size() const { return textures_.size(); }
     std::size_t bytes() const { return budget_.held(); }
+    // How many output pixels a canvas pixel is: the budget grows with it.
+    void setScale(float scale) { budget_.setScale(scale); }
 
     // Animated sizes would grow the cache without end, and a few large shapes
     // hold megabytes; a screen's shapes take well under this.
@@ -38,6 +43,8 @@ private:
     struct Entry {
         TexturePtr texture;
         BlitPlan plan;
+        // Kept for turning the mask where only a part of it is seen.
+        std::vector<std::uint8_t> alpha;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
     };

@@ -231,6 +231,44 @@ TEST_F(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
     expectSame(frames, 700, 900);
 }
 
+// Lines and pictures turned every way the board turns them: about one end
+// and about the middle, thin and thick, long and short, quarter turns and
+// angles a hair away from them, partly off the canvas; then turned and moved
+// a little each frame over and under other items, so only parts of them are
+// painted again.
+TEST_F(FastDrawingTest, TurnedShapesDrawTheReferencePixels) {
+    DrawList list;
+    list.clear = {0.09f, 0.11f, 0.2f, 1.f};
+    stripes(list);
+    const float angles[] = {0.01f, -0.3f, 1.f, 17.5f, 33.f, 44.99f, 45.f, 89.9f, 90.f, -90.f, 90.01f, 123.4f,
+                            179.99f, 180.f, -135.f, 270.f, 301.7f, 359.5f};
+    const ShapeKind kinds[] = {ShapeKind::Bar, ShapeKind::Rect, ShapeKind::RoundedRect, ShapeKind::Ring, ShapeKind::Star};
+    for (std::size_t i = 0; i < std::size(angles); ++i) {
+        const float x = 20.f + static_cast<float>(i % 6) * 80.f, y = 80.f + static_cast<float>(i / 6) * 250.f;
+        const ShapeKind kind = kinds[i % std::size(kinds)];
+        const float length = 40.f + 37.f * static_cast<float>(i % 5), thickness = 1.f + 4.f * static_cast<float>(i % 4);
+        DrawItem line = shape(kind, 0.3f, {x, y, length, thickness}, {0.98f, 0.71f, 0.2f, i % 3 == 0 ? 0.6f : 1.f}, angles[i]);
+        if (i % 2 == 0) line.pivot = {x, y + thickness / 2};  // about one end, as the stroke turns
+        list.items.push_back(line);
+    }
+    list.items.push_back(shape(ShapeKind::Bar, 0.f, {380.f, 700.f, 300.f, 16.f}, {1.f, 1.f, 1.f, 1.f}, 200.f));  // off the right
+    list.items.push_back(shape(ShapeKind::Circle, 0.f, {200.f, 380.f, 60.f, 60.f}, {0.27f, 0.55f, 0.93f, 1.f}));  // a node over them
+    std::vector<DrawList> frames{list, list};
+    for (int step = 1; step <= 6; ++step) {
+        DrawList turned = frames.back();
+        for (std::size_t i = 81; i < 81 + std::size(angles); i += 2) {
+            DrawItem& line = turned.items[i];
+            line.rotation += 7.3f * static_cast<float>(step);
+            line.rect.w += 5.f;
+            line.rect.x += 1.f;
+            line.pivot.x += 1.f;
+        }
+        frames.push_back(turned);
+    }
+    expectSame(frames, 480, 800);
+    expectSame(frames, 700, 900);
+}
+
 // Play changes a few items a frame, anywhere in the list: a line that
 // follows the finger under the nodes, a node that lights up, a clock's
 // text, items that come and go. Each frame the fast way paints only where
