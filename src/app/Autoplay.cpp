@@ -7,6 +7,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/heap.h>
+#include <malloc.h>
 #endif
 
 #include "common/GameData.h"
@@ -62,10 +63,13 @@ constexpr int kMemoryEvery = 10;
 
 #ifdef __EMSCRIPTEN__
 // A page's memory only ever grows: its size now is the most it has held.
+// It starts at 16 MB, so the part of it allocated now is what shows the
+// run's own growth.
 std::string memoryText() {
-    char text[64];
-    std::snprintf(text, sizeof text, "WebAssembly memory %.1f MB",
-                  static_cast<double>(emscripten_get_heap_size()) / (1024.0 * 1024.0));
+    constexpr double kMb = 1024.0 * 1024.0;
+    char text[96];
+    std::snprintf(text, sizeof text, "WebAssembly memory %.1f MB, %.2f MB of it allocated",
+                  static_cast<double>(emscripten_get_heap_size()) / kMb, static_cast<double>(mallinfo().uordblks) / kMb);
     return text;
 }
 #else

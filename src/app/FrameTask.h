@@ -14,8 +14,8 @@
 // own frame, so the native stack stays flat however long the run (the
 // browser's toolchain does not turn such resumes into tail calls).
 #include <exception>
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "engine/Coroutine.h"
 
@@ -95,10 +95,10 @@ public:
     // never started after a failure); whether all did.
     template <class... Parts>
     static FrameTask inOrder(Parts... parts) {
-        for (FrameTask* part : {&parts...}) {
-            if (!co_await std::move(*part)) co_return false;
-        }
-        co_return true;
+        std::vector<FrameTask> list;
+        list.reserve(sizeof...(parts));
+        (list.push_back(std::move(parts)), ...);
+        return inOrderOf(std::move(list));
     }
 
     // Awaited right after each frame the task ran: the step is over.
@@ -111,6 +111,9 @@ public:
 
 private:
     explicit FrameTask(Handle handle) : handle_(handle) {}
+    // Out of line, as every coroutine of the program: clang 14 cannot build
+    // one that is inline or a template with -fsanitize=function.
+    static FrameTask inOrderOf(std::vector<FrameTask> parts);
 
     Handle handle_;
 };

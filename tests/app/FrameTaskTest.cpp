@@ -71,46 +71,50 @@ TEST(FrameTaskTest, PartsRunInOrderOneFrameAStepAndGiveTheirResults) {
     EXPECT_FALSE(task.step()) << "an ended task stays ended";
 }
 
+FrameTask throwing(Trace& trace) {
+    co_await frames(trace, "x", 1);
+    throw std::runtime_error("lost the board");
+}
+
+FrameTask catching(Trace& trace, bool& caughtInside) {
+    // A caller may catch it as from a plain call...
+    try {
+        co_await throwing(trace);
+    } catch (const std::runtime_error&) {
+        caughtInside = true;
+    }
+    // ...and one that does not hands it on.
+    co_await throwing(trace);
+    co_return true;
+}
+
 TEST(FrameTaskTest, AnExceptionInAPartComesOutWhereTheHostSteps) {
     Trace trace;
     bool caughtInside = false;
-    auto throwing = [&]() -> FrameTask {
-        co_await frames(trace, "x", 1);
-        throw std::runtime_error("lost the board");
-    };
-    auto outer = [&]() -> FrameTask {
-        // A caller may catch it as from a plain call...
-        try {
-            co_await throwing();
-        } catch (const std::runtime_error&) {
-            caughtInside = true;
-        }
-        // ...and one that does not hands it on.
-        co_await throwing();
-        co_return true;
-    };
-    FrameTask task = outer();
+    FrameTask task = catching(trace, caughtInside);
     EXPECT_TRUE(task.step());
     EXPECT_TRUE(task.step());
     EXPECT_TRUE(caughtInside);
     EXPECT_THROW(task.step(), std::runtime_error);
 }
 
+struct Alive {
+    int* count;
+    explicit Alive(int* c) : count(c) { ++*count; }
+    ~Alive() { --*count; }
+};
+
+FrameTask deepPart(Trace& trace, int depth, int& alive) {
+    const Alive here(&alive);
+    if (depth == 0) co_return co_await frames(trace, "deep", 100);
+    co_return co_await deepPart(trace, depth - 1, alive);
+}
+
 TEST(FrameTaskTest, ATaskEndedMidRunFreesEveryPartItWasIn) {
-    struct Alive {
-        int* count;
-        explicit Alive(int* c) : count(c) { ++*count; }
-        ~Alive() { --*count; }
-    };
     int alive = 0;
     Trace trace;
-    auto part = [&](int depth, auto& self) -> FrameTask {
-        const Alive here(&alive);
-        if (depth == 0) co_return co_await frames(trace, "deep", 100);
-        co_return co_await self(depth - 1, self);
-    };
     {
-        FrameTask task = part(4, part);
+        FrameTask task = deepPart(trace, 4, alive);
         ASSERT_TRUE(task.step());
         ASSERT_TRUE(task.step());
         EXPECT_EQ(alive, 5);
