@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "sdl/ColorBytes.h"
+#include "sdl/ShiftedRun.h"
 #include "sdl/TurnedMask.h"
 
 namespace sdl {
@@ -27,6 +29,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
     canvas_ = canvas;
+    turnedShapes_.setScale(letterbox.scale());
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (!fast_ || !target) {
         paintBackground(list, canvas);
@@ -55,8 +58,8 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
 
     std::vector<std::optional<SDL_Rect>> bounds;
     if (sameTarget && painted_->list.clear == list.clear) {
-        if (const auto areas = changedAreas(list, bounds, letterbox)) {
-            repaintAreas(list, bounds, *areas, letterbox);
+        if (const auto changes = changedAreas(list, bounds, letterbox)) {
+            repaintAreas(list, bounds, *changes, letterbox);
             painted_->list = list;
             painted_->bounds = std::move(bounds);
             return true;
@@ -93,6 +96,12 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 
 long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
+long area(const std::vector<SDL_Rect>& rects) {
+    long total = 0;
+    for (const SDL_Rect& r : rects) total += area(r);
+    return total;
+}
+
 // Overlapping areas become one, so no pixel is painted twice; so do areas
 // that waste little by being one.
 void merge(std::vector<SDL_Rect>& areas) {
@@ -113,9 +122,9 @@ void merge(std::vector<SDL_Rect>& areas) {
 
 }  // namespace
 
-std::optional<std::vector<SDL_Rect>> DrawListPainter::changedAreas(const engine::DrawList& list,
-                                                                   std::vector<std::optional<SDL_Rect>>& bounds,
-                                                                   const Letterbox& letterbox) {
+std::optional<DrawListPainter::Changes> DrawListPainter::changedAreas(const engine::DrawList& list,
+                                                                     std::vector<std::optional<SDL_Rect>>& bounds,
+                                                                     const Letterbox& letterbox) {
     const auto& before = painted_->list.items;
     const auto& beforeBounds = painted_->bounds;
     const auto& after = list.items;
@@ -149,12 +158,21 @@ std::optional<std::vector<SDL_Rect>> DrawListPainter::changedAreas(const engine:
         for (std::size_t k = 0; k < beforeMiddle; ++k) add(beforeBounds[head + k]);
     }
     merge(areas);
+    Changes changes;
+    // Moved pixels are copied twice: worth it where the items would
+    // otherwise be painted again over at least as much.
+    if (auto moved = moveOf(list, bounds, head, tail, letterbox); moved && area(moved->move->to) <= area(areas)) {
+        changes = std::move(*moved);
+        merge(changes.areas);
+    } else {
+        changes.areas = std::move(areas);
+    }
     // A scaled image that is painted at all is painted whole.
     for (bool grown = true; grown;) {
         grown = false;
         for (std::size_t i = 0; i < after.size(); ++i) {
             if (!bounds[i] || !scaled(after[i], letterbox)) continue;
-            for (SDL_Rect& a : areas) {
+            for (SDL_Rect& a : changes.areas) {
                 SDL_Rect inside;
                 if (SDL_IntersectRect(&a, &*bounds[i], &inside) && !SDL_RectEquals(&inside, &*bounds[i])) {
                     a = unite(a, *bounds[i]);
@@ -162,18 +180,76 @@ std::optional<std::vector<SDL_Rect>> DrawListPainter::changedAreas(const engine:
                 }
             }
         }
-        if (grown) merge(areas);
+        if (grown) merge(changes.areas);
     }
-    long total = 0;
-    for (const SDL_Rect& a : areas) total += area(a);
     // Past half the canvas, one pass over everything costs less than
     // testing every item against every area.
-    if (total * 2 > area(canvas_)) return std::nullopt;
-    return areas;
+    if (area(changes.areas) * 2 > area(canvas_)) return std::nullopt;
+    return changes;
+}
+
+std::optional<DrawListPainter::Changes> DrawListPainter::moveOf(const engine::DrawList& list,
+                                                               const std::vector<std::optional<SDL_Rect>>& bounds,
+                                                               std::size_t head, std::size_t tail,
+                                                               const Letterbox& letterbox) {
+    const auto& before = painted_->list.items;
+    const auto& after = list.items;
+    const auto run = ShiftedRun::find(before, painted_->bounds, head, before.size() - tail, after, bounds, head,
+                                      after.size() - tail, letterbox);
+    if (!run) return std::nullopt;
+    const SDL_Rect& all = run->area;
+    const int dx = run->dx, dy = run->dy, stepX = std::abs(dx), stepY = std::abs(dy);
+    const SDL_Rect to{all.x + std::max(dx, 0), all.y + std::max(dy, 0), all.w - stepX, all.h - stepY};
+    if (to.w <= 0 || to.h <= 0) return std::nullopt;
+    // The run's pixels carry what lay under them along: it must be the same
+    // everywhere they go.
+    int budget = kLookBack;
+    if (!colourUnder(list, head, all, letterbox, budget)) return std::nullopt;
+    Changes changes{Move{to, dx, dy}, {}};
+    if (dx != 0) changes.areas.push_back({dx > 0 ? all.x : all.x + all.w - stepX, all.y, stepX, all.h});
+    if (dy != 0) changes.areas.push_back({to.x, dy > 0 ? all.y : all.y + all.h - stepY, to.w, stepY});
+    // What lies over the run is painted again where it is and where its
+    // pixels were carried to.
+    const SDL_Rect from{to.x - dx, to.y - dy, to.w, to.h};
+    for (std::size_t k = after.size() - tail; k < after.size(); ++k) {
+        if (!bounds[k]) continue;
+        SDL_Rect part;
+        if (SDL_IntersectRect(&*bounds[k], &to, &part)) changes.areas.push_back(part);
+        if (SDL_IntersectRect(&*bounds[k], &from, &part)) changes.areas.push_back({part.x + dx, part.y + dy, part.w, part.h});
+    }
+    return changes;
+}
+
+bool DrawListPainter::movePixels(SDL_Texture* target, const Move& move) {
+    Uint32 format = 0;
+    SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    Uint32 haveFormat = 0;
+    int haveW = 0, haveH = 0;
+    if (moving_) SDL_QueryTexture(moving_.get(), &haveFormat, nullptr, &haveW, &haveH);
+    if (!moving_ || haveFormat != format || haveW < move.to.w || haveH < move.to.h) {
+        moving_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, std::max(haveW, move.to.w),
+                                        std::max(haveH, move.to.h)));
+        if (!moving_) return false;
+        SDL_SetTextureBlendMode(moving_.get(), SDL_BLENDMODE_NONE);
+    }
+    const SDL_Rect held{0, 0, move.to.w, move.to.h};
+    const SDL_Rect from{move.to.x - move.dx, move.to.y - move.dy, move.to.w, move.to.h};
+    SDL_BlendMode targetBlend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(target, &targetBlend);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, moving_.get());
+    SDL_RenderCopy(renderer_, target, &from, &held);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(target, targetBlend);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, moving_.get(), &held, &move.to);
+    return true;
 }
 
 void DrawListPainter::repaintAreas(const engine::DrawList& list, const std::vector<std::optional<SDL_Rect>>& bounds,
-                                   const std::vector<SDL_Rect>& areas, const Letterbox& letterbox) {
+                                   const Changes& changes, const Letterbox& letterbox) {
+    std::vector<SDL_Rect> areas = changes.areas;
+    if (changes.move && !movePixels(SDL_GetRenderTarget(renderer_), *changes.move)) areas.push_back(changes.move->to);
     for (const SDL_Rect& a : areas) {
         SDL_RenderSetClipRect(renderer_, &a);
         // What lies under the last item that leaves the whole area one colour
@@ -514,6 +590,22 @@ bool DrawListPainter::copyTurned(const std::vector<std::uint8_t>& alpha, const S
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer_, &clip);
         if (!SDL_IntersectRect(&seen, &clip, &seen)) return true;
+    }
+    const SDL_Rect place{dst.x + turned->bounds().x, dst.y + turned->bounds().y, 0, 0};
+    const TurnedCache::Key key{item.shape, item.param, dst.w, dst.h, -item.rotation, centre};
+    if (const auto whole = turnedShapes_.get(key, *turned, alpha)) {
+        SDL_SetTextureColorMod(whole->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+        SDL_SetTextureAlphaMod(whole->texture, channel(item.color.a));
+        for (const BlitPlan::Piece& piece : whole->plan->pieces()) {
+            const SDL_Rect to{place.x + piece.rect.x, place.y + piece.rect.y, piece.rect.w, piece.rect.h};
+            if (!SDL_HasIntersection(&to, &seen)) continue;
+            if (piece.opaque) {
+                fill(to, item.color);
+            } else {
+                SDL_RenderCopy(renderer_, whole->texture, &piece.rect, &to);
+            }
+        }
+        return true;
     }
     if (!turned_ || turnedW_ < seen.w || turnedH_ < seen.h) {
         turnedW_ = std::max(turnedW_, seen.w);

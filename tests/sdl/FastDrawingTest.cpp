@@ -231,6 +231,57 @@ TEST_F(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
     expectSame(frames, 700, 900);
 }
 
+// Pages of level tiles over a translucent band, as the level select lays
+// them, the strip `offset` pixels to the right and `lift` up, pages `first`
+// to `last` switched on; `uneven` puts a second colour under part of the strip.
+DrawList pages(float offset, float lift, int first, int last, bool uneven) {
+    DrawList list;
+    list.clear = {0.09f, 0.11f, 0.2f, 1.f};
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 0.f, 480.f, 800.f}, {0.1f, 0.12f, 0.22f, 1.f}));
+    if (uneven) list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 0.f, 170.f, 420.f}, {0.3f, 0.1f, 0.2f, 1.f}));
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 180.f, 480.f, 420.f}, {1.f, 1.f, 1.f, 0.04f}));
+    for (int page = first; page <= last; ++page) {
+        for (int tile = 0; tile < 6; ++tile) {
+            const int number = page * 6 + tile + 1;
+            // Half pixels, so that some offsets round tiles apart.
+            const engine::Rect box{offset + 480.f * page + 32.5f + 145.f * (tile % 3), lift + 230.f + 170.f * (tile / 3),
+                                   122.f, 140.5f};
+            list.items.push_back(shape(ShapeKind::RoundedRect, 0.3f, box, {0.27f, 0.55f, 0.93f, 1.f}));
+            if (number > 8) {
+                list.items.push_back(shape(ShapeKind::Padlock, 0.f, {box.x + 41.f, box.y + 50.f, 40.f, 46.f}, {1.f, 1.f, 1.f, 0.8f}));
+            } else {
+                list.items.push_back(text(std::to_string(number), box, 40, {1.f, 1.f, 1.f, 1.f}, engine::TextAlign::Center));
+            }
+            for (int star = 0; star < 3; ++star) {
+                list.items.push_back(shape(ShapeKind::Star, 0.f, {box.x + 14.f + 33.f * star, box.y + 8.f, 28.f, 27.f},
+                                           star < number % 4 ? Color{0.98f, 0.8f, 0.2f, 1.f} : Color{0.f, 0.f, 0.f, 0.3f}));
+            }
+        }
+    }
+    // Over the strip, and beside it.
+    list.items.push_back(shape(ShapeKind::Circle, 0.f, {380.f, 390.f, 70.f, 70.f}, {0.9f, 0.3f, 0.2f, 0.6f}));
+    list.items.push_back(text("Level 7", {100.f, 640.f, 280.f, 50.f}, 30, {1.f, 1.f, 1.f, 1.f}, engine::TextAlign::Center));
+    return list;
+}
+
+TEST_F(FastDrawingTest, DraggedPagesDrawTheReferencePixels) {
+    for (const bool uneven : {false, true}) {
+        std::vector<DrawList> frames{pages(0.f, 0.f, 0, 1, uneven), pages(0.f, 0.f, 0, 1, uneven)};
+        // Whole pixels both ways, fractions, a move up and down, a page
+        // switched on far away, then the first switched off once out of view.
+        for (const float offset : {-4.f, -8.f, -8.5f, -9.25f, -13.f, -12.f, -3.f, -40.f})
+            frames.push_back(pages(offset, 0.f, 0, 1, uneven));
+        frames.push_back(pages(-40.f, 6.f, 0, 1, uneven));
+        frames.push_back(pages(-44.f, 2.f, 0, 1, uneven));
+        frames.push_back(pages(-48.f, 0.f, 0, 2, uneven));
+        for (const float offset : {-300.f, -496.f, -500.f}) frames.push_back(pages(offset, 0.f, 0, 2, uneven));
+        frames.push_back(pages(-504.f, 0.f, 1, 2, uneven));
+        frames.push_back(pages(-508.f, 0.f, 1, 2, uneven));
+        expectSame(frames, 480, 800);
+        expectSame(frames, 700, 900);
+    }
+}
+
 // Lines and pictures turned every way the board turns them: about one end
 // and about the middle, thin and thick, long and short, quarter turns and
 // angles a hair away from them, partly off the canvas; then turned and moved
