@@ -68,24 +68,26 @@ private:
     }
 
     // The largest box of fully covered pixels inside `r` (the classic
-    // histogram sweep, one pass over the piece).
+    // histogram sweep, one pass over the piece). The stack is a plain array:
+    // this runs for every pixel of a large shape, where each growable push
+    // would cost more than the sweep's own work.
     SDL_Rect largestOpaque(const SDL_Rect& r) const {
-        std::vector<int> heights(static_cast<std::size_t>(r.w) + 1, 0);
-        std::vector<int> stack;
+        const auto columns = static_cast<std::size_t>(r.w) + 1;
+        std::vector<int> heights(columns, 0);
+        std::vector<int> stack(columns, 0);
         SDL_Rect best{r.x, r.y, 0, 0};
         for (int y = r.y; y < r.y + r.h; ++y) {
             for (int i = 0; i < r.w; ++i) {
                 heights[static_cast<std::size_t>(i)] = at(r.x + i, y) == 255 ? heights[static_cast<std::size_t>(i)] + 1 : 0;
             }
-            stack.clear();
+            std::size_t depth = 0;
             for (int i = 0; i <= r.w; ++i) {
-                while (!stack.empty() && heights[static_cast<std::size_t>(stack.back())] >= heights[static_cast<std::size_t>(i)]) {
-                    const int h = heights[static_cast<std::size_t>(stack.back())];
-                    stack.pop_back();
-                    const int left = stack.empty() ? 0 : stack.back() + 1;
+                while (depth > 0 && heights[static_cast<std::size_t>(stack[depth - 1])] >= heights[static_cast<std::size_t>(i)]) {
+                    const int h = heights[static_cast<std::size_t>(stack[--depth])];
+                    const int left = depth == 0 ? 0 : stack[depth - 1] + 1;
                     if (static_cast<long>(h) * (i - left) > area(best)) best = {r.x + left, y - h + 1, i - left, h};
                 }
-                stack.push_back(i);
+                stack[depth++] = i;
             }
         }
         return best;

@@ -12,7 +12,15 @@ namespace sdl {
 
 class CacheBudget {
 public:
-    explicit CacheBudget(std::size_t bytes) : bytes_(bytes) {}
+    explicit CacheBudget(std::size_t bytes) : base_(bytes), bytes_(bytes) {}
+
+    // The same screen takes scale^2 times the bytes when the canvas is shown
+    // `scale` times larger (a dense phone screen): a budget set for the
+    // canvas's own size would make a screen's large shapes again every frame.
+    void setScale(float scale) {
+        const double area = std::max(1.0, static_cast<double>(scale) * scale);
+        bytes_ = static_cast<std::size_t>(static_cast<double>(base_) * area);
+    }
 
     // A look-up: its number, later ones larger.
     std::uint64_t use() { return ++uses_; }
@@ -36,6 +44,7 @@ public:
     }
 
 private:
+    std::size_t base_;  // at a scale of 1
     std::size_t bytes_;
     std::uint64_t uses_ = 0;
     std::size_t held_ = 0;

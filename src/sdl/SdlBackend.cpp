@@ -92,6 +92,8 @@ bool SdlBackend::paused() {
 void SdlBackend::updateGeometry() {
     mapper_.setGeometry(window_->windowWidth(), window_->windowHeight(), window_->outputWidth(),
                         window_->outputHeight());
+    shapes_.setScale(mapper_.letterbox().scale());
+    texts_.setScale(mapper_.letterbox().scale());
 }
 
 void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {

@@ -28,6 +28,8 @@ public:
     std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height);
     std::size_t size() const { return textures_.size(); }
     std::size_t bytes() const { return budget_.held(); }
+    // How many output pixels a canvas pixel is: the budget grows with it.
+    void setScale(float scale) { budget_.setScale(scale); }
 
     // Animated sizes would grow the cache without end, and a few large shapes
     // hold megabytes; a screen's shapes take well under this.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <numbers>
 
 namespace sdl {
@@ -111,33 +110,50 @@ float checkDistance(P p, float halfW, float halfH) {
     return std::min(segmentDistance(p, a, b), segmentDistance(p, b, c)) - stroke * 0.5f;
 }
 
-std::function<float(P)> distanceOf(engine::ShapeKind kind, float param, float halfW, float halfH) {
+// Each shape's distance is inlined into its own pass over the pixels: a call
+// through a function object per pixel costs more than the distance itself
+// (in the browser build each such call leaves WebAssembly for an exception
+// trampoline), and a large shape at a high pixel density has millions.
+template <class Distance>
+void cover(std::vector<std::uint8_t>& alpha, int width, int height, Distance distance) {
+    const float halfW = width * 0.5f, halfH = height * 0.5f;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float d = distance(P{x + 0.5f - halfW, y + 0.5f - halfH});
+            const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
+            alpha[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(std::lround(coverage * 255.f));
+        }
+    }
+}
+
+void coverShape(std::vector<std::uint8_t>& alpha, int width, int height, engine::ShapeKind kind, float param) {
     using engine::ShapeKind;
+    const float halfW = width * 0.5f, halfH = height * 0.5f;
     const float half = std::min(halfW, halfH);
     param = std::clamp(param, 0.f, 1.f);
     switch (kind) {
         case ShapeKind::Rect:
-            return [=](P p) { return boxDistance(p, halfW, halfH, 0.f); };
+            return cover(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, 0.f); });
         case ShapeKind::RoundedRect:
-            return [=](P p) { return boxDistance(p, halfW, halfH, param * half); };
+            return cover(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, param * half); });
         case ShapeKind::Circle:
-            return [=](P p) { return ellipseDistance(p, halfW, halfH); };
+            return cover(alpha, width, height, [=](P p) { return ellipseDistance(p, halfW, halfH); });
         case ShapeKind::Ring: {
             const float line = std::max(param * half, 0.5f);
-            return [=](P p) { return std::abs(ellipseDistance(p, halfW, halfH) + line * 0.5f) - line * 0.5f; };
+            return cover(alpha, width, height,
+                         [=](P p) { return std::abs(ellipseDistance(p, halfW, halfH) + line * 0.5f) - line * 0.5f; });
         }
         case ShapeKind::Bar:
-            return [=](P p) { return boxDistance(p, halfW, halfH, half); };
+            return cover(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, half); });
         case ShapeKind::Star: {
             const auto outline = starOutline(halfW, halfH);
-            return [=](P p) { return polygonDistance(p, outline); };
+            return cover(alpha, width, height, [&](P p) { return polygonDistance(p, outline); });
         }
         case ShapeKind::Padlock:
-            return [=](P p) { return padlockDistance(p, halfW, halfH); };
+            return cover(alpha, width, height, [=](P p) { return padlockDistance(p, halfW, halfH); });
         case ShapeKind::Check:
-            return [=](P p) { return checkDistance(p, halfW, halfH); };
+            return cover(alpha, width, height, [=](P p) { return checkDistance(p, halfW, halfH); });
     }
-    return [](P) { return 1.f; };
 }
 
 }  // namespace
@@ -147,16 +163,7 @@ ShapeMask::ShapeMask(int width, int height)
 
 ShapeMask ShapeMask::render(engine::ShapeKind kind, float param, int width, int height) {
     ShapeMask mask(std::max(width, 0), std::max(height, 0));
-    const float halfW = mask.width_ * 0.5f, halfH = mask.height_ * 0.5f;
-    const auto distance = distanceOf(kind, param, halfW, halfH);
-    for (int y = 0; y < mask.height_; ++y) {
-        for (int x = 0; x < mask.width_; ++x) {
-            const float d = distance({x + 0.5f - halfW, y + 0.5f - halfH});
-            const float coverage = std::clamp(0.5f - d, 0.f, 1.f);
-            mask.alpha_[static_cast<std::size_t>(y) * mask.width_ + x] =
-                static_cast<std::uint8_t>(std::lround(coverage * 255.f));
-        }
-    }
+    coverShape(mask.alpha_, mask.width_, mask.height_, kind, param);
     return mask;
 }
 

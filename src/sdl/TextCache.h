@@ -37,6 +37,8 @@ public:
     std::optional<TextTexture> get(const std::string& text, int pixelSize, int wrapWidth, engine::TextAlign align);
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return budget_.held(); }
+    // How many output pixels a canvas pixel is: the budget grows with it.
+    void setScale(float scale) { budget_.setScale(scale); }
 
     // Long captions wrapped over many lines hold hundreds of kilobytes each;
     // a screen's texts take well under this.

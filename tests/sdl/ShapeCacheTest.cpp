@@ -34,5 +34,25 @@ TEST(ShapeCacheTest, AGrowingShapeKeepsTheCacheWithinItsBudgetAndTheStillShapesI
     EXPECT_EQ(cache.size(), held) << "the shapes on screen all along were kept";
 }
 
+// On a dense screen the canvas is shown three times larger, and a board
+// moving by a fraction of a pixel alternates between two sizes; two such
+// masks once took more than the whole budget, so each frame made one again.
+TEST(ShapeCacheTest, ABoardOnADenseScreenStaysMadeWhileItsSizeFlickers) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ShapeCache cache(renderer.get());
+    cache.setScale(3.f);
+    const int side = 3 * 400;
+    for (int frame = 0; frame < 12; ++frame) {
+        for (int node = 0; node < 9; ++node) ASSERT_TRUE(cache.get(engine::ShapeKind::Circle, 0.f, 150, 150));
+        ASSERT_TRUE(cache.get(engine::ShapeKind::RoundedRect, 0.08f, side + frame % 2, side + frame % 2));
+        // The node and both of the board's sizes, from its second frame on.
+        if (frame > 0) {
+            EXPECT_EQ(cache.size(), 3u) << "frame " << frame;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sdl
