@@ -1,6 +1,7 @@
 #pragma once
 // Paints the engine's draw list onto an SDL renderer's current target: bars
 // around the canvas, the clear colour inside, then every item in order.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <utility>
@@ -93,9 +94,16 @@ private:
     // How far back colourUnder() looks before it gives up.
     static constexpr int kLookBack = 32;
     // Opaque fills narrower than the output copy from these, by colour.
-    static constexpr int kTileSize = 128;
-    static constexpr std::size_t kMaxTiles = 64;  // 4 MB at most; starts over when full
-    std::map<Uint32, TexturePtr> tiles_;
+    // 16 KB each, 1 MB at most: a screen's own colours are fewer, and a fade
+    // asks for new ones every frame, so a larger store would only fill up.
+    static constexpr int kTileSize = 64;
+    static constexpr std::size_t kMaxTiles = 64;
+    struct Tile {
+        TexturePtr texture;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<Uint32, Tile> tiles_;
+    std::uint64_t tileUses_ = 0;
     Uint32 tileFormat_ = 0;
     TexturePtr snapshot_;
     std::size_t snapshotItems_ = 0;  // 0: the snapshot holds nothing of use
