@@ -1,6 +1,7 @@
 #include "platform/DeviceLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -113,10 +114,13 @@ void DeviceLayer::stepShake() {
         engine().setScreenOffset({});
         return;
     }
-    // Side to side every frame, fading out: a buzz, not a slide.
+    // Side to side every frame, fading out: a buzz, not a slide. By whole
+    // pixels: a shape moved by a fraction has its edges rounded apart and
+    // shows a pixel larger or smaller every other frame, each size a mask of
+    // its own for the painter.
     const float strength = shakePixels_ * static_cast<float>(shakeLeft_ / shakeLength_);
     const float side = time().frameCount() % 2 == 0 ? 1.f : -1.f;
-    engine().setScreenOffset({side * strength, -side * strength * 0.4f});
+    engine().setScreenOffset({std::round(side * strength), std::round(-side * strength * 0.4f)});
 }
 
 void DeviceLayer::onDestroy() {
