@@ -50,6 +50,10 @@ struct DrawItem {
 struct DrawList {
     Color clear{0.f, 0.f, 0.f, 1.f};
     std::vector<DrawItem> items;
+    // The whole picture is shown moved by this much (the device shaking the
+    // screen) while the items stay where they are: a shake moves what is
+    // shown, so it costs no painting.
+    Vec2 offset;
 
     friend bool operator==(const DrawList&, const DrawList&) = default;
 };

@@ -11,19 +11,10 @@
 #include "engine/World.h"
 
 namespace engine {
-namespace {
-
-void shift(DrawItem& item, Vec2 offset) {
-    item.rect.x += offset.x;
-    item.rect.y += offset.y;
-    item.pivot = item.pivot + offset;
-}
-
-}  // namespace
-
 const DrawList& DrawListBuilder::update(Vec2 offset) {
     World& world = engine_.world();
-    const Setting setting = settingNow(offset);
+    const Setting setting = settingNow();
+    list_.offset = offset;
     list_.clear = setting.camera ? setting.camera->backgroundColor() : Color{0.f, 0.f, 0.f, 1.f};
     World::DrawChanges& changes = world.drawChanges();
     if (changes.order || setting != setting_ || (changes.items && !refreshStale(setting))) {
@@ -35,8 +26,9 @@ const DrawList& DrawListBuilder::update(Vec2 offset) {
 }
 
 DrawList DrawListBuilder::built(Vec2 offset) const {
-    const Setting setting = settingNow(offset);
+    const Setting setting = settingNow();
     DrawList out;
+    out.offset = offset;
     out.clear = setting.camera ? setting.camera->backgroundColor() : Color{0.f, 0.f, 0.f, 1.f};
     for (const Entry& entry : entriesNow(setting.camera)) {
         DrawItem item;
@@ -47,14 +39,13 @@ DrawList DrawListBuilder::built(Vec2 offset) const {
     return out;
 }
 
-DrawListBuilder::Setting DrawListBuilder::settingNow(Vec2 offset) const {
+DrawListBuilder::Setting DrawListBuilder::settingNow() const {
     Setting setting;
     setting.camera = engine_.world().firstLiveCamera();
     if (setting.camera) {
         setting.eye = setting.camera->sceneObject().position();
         setting.pixelsPerUnit = setting.camera->pixelsPerUnit();
     }
-    setting.offset = offset;
     return setting;
 }
 
@@ -90,9 +81,6 @@ bool DrawListBuilder::fill(DrawItem& item, const Entry& entry, const Setting& se
         if (!placement || !entry.graphic->fillItem(item, *placement)) {
             return false;
         }
-    }
-    if (setting.offset.x != 0.f || setting.offset.y != 0.f) {
-        shift(item, setting.offset);
     }
     return true;
 }

@@ -24,8 +24,8 @@ class DrawListBuilder {
 public:
     explicit DrawListBuilder(Engine& engine) : engine_(engine) {}
 
-    // Brings the list up to date with the scene; `offset` moves every item
-    // (the device shaking the screen).
+    // Brings the list up to date with the scene; `offset` is where the whole
+    // picture is shown (the device shaking the screen).
     const DrawList& update(Vec2 offset);
     const DrawList& list() const { return list_; }
 
@@ -50,11 +50,10 @@ private:
         const Camera* camera = nullptr;
         Vec3 eye;
         float pixelsPerUnit = 0.f;
-        Vec2 offset;
         friend bool operator==(const Setting&, const Setting&) = default;
     };
 
-    Setting settingNow(Vec2 offset) const;
+    Setting settingNow() const;
     std::vector<Entry> entriesNow(const Camera* camera) const;
     static bool fill(DrawItem& item, const Entry& entry, const Setting& setting);
     void rebuild(const Setting& setting);

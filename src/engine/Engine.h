@@ -131,8 +131,8 @@ public:
 
     // The draw list presented last.
     const DrawList& lastDrawList() const;
-    // Everything drawn is moved by this many canvas pixels (the device shaking
-    // the screen); input is not.
+    // The shown picture is moved by this many canvas pixels (the device
+    // shaking the screen); input is not.
     void setScreenOffset(Vec2 offset) { screenOffset_ = offset; }
     Vec2 screenOffset() const { return screenOffset_; }
 

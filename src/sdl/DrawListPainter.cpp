@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "sdl/ColorBytes.h"
+#include "sdl/ShiftedRun.h"
+#include "sdl/TurnedMask.h"
 
 namespace sdl {
 namespace {
-
-Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-
-SDL_Color bytes(const engine::Color& c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
 // What SDL's blended fill leaves on an opaque pixel: the same sums, rounded
 // down as SDL rounds them.
@@ -43,7 +45,8 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
                             painted_->height == targetH && painted_->canvas.x == canvas.x &&
                             painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
                             painted_->canvas.h == canvas.h;
-    if (sameTarget && painted_->list == list) return false;
+    // Where the picture is shown is the window's business (FrameShift).
+    if (sameTarget && painted_->list.clear == list.clear && painted_->list.items == list.items) return false;
     // How many leading items are the ones the target holds now.
     std::size_t same = 0;
     if (sameTarget && painted_->list.clear == list.clear) {
@@ -54,8 +57,8 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
 
     std::vector<std::optional<SDL_Rect>> bounds;
     if (sameTarget && painted_->list.clear == list.clear) {
-        if (const auto areas = changedAreas(list, bounds, letterbox)) {
-            repaintAreas(list, bounds, *areas, letterbox);
+        if (const auto changes = changedAreas(list, bounds, letterbox)) {
+            repaintAreas(list, bounds, *changes, letterbox);
             painted_->list = list;
             painted_->bounds = std::move(bounds);
             return true;
@@ -92,6 +95,12 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 
 long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
 
+long area(const std::vector<SDL_Rect>& rects) {
+    long total = 0;
+    for (const SDL_Rect& r : rects) total += area(r);
+    return total;
+}
+
 // Overlapping areas become one, so no pixel is painted twice; so do areas
 // that waste little by being one.
 void merge(std::vector<SDL_Rect>& areas) {
@@ -112,9 +121,9 @@ void merge(std::vector<SDL_Rect>& areas) {
 
 }  // namespace
 
-std::optional<std::vector<SDL_Rect>> DrawListPainter::changedAreas(const engine::DrawList& list,
-                                                                   std::vector<std::optional<SDL_Rect>>& bounds,
-                                                                   const Letterbox& letterbox) {
+std::optional<DrawListPainter::Changes> DrawListPainter::changedAreas(const engine::DrawList& list,
+                                                                     std::vector<std::optional<SDL_Rect>>& bounds,
+                                                                     const Letterbox& letterbox) {
     const auto& before = painted_->list.items;
     const auto& beforeBounds = painted_->bounds;
     const auto& after = list.items;
@@ -148,12 +157,21 @@ std::optional<std::vector<SDL_Rect>> DrawListPainter::changedAreas(const engine:
         for (std::size_t k = 0; k < beforeMiddle; ++k) add(beforeBounds[head + k]);
     }
     merge(areas);
+    Changes changes;
+    // Moved pixels are copied twice: worth it where the items would
+    // otherwise be painted again over at least as much.
+    if (auto moved = moveOf(list, bounds, head, tail, letterbox); moved && area(moved->move->to) <= area(areas)) {
+        changes = std::move(*moved);
+        merge(changes.areas);
+    } else {
+        changes.areas = std::move(areas);
+    }
     // A scaled image that is painted at all is painted whole.
     for (bool grown = true; grown;) {
         grown = false;
         for (std::size_t i = 0; i < after.size(); ++i) {
             if (!bounds[i] || !scaled(after[i], letterbox)) continue;
-            for (SDL_Rect& a : areas) {
+            for (SDL_Rect& a : changes.areas) {
                 SDL_Rect inside;
                 if (SDL_IntersectRect(&a, &*bounds[i], &inside) && !SDL_RectEquals(&inside, &*bounds[i])) {
                     a = unite(a, *bounds[i]);
@@ -161,18 +179,76 @@ std::optional<std::vector<SDL_Rect>> DrawListPainter::changedAreas(const engine:
                 }
             }
         }
-        if (grown) merge(areas);
+        if (grown) merge(changes.areas);
     }
-    long total = 0;
-    for (const SDL_Rect& a : areas) total += area(a);
     // Past half the canvas, one pass over everything costs less than
     // testing every item against every area.
-    if (total * 2 > area(canvas_)) return std::nullopt;
-    return areas;
+    if (area(changes.areas) * 2 > area(canvas_)) return std::nullopt;
+    return changes;
+}
+
+std::optional<DrawListPainter::Changes> DrawListPainter::moveOf(const engine::DrawList& list,
+                                                               const std::vector<std::optional<SDL_Rect>>& bounds,
+                                                               std::size_t head, std::size_t tail,
+                                                               const Letterbox& letterbox) {
+    const auto& before = painted_->list.items;
+    const auto& after = list.items;
+    const auto run = ShiftedRun::find(before, painted_->bounds, head, before.size() - tail, after, bounds, head,
+                                      after.size() - tail, letterbox);
+    if (!run) return std::nullopt;
+    const SDL_Rect& all = run->area;
+    const int dx = run->dx, dy = run->dy, stepX = std::abs(dx), stepY = std::abs(dy);
+    const SDL_Rect to{all.x + std::max(dx, 0), all.y + std::max(dy, 0), all.w - stepX, all.h - stepY};
+    if (to.w <= 0 || to.h <= 0) return std::nullopt;
+    // The run's pixels carry what lay under them along: it must be the same
+    // everywhere they go.
+    int budget = kLookBack;
+    if (!colourUnder(list, head, all, letterbox, budget)) return std::nullopt;
+    Changes changes{Move{to, dx, dy}, {}};
+    if (dx != 0) changes.areas.push_back({dx > 0 ? all.x : all.x + all.w - stepX, all.y, stepX, all.h});
+    if (dy != 0) changes.areas.push_back({to.x, dy > 0 ? all.y : all.y + all.h - stepY, to.w, stepY});
+    // What lies over the run is painted again where it is and where its
+    // pixels were carried to.
+    const SDL_Rect from{to.x - dx, to.y - dy, to.w, to.h};
+    for (std::size_t k = after.size() - tail; k < after.size(); ++k) {
+        if (!bounds[k]) continue;
+        SDL_Rect part;
+        if (SDL_IntersectRect(&*bounds[k], &to, &part)) changes.areas.push_back(part);
+        if (SDL_IntersectRect(&*bounds[k], &from, &part)) changes.areas.push_back({part.x + dx, part.y + dy, part.w, part.h});
+    }
+    return changes;
+}
+
+bool DrawListPainter::movePixels(SDL_Texture* target, const Move& move) {
+    Uint32 format = 0;
+    SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+    Uint32 haveFormat = 0;
+    int haveW = 0, haveH = 0;
+    if (moving_) SDL_QueryTexture(moving_.get(), &haveFormat, nullptr, &haveW, &haveH);
+    if (!moving_ || haveFormat != format || haveW < move.to.w || haveH < move.to.h) {
+        moving_.reset(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, std::max(haveW, move.to.w),
+                                        std::max(haveH, move.to.h)));
+        if (!moving_) return false;
+        SDL_SetTextureBlendMode(moving_.get(), SDL_BLENDMODE_NONE);
+    }
+    const SDL_Rect held{0, 0, move.to.w, move.to.h};
+    const SDL_Rect from{move.to.x - move.dx, move.to.y - move.dy, move.to.w, move.to.h};
+    SDL_BlendMode targetBlend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(target, &targetBlend);
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer_, moving_.get());
+    SDL_RenderCopy(renderer_, target, &from, &held);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_SetTextureBlendMode(target, targetBlend);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, moving_.get(), &held, &move.to);
+    return true;
 }
 
 void DrawListPainter::repaintAreas(const engine::DrawList& list, const std::vector<std::optional<SDL_Rect>>& bounds,
-                                   const std::vector<SDL_Rect>& areas, const Letterbox& letterbox) {
+                                   const Changes& changes, const Letterbox& letterbox) {
+    std::vector<SDL_Rect> areas = changes.areas;
+    if (changes.move && !movePixels(SDL_GetRenderTarget(renderer_), *changes.move)) areas.push_back(changes.move->to);
     for (const SDL_Rect& a : areas) {
         SDL_RenderSetClipRect(renderer_, &a);
         // What lies under the last item that leaves the whole area one colour
@@ -329,7 +405,9 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
         return;
     }
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;  // not even a mask to make
-    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h)) copy(shape->texture, shape->plan, dst, item, letterbox);
+    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h)) {
+        copy(shape->texture, shape->plan, dst, item, letterbox, shape->alpha);
+    }
 }
 
 std::optional<std::pair<TextTexture, SDL_Rect>> DrawListPainter::placeText(const engine::DrawItem& item,
@@ -467,18 +545,22 @@ SDL_Texture* DrawListPainter::solidTile(Uint8 r, Uint8 g, Uint8 b) {
 }
 
 void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst,
-                           const engine::DrawItem& item, const Letterbox& letterbox) {
+                           const engine::DrawItem& item, const Letterbox& letterbox,
+                           const std::vector<std::uint8_t>* alpha) {
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;
-    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
-    SDL_SetTextureAlphaMod(texture, channel(item.color.a));
     if (item.rotation != 0.f) {
         const engine::Vec2 pivot = letterbox.toOutputPoint(item.pivot);
         const SDL_Point centre{static_cast<int>(std::lround(pivot.x)) - dst.x,
                                static_cast<int>(std::lround(pivot.y)) - dst.y};
+        if (fast_ && alpha && copyTurned(*alpha, dst, centre, item)) return;
+        SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+        SDL_SetTextureAlphaMod(texture, channel(item.color.a));
         // The canvas turns counter-clockwise with y up; SDL turns clockwise with y down.
         SDL_RenderCopyEx(renderer_, texture, nullptr, &dst, -item.rotation, &centre, SDL_FLIP_NONE);
         return;
     }
+    SDL_SetTextureColorMod(texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureAlphaMod(texture, channel(item.color.a));
     if (!fast_ || !plan) {
         SDL_RenderCopy(renderer_, texture, nullptr, &dst);
         return;
@@ -491,6 +573,53 @@ void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL
             SDL_RenderCopy(renderer_, texture, &piece.rect, &to);
         }
     }
+}
+
+bool DrawListPainter::copyTurned(const std::vector<std::uint8_t>& alpha, const SDL_Rect& dst, SDL_Point centre,
+                                 const engine::DrawItem& item) {
+    if (!softwareRenderer_) {
+        SDL_RendererInfo info{};
+        softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                            std::strcmp(info.name, "software") == 0;
+    }
+    if (!*softwareRenderer_ || alpha.size() != static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h)) {
+        return false;
+    }
+    const auto turned = TurnedMask::of(dst.w, dst.h, -item.rotation,
+                                       {static_cast<float>(centre.x), static_cast<float>(centre.y)});
+    if (!turned) return false;
+    // What SDL's blit of the whole turned picture would reach: its bounds
+    // within the clip and the target.
+    SDL_Rect seen{dst.x + turned->bounds().x, dst.y + turned->bounds().y, turned->bounds().w, turned->bounds().h};
+    int outputW = 0, outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    const SDL_Rect output{0, 0, outputW, outputH};
+    if (!SDL_IntersectRect(&seen, &output, &seen)) return true;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&seen, &clip, &seen)) return true;
+    }
+    if (!turned_ || turnedW_ < seen.w || turnedH_ < seen.h) {
+        turnedW_ = std::max(turnedW_, seen.w);
+        turnedH_ = std::max(turnedH_, seen.h);
+        turned_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, turnedW_,
+                                        turnedH_));
+        if (!turned_) {
+            turnedW_ = turnedH_ = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(turned_.get(), SDL_BLENDMODE_BLEND);
+    }
+    turnedPixels_.resize(static_cast<std::size_t>(seen.w) * static_cast<std::size_t>(seen.h));
+    const SDL_Rect part{seen.x - dst.x, seen.y - dst.y, seen.w, seen.h};
+    turned->render(alpha.data(), part, turnedPixels_.data(), seen.w);
+    const SDL_Rect from{0, 0, seen.w, seen.h};
+    SDL_UpdateTexture(turned_.get(), &from, turnedPixels_.data(), seen.w * 4);
+    SDL_SetTextureColorMod(turned_.get(), channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureAlphaMod(turned_.get(), channel(item.color.a));
+    SDL_RenderCopy(renderer_, turned_.get(), &from, &seen);
+    return true;
 }
 
 }  // namespace sdl

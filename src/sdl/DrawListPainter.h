@@ -23,14 +23,17 @@ public:
     // pixels (fills for covered areas, nothing for empty ones), and does not
     // paint again what the target already holds: a frame like the last one is
     // left as it is, a frame that changed a few items paints only the parts
-    // of the screen those items covered or cover now, and a frame whose first
-    // items did not change starts from a copy of the target taken after them.
+    // of the screen those items covered or cover now, items that only moved
+    // together by whole pixels have their pixels moved instead of painted
+    // again, and a frame whose first items did not change starts from a copy
+    // of the target taken after them.
     // Without it every frame is painted whole and every shape and text is one
     // blended copy: the reference the fast ways are checked against.
     DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images, bool fast = true)
         : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast) {}
 
     // False when the target was left as it was: it already showed this list.
+    // The list's offset is not painted: the window moves the shown picture.
     bool paint(const engine::DrawList& list, const Letterbox& letterbox);
 
 private:
@@ -38,13 +41,31 @@ private:
     // nullopt when it puts none.
     std::optional<SDL_Rect> boundsOf(const engine::DrawItem& item, const Letterbox& letterbox);
     std::vector<std::optional<SDL_Rect>> boundsOf(const engine::DrawList& list, const Letterbox& letterbox);
-    // The parts of the canvas where `list` may differ from the painted one;
-    // nullopt when painting it whole is cheaper.
-    std::optional<std::vector<SDL_Rect>> changedAreas(const engine::DrawList& list,
-                                                      std::vector<std::optional<SDL_Rect>>& bounds,
-                                                      const Letterbox& letterbox);
+    // Pixels of the target that are moved by (dx, dy) into `to`.
+    struct Move {
+        SDL_Rect to;
+        int dx;
+        int dy;
+    };
+    // How the painted frame becomes `list`'s: pixels moved, then areas
+    // painted again.
+    struct Changes {
+        std::optional<Move> move;
+        std::vector<SDL_Rect> areas;
+    };
+    // Where `list` may differ from the painted frame; nullopt when painting
+    // it whole is cheaper.
+    std::optional<Changes> changedAreas(const engine::DrawList& list, std::vector<std::optional<SDL_Rect>>& bounds,
+                                        const Letterbox& letterbox);
+    // When the items between the first `head` and the last `tail` are a
+    // run that only moved, over one colour: the move, with the areas it
+    // leaves to paint (the edge it uncovers, what lies over the run).
+    std::optional<Changes> moveOf(const engine::DrawList& list, const std::vector<std::optional<SDL_Rect>>& bounds,
+                                  std::size_t head, std::size_t tail, const Letterbox& letterbox);
+    // False when it could not: the pixels of `move.to` are then as they were.
+    bool movePixels(SDL_Texture* target, const Move& move);
     void repaintAreas(const engine::DrawList& list, const std::vector<std::optional<SDL_Rect>>& bounds,
-                      const std::vector<SDL_Rect>& areas, const Letterbox& letterbox);
+                      const Changes& changes, const Letterbox& letterbox);
     // An image drawn at another size than its own: SDL's scaled copy may
     // sample differently when clipped, so it is only ever painted whole.
     bool scaled(const engine::DrawItem& item, const Letterbox& letterbox);
@@ -70,9 +91,15 @@ private:
     void fill(const SDL_Rect& dst, const engine::Color& color);
     void fill(const SDL_Rect& dst, SDL_Color color);
     SDL_Texture* solidTile(Uint8 r, Uint8 g, Uint8 b);
-    // `plan` may be null: the texture is copied whole.
+    // `plan` may be null: the texture is copied whole. `alpha`, the coverage
+    // of a white mask, may be null too: a turned copy is then SDL's own.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
-              const Letterbox& letterbox);
+              const Letterbox& letterbox, const std::vector<std::uint8_t>* alpha = nullptr);
+    // A turned white mask, worked out only where the clip lets it show and
+    // blended by SDL as its own turned copy is; false where SDL's turn is not
+    // one TurnedMask reproduces.
+    bool copyTurned(const std::vector<std::uint8_t>& alpha, const SDL_Rect& dst, SDL_Point centre,
+                    const engine::DrawItem& item);
 
     SDL_Renderer* renderer_;
     ShapeCache& shapes_;
@@ -106,7 +133,15 @@ private:
     std::uint64_t tileUses_ = 0;
     Uint32 tileFormat_ = 0;
     TexturePtr snapshot_;
+    // Moved pixels pass through here: a texture cannot be copied onto itself.
+    TexturePtr moving_;
     std::size_t snapshotItems_ = 0;  // 0: the snapshot holds nothing of use
+    // Only SDL's software renderer turns pictures the way TurnedMask does.
+    std::optional<bool> softwareRenderer_;
+    TexturePtr turned_;  // the seen part of a turned mask, reused
+    int turnedW_ = 0;
+    int turnedH_ = 0;
+    std::vector<std::uint32_t> turnedPixels_;
 };
 
 }  // namespace sdl

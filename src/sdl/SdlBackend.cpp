@@ -128,10 +128,11 @@ void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
 void SdlBackend::present(const engine::DrawList& list) {
     window_->beginFrame();
     const bool changed = painter_.paint(list, mapper_.letterbox());
-    presentedLast_ = changed || showAgain_;
+    const FrameShift shift = FrameShift::of(list, mapper_.letterbox());
+    presentedLast_ = changed || showAgain_ || shift != window_->shown();
     showAgain_ = false;
     if (!presentedLast_) return;
-    window_->endFrame();
+    window_->endFrame(shift);
     if (++presents_ == 1) engine::Log::info("first frame presented");
     if (logPresents_) engine::Log::info("frame presented " + std::to_string(presents_));
 }

@@ -101,6 +101,8 @@ bool SdlWindow::updateSize() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
     const auto [fitW, fitH] = fitTexture(w, h, info.max_texture_width, info.max_texture_height);
+    drawableWidth_ = w;
+    drawableHeight_ = h;
     if (fitW == outputWidth_ && fitH == outputHeight_ && frame_) return false;
     if (fitW != w || fitH != h) {
         engine::Log::info("the screen's " + std::to_string(w) + " x " + std::to_string(h) +
@@ -144,16 +146,27 @@ void SdlWindow::toggleFullscreen() {
 
 void SdlWindow::beginFrame() { SDL_SetRenderTarget(renderer_.get(), frame_.get()); }
 
-void SdlWindow::endFrame() {
+void SdlWindow::endFrame(const FrameShift& shift) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
-    SDL_RenderCopy(renderer_.get(), frame_.get(), nullptr, nullptr);
+    shift.show(renderer_.get(), frame_.get(), outputWidth_, outputHeight_, drawableWidth_, drawableHeight_);
     SDL_RenderPresent(renderer_.get());
+    shown_ = shift;
 }
 
 std::optional<std::string> SdlWindow::saveScreenshot(const std::filesystem::path& file) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, outputWidth_, outputHeight_, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return "cannot make a screenshot: " + std::string(SDL_GetError());
-    SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    // A shaken frame is read as shown: moved, in a texture of its own.
+    TexturePtr moved;
+    if (shown_.moves()) {
+        moved.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth_,
+                                      outputHeight_));
+        if (!moved) return "cannot make a screenshot: " + std::string(SDL_GetError());
+        SDL_SetRenderTarget(renderer_.get(), moved.get());
+        shown_.show(renderer_.get(), frame_.get(), outputWidth_, outputHeight_, outputWidth_, outputHeight_);
+    } else {
+        SDL_SetRenderTarget(renderer_.get(), frame_.get());
+    }
     const int read = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
                                           surface->pitch);
     SDL_SetRenderTarget(renderer_.get(), nullptr);

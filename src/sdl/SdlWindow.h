@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "sdl/FrameShift.h"
 #include "sdl/SdlPtr.h"
 
 namespace sdl {
@@ -48,9 +49,12 @@ public:
 
     // Makes the frame texture the target of the next drawing.
     void beginFrame();
-    // Shows the frame texture in the window.
-    void endFrame();
-    // Writes the last frame as PNG; an error message when it cannot.
+    // Shows the frame texture in the window, moved by `shift`.
+    void endFrame(const FrameShift& shift);
+    // How the last frame was shown.
+    const FrameShift& shown() const { return shown_; }
+    // Writes the last frame as PNG, as the window shows it; an error message
+    // when it cannot.
     std::optional<std::string> saveScreenshot(const std::filesystem::path& file);
 
 private:
@@ -63,6 +67,9 @@ private:
     bool vsync_ = false;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    FrameShift shown_;
 };
 
 }  // namespace sdl

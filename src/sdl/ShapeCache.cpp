@@ -17,7 +17,7 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
     const std::uint64_t use = budget_.use();
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastUse = use;
-        return ShapeTexture{it->second.texture.get(), &it->second.plan};
+        return ShapeTexture{it->second.texture.get(), &it->second.plan, &it->second.alpha};
     }
     budget_.trim(textures_);
 
@@ -37,10 +37,10 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry& entry = textures_[key];
     BlitPlan plan = BlitPlan::build(mask.alpha().data(), width, height, width);
-    const std::size_t bytes = pixels.size() * 4 + plan.pieces().size() * sizeof(BlitPlan::Piece);
-    entry = Entry{std::move(texture), std::move(plan), bytes, use};
+    const std::size_t bytes = pixels.size() * 5 + plan.pieces().size() * sizeof(BlitPlan::Piece);
+    entry = Entry{std::move(texture), std::move(plan), mask.alpha(), bytes, use};
     budget_.add(bytes);
-    return ShapeTexture{entry.texture.get(), &entry.plan};
+    return ShapeTexture{entry.texture.get(), &entry.plan, &entry.alpha};
 }
 
 }  // namespace sdl

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include <SDL.h>
 
@@ -17,7 +18,9 @@ namespace sdl {
 
 struct ShapeTexture {
     SDL_Texture* texture = nullptr;
-    const BlitPlan* plan = nullptr;  // valid until the next get()
+    // Both valid until the next get().
+    const BlitPlan* plan = nullptr;
+    const std::vector<std::uint8_t>* alpha = nullptr;  // the coverage, rows top to bottom
 };
 
 class ShapeCache {
@@ -41,6 +44,8 @@ private:
     struct Entry {
         TexturePtr texture;
         BlitPlan plan;
+        // Kept for turning the mask where only a part of it is seen.
+        std::vector<std::uint8_t> alpha;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
     };

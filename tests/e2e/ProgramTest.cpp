@@ -3,9 +3,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,67 @@ TEST_F(ProgramTest, PlayOpensTheLevelOnceTheBootSceneHasHandedOver) {
     const nlohmann::json dump = nlohmann::json::parse(readAll(work / "play" / "play.json"));
     EXPECT_EQ(dump["gameData"]["cLevel"], 2);
     EXPECT_NE(r.log.find("opening level 3"), std::string::npos) << r.log;
+}
+
+// A link drawn buzzes the phone, and on the desktop the buzz shakes the
+// picture: each shaken frame is the still picture moved by whole pixels, side
+// to side and dying away, the bars around it black all along.
+TEST_F(ProgramTest, ALinkShakesThePictureSideToSideInsideStillBars) {
+    const std::vector<std::string> window{"--play", "1", "--window", "600x900"};
+    const ProgramRun look = runScript("look", writeScript("look.script", "wait 2\ndump board.json\n"), window);
+    ASSERT_EQ(look.exitCode, 0) << look.log;
+    const auto board = objectsByPath(nlohmann::json::parse(readAll(work / "look" / "board.json")));
+    const auto [x1, y1] = centreOf(board.at("container/node_1/dot"));
+    const auto [x2, y2] = centreOf(board.at("container/node_2/dot"));
+    const auto at = [](double x, double y) { return std::to_string(std::lround(x)) + " " + std::to_string(std::lround(y)); };
+    constexpr int kShots = 4;
+    std::string script = "wait 2\ndown " + at(x1, y1) + "\nframes 1\nmove " + at((x1 + x2) / 2, (y1 + y2) / 2) +
+                         "\nframes 1\nmove " + at(x2, y2) + "\nframes 1\n";
+    for (int i = 0; i < kShots; ++i) script += "screenshot shake" + std::to_string(i) + ".png\nframes 1\n";
+    script += "wait 1\nscreenshot still.png\n";
+    const ProgramRun r = runScript("shake", writeScript("shake.script", script), window);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+
+    const Png still(work / "shake" / "still.png");
+    ASSERT_TRUE(still.surface);
+    ASSERT_EQ(still.surface->w, 600);
+    // Where the shot is the still picture moved, under the board, where
+    // nothing but the shake changes: the caption and the buttons.
+    const auto shiftOf = [&](const Png& shot) -> std::optional<std::pair<int, int>> {
+        for (int dy = -6; dy <= 6; ++dy) {
+            for (int dx = -10; dx <= 10; ++dx) {
+                bool same = true;
+                for (int y = 640; y < 800 && same; ++y) {
+                    for (int x = 40; x < 560 && same; ++x) same = shot.at(x, y) == still.at(x - dx, y - dy);
+                }
+                if (same) return std::pair{dx, dy};
+            }
+        }
+        return std::nullopt;
+    };
+    std::vector<int> sideways;
+    for (int i = 0; i < kShots; ++i) {
+        SCOPED_TRACE("shot " + std::to_string(i));
+        const Png shot(work / "shake" / ("shake" + std::to_string(i) + ".png"));
+        ASSERT_TRUE(shot.surface);
+        const auto shift = shiftOf(shot);
+        ASSERT_TRUE(shift) << "the still picture, moved";
+        sideways.push_back(shift->first);
+        for (int y = 0; y < 900; y += 7) {
+            for (const int x : {0, 29, 570, 599}) EXPECT_EQ(shot.at(x, y), "0,0,0") << x << "," << y;
+        }
+        // The strip the picture leaves shows the background colour.
+        if (shift->first != 0) {
+            EXPECT_EQ(shot.at(shift->first > 0 ? 30 : 569, 400), "23,28,51");
+        }
+    }
+    EXPECT_GE(std::abs(sideways[0]), 2);
+    for (int i = 1; i < kShots; ++i) {
+        EXPECT_LE(std::abs(sideways[i]), std::abs(sideways[i - 1])) << "dying away";
+        if (sideways[i] != 0) {
+            EXPECT_LT(sideways[i] * sideways[i - 1], 0) << "side to side";
+        }
+    }
 }
 
 TEST_F(ProgramTest, TheSameScriptGivesTheSameFilesTwice) {

@@ -4,10 +4,14 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/Canvas.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
 #include "engine/MainThread.h"
 #include "platform/LocalVibrator.h"
 #include "Phone.h"
@@ -106,14 +110,26 @@ TEST(Vibration, ABuzzTheMotorCannotMakeIsRefused) {
     EXPECT_EQ(log.lines().size(), 3u);
 }
 
-TEST(Vibration, TheShakeMovesTheWholeDrawList) {
+// A buzz moves where the picture is shown, not what is in it: the items stay
+// as they were, so a shaken frame has nothing to paint again.
+TEST(Vibration, TheShakeMovesTheShownPictureAndLeavesTheItems) {
     Phone phone;
+    engine::SceneObject& canvas = phone.engine.createObject("Canvas");
+    canvas.addComponent<engine::RectTransform>();
+    canvas.addComponent<engine::Canvas>();
+    phone.engine.createObject("plate", &canvas).addComponent<engine::RectTransform>().setSize({100.f, 60.f});
+    phone.find("plate")->addComponent<engine::Image>();
     phone.frames(1);
-    const std::size_t items = phone.engine.lastDrawList().items.size();
-    phone.engine.setScreenOffset({5.f, -2.f});
+    const std::vector<engine::DrawItem> items = phone.engine.lastDrawList().items;
+    ASSERT_FALSE(items.empty());
+    phone.device.vibrator().vibrate(100, 255);
     phone.frames(1);
-    EXPECT_EQ(phone.engine.lastDrawList().items.size(), items);
-    phone.engine.setScreenOffset({});
+    EXPECT_EQ(phone.engine.lastDrawList().items, items);
+    EXPECT_EQ(phone.engine.lastDrawList().offset, phone.engine.screenOffset());
+    EXPECT_GT(std::abs(phone.engine.lastDrawList().offset.x), 4.f);
+    phone.wait(0.1);
+    EXPECT_EQ(phone.engine.lastDrawList().items, items);
+    EXPECT_EQ(phone.engine.lastDrawList().offset, engine::Vec2{});
 }
 
 }  // namespace

@@ -231,6 +231,95 @@ TEST_F(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
     expectSame(frames, 700, 900);
 }
 
+// Pages of level tiles over a translucent band, as the level select lays
+// them, the strip `offset` pixels to the right and `lift` up, pages `first`
+// to `last` switched on; `uneven` puts a second colour under part of the strip.
+DrawList pages(float offset, float lift, int first, int last, bool uneven) {
+    DrawList list;
+    list.clear = {0.09f, 0.11f, 0.2f, 1.f};
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 0.f, 480.f, 800.f}, {0.1f, 0.12f, 0.22f, 1.f}));
+    if (uneven) list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 0.f, 170.f, 420.f}, {0.3f, 0.1f, 0.2f, 1.f}));
+    list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 180.f, 480.f, 420.f}, {1.f, 1.f, 1.f, 0.04f}));
+    for (int page = first; page <= last; ++page) {
+        for (int tile = 0; tile < 6; ++tile) {
+            const int number = page * 6 + tile + 1;
+            // Half pixels, so that some offsets round tiles apart.
+            const engine::Rect box{offset + 480.f * page + 32.5f + 145.f * (tile % 3), lift + 230.f + 170.f * (tile / 3),
+                                   122.f, 140.5f};
+            list.items.push_back(shape(ShapeKind::RoundedRect, 0.3f, box, {0.27f, 0.55f, 0.93f, 1.f}));
+            if (number > 8) {
+                list.items.push_back(shape(ShapeKind::Padlock, 0.f, {box.x + 41.f, box.y + 50.f, 40.f, 46.f}, {1.f, 1.f, 1.f, 0.8f}));
+            } else {
+                list.items.push_back(text(std::to_string(number), box, 40, {1.f, 1.f, 1.f, 1.f}, engine::TextAlign::Center));
+            }
+            for (int star = 0; star < 3; ++star) {
+                list.items.push_back(shape(ShapeKind::Star, 0.f, {box.x + 14.f + 33.f * star, box.y + 8.f, 28.f, 27.f},
+                                           star < number % 4 ? Color{0.98f, 0.8f, 0.2f, 1.f} : Color{0.f, 0.f, 0.f, 0.3f}));
+            }
+        }
+    }
+    // Over the strip, and beside it.
+    list.items.push_back(shape(ShapeKind::Circle, 0.f, {380.f, 390.f, 70.f, 70.f}, {0.9f, 0.3f, 0.2f, 0.6f}));
+    list.items.push_back(text("Level 7", {100.f, 640.f, 280.f, 50.f}, 30, {1.f, 1.f, 1.f, 1.f}, engine::TextAlign::Center));
+    return list;
+}
+
+TEST_F(FastDrawingTest, DraggedPagesDrawTheReferencePixels) {
+    for (const bool uneven : {false, true}) {
+        std::vector<DrawList> frames{pages(0.f, 0.f, 0, 1, uneven), pages(0.f, 0.f, 0, 1, uneven)};
+        // Whole pixels both ways, fractions, a move up and down, a page
+        // switched on far away, then the first switched off once out of view.
+        for (const float offset : {-4.f, -8.f, -8.5f, -9.25f, -13.f, -12.f, -3.f, -40.f})
+            frames.push_back(pages(offset, 0.f, 0, 1, uneven));
+        frames.push_back(pages(-40.f, 6.f, 0, 1, uneven));
+        frames.push_back(pages(-44.f, 2.f, 0, 1, uneven));
+        frames.push_back(pages(-48.f, 0.f, 0, 2, uneven));
+        for (const float offset : {-300.f, -496.f, -500.f}) frames.push_back(pages(offset, 0.f, 0, 2, uneven));
+        frames.push_back(pages(-504.f, 0.f, 1, 2, uneven));
+        frames.push_back(pages(-508.f, 0.f, 1, 2, uneven));
+        expectSame(frames, 480, 800);
+        expectSame(frames, 700, 900);
+    }
+}
+
+// Lines and pictures turned every way the board turns them: about one end
+// and about the middle, thin and thick, long and short, quarter turns and
+// angles a hair away from them, partly off the canvas; then turned and moved
+// a little each frame over and under other items, so only parts of them are
+// painted again.
+TEST_F(FastDrawingTest, TurnedShapesDrawTheReferencePixels) {
+    DrawList list;
+    list.clear = {0.09f, 0.11f, 0.2f, 1.f};
+    stripes(list);
+    const float angles[] = {0.01f, -0.3f, 1.f, 17.5f, 33.f, 44.99f, 45.f, 89.9f, 90.f, -90.f, 90.01f, 123.4f,
+                            179.99f, 180.f, -135.f, 270.f, 301.7f, 359.5f};
+    const ShapeKind kinds[] = {ShapeKind::Bar, ShapeKind::Rect, ShapeKind::RoundedRect, ShapeKind::Ring, ShapeKind::Star};
+    for (std::size_t i = 0; i < std::size(angles); ++i) {
+        const float x = 20.f + static_cast<float>(i % 6) * 80.f, y = 80.f + static_cast<float>(i / 6) * 250.f;
+        const ShapeKind kind = kinds[i % std::size(kinds)];
+        const float length = 40.f + 37.f * static_cast<float>(i % 5), thickness = 1.f + 4.f * static_cast<float>(i % 4);
+        DrawItem line = shape(kind, 0.3f, {x, y, length, thickness}, {0.98f, 0.71f, 0.2f, i % 3 == 0 ? 0.6f : 1.f}, angles[i]);
+        if (i % 2 == 0) line.pivot = {x, y + thickness / 2};  // about one end, as the stroke turns
+        list.items.push_back(line);
+    }
+    list.items.push_back(shape(ShapeKind::Bar, 0.f, {380.f, 700.f, 300.f, 16.f}, {1.f, 1.f, 1.f, 1.f}, 200.f));  // off the right
+    list.items.push_back(shape(ShapeKind::Circle, 0.f, {200.f, 380.f, 60.f, 60.f}, {0.27f, 0.55f, 0.93f, 1.f}));  // a node over them
+    std::vector<DrawList> frames{list, list};
+    for (int step = 1; step <= 6; ++step) {
+        DrawList turned = frames.back();
+        for (std::size_t i = 81; i < 81 + std::size(angles); i += 2) {
+            DrawItem& line = turned.items[i];
+            line.rotation += 7.3f * static_cast<float>(step);
+            line.rect.w += 5.f;
+            line.rect.x += 1.f;
+            line.pivot.x += 1.f;
+        }
+        frames.push_back(turned);
+    }
+    expectSame(frames, 480, 800);
+    expectSame(frames, 700, 900);
+}
+
 // Play changes a few items a frame, anywhere in the list: a line that
 // follows the finger under the nodes, a node that lights up, a clock's
 // text, items that come and go. Each frame the fast way paints only where

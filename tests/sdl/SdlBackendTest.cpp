@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -147,6 +148,64 @@ TEST_F(SdlBackendTest, RotationTurnsAboutThePivotCounterClockwise) {
     shoot(list);
     EXPECT_EQ(pixel(240, 330), (Rgb{255, 255, 255}));  // above the pivot
     EXPECT_EQ(pixel(290, 400), (Rgb{0, 0, 0}));        // where the unrotated bar was
+}
+
+// A shaken frame is the still frame moved by whole pixels inside the canvas,
+// the strip it leaves in the clear colour, the bars where they were; it is
+// shown (and read back) as such, and the frame after the shake is the still
+// one again.
+TEST_F(SdlBackendTest, ShakenFramesShowTheStillFrameMovedInsideTheBars) {
+    struct Case {
+        int width, height;
+        engine::Vec2 offset;  // canvas pixels, y up
+        int dx, dy;           // what the window shows: output pixels, y down
+    };
+    for (const Case c : {Case{680, 800, {3.f, -1.2f}, 3, 1}, Case{480, 1000, {-5.f, 2.f}, -5, -2},
+                         Case{960, 1600, {2.6f, 0.f}, 5, 0}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        backend.reset();  // one SDL at a time
+        open(c.width, c.height);
+        DrawList list;
+        list.clear = {0.f, 0.f, 1.f, 1.f};
+        for (int i = 0; i < 12; ++i) {
+            const float f = static_cast<float>(i);
+            list.items.push_back(shape(i % 2 ? ShapeKind::Circle : ShapeKind::Rect, {f * 40.f, f * 66.f, 50.f, 90.f},
+                                       {f / 12.f, 1.f - f / 12.f, 0.5f, 1.f}));
+        }
+        list.items.push_back(shape(ShapeKind::Rect, {0.f, 0.f, 480.f, 800.f}, {1.f, 1.f, 1.f, 0.2f}));
+        shoot(list);
+        const SurfacePtr still(SDL_DuplicateSurface(shot.get()));
+        const auto stillPixel = [&](int x, int y) {
+            const auto* row = static_cast<const std::uint8_t*>(still->pixels) + y * still->pitch;
+            const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+            return Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+        };
+        DrawList shaken = list;
+        shaken.offset = c.offset;
+        shoot(shaken);
+        EXPECT_TRUE(backend->presentedLastFrame());
+        const Letterbox box(c.width, c.height);
+        const PixelRect canvas = box.viewport();
+        int wrong = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const bool inCanvas = x >= canvas.x && x < canvas.x + canvas.w && y >= canvas.y && y < canvas.y + canvas.h;
+                const int fromX = x - c.dx, fromY = y - c.dy;
+                const bool fromCanvas = fromX >= canvas.x && fromX < canvas.x + canvas.w && fromY >= canvas.y &&
+                                        fromY < canvas.y + canvas.h;
+                const Rgb expected = !inCanvas ? stillPixel(x, y) : fromCanvas ? stillPixel(fromX, fromY) : Rgb{0, 0, 255};
+                if (pixel(x, y) != expected && wrong++ == 0) {
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << pixel(x, y) << ", not " << expected;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        shoot(shaken);
+        EXPECT_FALSE(backend->presentedLastFrame()) << "nothing moved since";
+        shoot(list);
+        EXPECT_TRUE(backend->presentedLastFrame());
+        EXPECT_EQ(std::memcmp(shot->pixels, still->pixels, static_cast<std::size_t>(still->pitch) * still->h), 0);
+    }
 }
 
 TEST_F(SdlBackendTest, TextIsDrawnInsideItsBoxInItsColour) {
