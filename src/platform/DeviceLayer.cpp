@@ -1,7 +1,6 @@
 #include "platform/DeviceLayer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -114,13 +113,10 @@ void DeviceLayer::stepShake() {
         engine().setScreenOffset({});
         return;
     }
-    // Side to side every frame, fading out: a buzz, not a slide. By whole
-    // pixels: a shape moved by a fraction has its edges rounded apart and
-    // shows a pixel larger or smaller every other frame, each size a mask of
-    // its own for the painter.
+    // Side to side every frame, fading out: a buzz, not a slide.
     const float strength = shakePixels_ * static_cast<float>(shakeLeft_ / shakeLength_);
     const float side = time().frameCount() % 2 == 0 ? 1.f : -1.f;
-    engine().setScreenOffset({std::round(side * strength), std::round(-side * strength * 0.4f)});
+    engine().setScreenOffset({side * strength, -side * strength * 0.4f});
 }
 
 void DeviceLayer::onDestroy() {

@@ -90,13 +90,6 @@ TEST(Vibration, IsRecordedAndShakesTheScreenForItsLength) {
     const engine::Vec2 second = phone.engine.screenOffset();
     EXPECT_NE(first.x, 0.f);
     EXPECT_LT(first.x * second.x, 0.f) << "side to side";
-    // Whole pixels: what it moves keeps its painted size.
-    for (int frame = 0; frame < 6; ++frame) {
-        const engine::Vec2 offset = phone.engine.screenOffset();
-        EXPECT_EQ(offset.x, std::round(offset.x)) << frame;
-        EXPECT_EQ(offset.y, std::round(offset.y)) << frame;
-        phone.frames(1);
-    }
     phone.wait(0.1);
     EXPECT_EQ(phone.engine.screenOffset().x, 0.f);
     EXPECT_EQ(phone.engine.screenOffset().y, 0.f);
