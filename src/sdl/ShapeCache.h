@@ -35,9 +35,8 @@ public:
     void setScale(float scale) { budget_.setScale(scale); }
 
     // Animated sizes would grow the cache without end, and a few large shapes
-    // hold megabytes; a screen's shapes take less (the most, the game's
-    // board with a panel sliding over it, about 2.5 MB).
-    static constexpr std::size_t kBudgetBytes = std::size_t{3} << 20;
+    // hold megabytes; a screen's shapes take well under this.
+    static constexpr std::size_t kBudgetBytes = std::size_t{4} << 20;
 
 private:
     using Key = std::tuple<engine::ShapeKind, int, int, int>;
