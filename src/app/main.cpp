@@ -22,6 +22,9 @@ int main(int argc, char** argv) {
     // hole that smaller blocks pin: the heap grows by megabytes over a game.
     // Blocks this large go straight back to the system when freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The other threads (the services' worker, SDL's sound) allocate little;
+    // an arena of their own would keep a megabyte of the heap aside for it.
+    mallopt(M_ARENA_MAX, 1);
 #endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = app::Options::parse(args);
