@@ -31,6 +31,7 @@
     frameLog: window.onestrokeMeasure ? [] : null,
     exitCode: null,
     started: false,
+    build: null,  // the version of the site's files the game runs on
     storeFailed: false,
     readText: (name) => new TextDecoder().decode(FS.readFile(`${kWorkDir}/${name}`)),
     files: () => FS.readdir(kWorkDir).filter((name) => name !== '.' && name !== '..'),
@@ -332,7 +333,50 @@
     return null;
   }
 
+  // --- a new build of the site ----------------------------------------------
+  // The service worker serves the build it keeps. Before that one starts, the
+  // site is asked for its worker: a newer build's worker fetches its files,
+  // drops the old ones and takes the page over, and the page starts again on
+  // the new files (never on a mix of the two). Offline, or with no answer in
+  // time, the kept build plays and the newer one comes on the next visit.
+  const kUpdateAnswerMs = 3000;
+  const kept = 'serviceWorker' in navigator && navigator.serviceWorker.controller !== null;
+  let launched = false;  // the program's script is in the page
+  if (kept) {
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (!launched) location.reload();
+    });
+  }
+  async function newerBuild() {
+    if (!kept) return;
+    let registration;
+    try {
+      registration = await navigator.serviceWorker.getRegistration();
+      if (!registration) return;
+      await Promise.race([registration.update(),
+                          new Promise((done) => setTimeout(done, kUpdateAnswerMs))]);
+    } catch (error) {
+      return;  // offline: the kept build plays
+    }
+    const incoming = registration.installing || registration.waiting;
+    if (!incoming) return;
+    document.getElementById('loading-text').textContent = 'Loading the new version of One Stroke…';
+    log('[info] a new version of the site is on its way');
+    // Once it has taken over the page starts again; if it fails, the kept
+    // build plays.
+    await new Promise((done) => {
+      const look = () => {
+        if (incoming.state === 'activated') location.reload();
+        if (incoming.state === 'redundant') done();
+      };
+      incoming.addEventListener('statechange', look);
+      look();
+    });
+    log('[warn] the new version of the site could not be fetched; playing the one kept here');
+  }
+
   async function start() {
+    await newerBuild();
     if (stopped) return;
     // The list of files is on its way while the browser is looked at.
     const manifestResponse = fetch('files.json');
@@ -349,6 +393,7 @@
       const response = await manifestResponse;
       if (!response.ok) throw new Error(`files.json could not be loaded (${response.status})`);
       const manifest = await response.json();
+      page.build = manifest.version;
       // The program compiles while the packed data still arrives.
       buffers = await fetchAll(manifest, (name, bytes) => {
         if (name !== `${program}.wasm`) return;
@@ -366,6 +411,7 @@
           .catch((error) => fatal(`One Stroke could not start: ${error.message}`));
       return {};  // the exports come through receive
     };
+    launched = true;
     const tag = document.createElement('script');
     tag.src = `${program}.js`;
     tag.onerror = () => fatal(`One Stroke could not load: ${program}.js is missing. Reload to try again.`);
@@ -424,5 +470,43 @@
     });
   }
 
-  start();
+  // --- one tab at a time ----------------------------------------------------
+  // Every tab of the game shares one store and plays on its own copy of it,
+  // so two at once would each save over the other's progress. The tab that
+  // plays holds this lock while it is open; another waits for it, saying
+  // why, and starts on what the first one saved once that one is closed.
+  const kLockName = 'onestroke: the saved data';
+  const kLockGraceMs = 1000;  // a reloaded page's old self lets go within this
+  function oneTabAtATime(run) {
+    if (!navigator.locks) {
+      log('[warn] this browser cannot tell whether the game is open in another tab: ' +
+          'play it in one tab only, or progress made in one may be lost');
+      run();
+      return;
+    }
+    let waiting = false;
+    const note = setTimeout(() => {
+      waiting = true;
+      loading.hidden = true;
+      log('[info] the game is open in another tab; waiting for it to close');
+      setMessage('elsewhere', 'One Stroke is already open in another tab or window. Play on there, ' +
+                 'or close it: the game then starts here, with the progress made there.');
+    }, kLockGraceMs);
+    navigator.locks.request(kLockName, () => {
+      clearTimeout(note);
+      if (waiting) {
+        setMessage('elsewhere', null);
+        loading.hidden = false;
+      }
+      run();
+      return new Promise(() => {});  // held until the page goes
+    }).catch((error) => {
+      clearTimeout(note);
+      log(`[warn] the game cannot tell whether it is open in another tab (${error.message}): ` +
+          'play it in one tab only, or progress made in one may be lost');
+      run();
+    });
+  }
+
+  oneTabAtATime(start);
 })();

@@ -23,7 +23,8 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
   // The page's address may carry a query (?script=...): it is still the page.
-  event.respondWith(caches.open(kCache)
-      .then((cache) => cache.match(request, {ignoreSearch: true}))
+  // Looked up by name, not opened: opening would make again the cache a newer
+  // build has just dropped, and leave it behind.
+  event.respondWith(caches.match(request, {ignoreSearch: true, cacheName: kCache})
       .then((cached) => cached || fetch(request)));
 });

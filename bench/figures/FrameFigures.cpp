@@ -135,8 +135,10 @@ void idleWinPanel(benchmark::State& state) {
 }
 BENCHMARK(idleWinPanel)->Apply(Figures::asRounds);
 
-// The finger goes along the answer and lifts before the last node (so the
-// level is never won), then starts again.
+// The finger goes along the answer and lifts before the last node, then
+// Retry gives a fresh board and it starts again: without Retry the next
+// tries go on from the links already drawn and in the end win the level,
+// and the rounds would time the win's confetti.
 void stroke(benchmark::State& state) {
     SceneRig rig;
     openScene(rig, onestroke::GameScene::kName);
@@ -150,6 +152,8 @@ void stroke(benchmark::State& state) {
         if (next == finger.size()) {
             rig.touchUp(finger.back());
             rig.frames(30);
+            tap(rig, "btnRetryB");
+            rig.frames(30);
             next = 0;
         }
         if (next == 0) {
@@ -159,6 +163,7 @@ void stroke(benchmark::State& state) {
         }
     });
     if (rig.engine().scenes().currentScene() != onestroke::GameScene::kName) state.SkipWithError("the game scene was left");
+    if (onestroke::GameData::getInstance().isWin) state.SkipWithError("the level was won: the rounds timed its win");
 }
 BENCHMARK(stroke)->Apply(Figures::asRounds);
 

@@ -29,6 +29,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
     canvas_ = canvas;
+    turnedShapes_.setScale(letterbox.scale());
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (!fast_ || !target) {
         paintBackground(list, canvas);
@@ -599,6 +600,22 @@ bool DrawListPainter::copyTurned(const std::vector<std::uint8_t>& alpha, const S
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer_, &clip);
         if (!SDL_IntersectRect(&seen, &clip, &seen)) return true;
+    }
+    const SDL_Rect place{dst.x + turned->bounds().x, dst.y + turned->bounds().y, 0, 0};
+    const TurnedCache::Key key{item.shape, item.param, dst.w, dst.h, -item.rotation, centre};
+    if (const auto whole = turnedShapes_.get(key, *turned, alpha)) {
+        SDL_SetTextureColorMod(whole->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+        SDL_SetTextureAlphaMod(whole->texture, channel(item.color.a));
+        for (const BlitPlan::Piece& piece : whole->plan->pieces()) {
+            const SDL_Rect to{place.x + piece.rect.x, place.y + piece.rect.y, piece.rect.w, piece.rect.h};
+            if (!SDL_HasIntersection(&to, &seen)) continue;
+            if (piece.opaque) {
+                fill(to, item.color);
+            } else {
+                SDL_RenderCopy(renderer_, whole->texture, &piece.rect, &to);
+            }
+        }
+        return true;
     }
     if (!turned_ || turnedW_ < seen.w || turnedH_ < seen.h) {
         turnedW_ = std::max(turnedW_, seen.w);

@@ -14,6 +14,7 @@
 #include "sdl/Letterbox.h"
 #include "sdl/ShapeCache.h"
 #include "sdl/TextCache.h"
+#include "sdl/TurnedCache.h"
 
 namespace sdl {
 
@@ -30,7 +31,7 @@ public:
     // Without it every frame is painted whole and every shape and text is one
     // blended copy: the reference the fast ways are checked against.
     DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images, bool fast = true)
-        : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast) {}
+        : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast), turnedShapes_(renderer) {}
 
     // False when the target was left as it was: it already showed this list.
     // The list's offset is not painted: the window moves the shown picture.
@@ -95,9 +96,10 @@ private:
     // of a white mask, may be null too: a turned copy is then SDL's own.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
               const Letterbox& letterbox, const std::vector<std::uint8_t>* alpha = nullptr);
-    // A turned white mask, worked out only where the clip lets it show and
-    // blended by SDL as its own turned copy is; false where SDL's turn is not
-    // one TurnedMask reproduces.
+    // A turned white mask, worked out only where the clip lets it show (or
+    // kept whole, for shapes that stay put) and blended by SDL as its own
+    // turned copy is; false where SDL's turn is not one TurnedMask
+    // reproduces.
     bool copyTurned(const std::vector<std::uint8_t>& alpha, const SDL_Rect& dst, SDL_Point centre,
                     const engine::DrawItem& item);
 
@@ -138,6 +140,7 @@ private:
     std::size_t snapshotItems_ = 0;  // 0: the snapshot holds nothing of use
     // Only SDL's software renderer turns pictures the way TurnedMask does.
     std::optional<bool> softwareRenderer_;
+    TurnedCache turnedShapes_;
     TexturePtr turned_;  // the seen part of a turned mask, reused
     int turnedW_ = 0;
     int turnedH_ = 0;

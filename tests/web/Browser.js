@@ -18,14 +18,16 @@ const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, h
 const kDesktop = {width: 1280, height: 720, deviceScaleFactor: 1};
 
 // protocolTimeout: how long a call into the page may wait for it (a page
-// busy with a long run answers only after it).
-async function launch({protocolTimeout = 120000} = {}) {
+// busy with a long run answers only after it); flags: more of Chromium's
+// switches, for a browser that lacks something.
+async function launch({protocolTimeout = 120000, flags = []} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'onestroke-chromium-'));
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader',
     // As on a phone: sound may start only from a touch.
     '--autoplay-policy=document-user-activation-required',
+    ...flags,
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({

@@ -82,6 +82,25 @@ test('a missing or damaged game file: a message saying so, and no start', async 
   }
 });
 
+test('a browser without WebGL: a message saying so, and no start', async () => {
+  const bare = await launch({flags: ['--disable-webgl', '--disable-webgl2']});
+  try {
+    const page = await bare.newPage();
+    await page.setViewport(kPhone);
+    const asked = [];
+    page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+    const game = new GamePage(page);
+    await game.goto(site.url);
+    await waitMessage(game, /needs WebGL, which this browser does not have or has turned off/);
+    await game.wait(1000);
+    assert.equal(await game.value('onestroke.started'), false, 'the game did not start');
+    assert.deepEqual(asked.filter((name) => /\.(wasm|data)$/.test(name)), [], 'nor were its files fetched');
+    assert.ok(game.problems.every((p) => !p.startsWith('page:')), `nothing thrown: ${game.problems}`);
+  } finally {
+    await bare.close();
+  }
+});
+
 test('a script name that is not in the pack, or is not a name', async () => {
   {
     const {game, close} = await open(`${site.url}?script=no_such_script`);

@@ -4,6 +4,9 @@
 // the packed e2e scripts run in the page.
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const {test, before, after} = require('node:test');
 const {launch, startSite, GamePage, rectOf, centreOf, colourDistance, kPhone, kDesktop} = require('./Browser.js');
 
@@ -31,6 +34,8 @@ before(async () => {
     const board = play.dumps['failed.json'];
     where = {
       start: rectOf(menus.dumps['mainmenu.json'], 'Canvas/PanelMain/btnStart'),
+      music: rectOf(menus.dumps['mainmenu.json'], 'Canvas/PanelMain/ToggleMusic'),
+      effects: rectOf(menus.dumps['mainmenu.json'], 'Canvas/PanelMain/ToggleSfx'),
       level1: rectOf(levels, 'Canvas/mainContainer/page/level1'),
       // The first star: a slow stroke may earn only one.
       level1Star: rectOf(levels, 'Canvas/mainContainer/page/level1/star1'),
@@ -48,6 +53,28 @@ after(() => site && site.stop());
 function audioState(game) {
   return game.value('(window.Module && Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"');
 }
+
+function savedPrefs(game) {
+  return game.value(`FS.analyzePath('/data/prefs.json').exists ?
+      JSON.parse(new TextDecoder().decode(FS.readFile('/data/prefs.json'))) : {}`);
+}
+
+// How loud the game sounds now: the root mean square of the last samples it
+// handed the speakers, through an analyser put beside them.
+async function loudness(game) {
+  return game.value(`(async () => {
+    const audio = Module.SDL2;
+    if (!window.speakerTap) {
+      window.speakerTap = audio.audioContext.createAnalyser();
+      audio.audio.scriptProcessorNode.connect(window.speakerTap);
+      await new Promise((done) => setTimeout(done, 500));  // it has heard enough
+    }
+    const samples = new Float32Array(window.speakerTap.fftSize);
+    window.speakerTap.getFloatTimeDomainData(samples);
+    return Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length);
+  })()`);
+}
+const kAudible = 0.01;
 
 // The main menu, the level select, level 1 drawn in one stroke, the win
 // panel; then a reload finds level 1's stars and level 2 open. `look` runs
@@ -155,5 +182,174 @@ test('offline, a reload starts the game from what the service worker kept', asyn
     game.expectNoProblems();
   } finally {
     await browser.close();
+  }
+});
+
+test('a hidden or unfocused tab pauses the game, its clock and its sound; back, it goes on', async () => {
+  const browser = await launch();
+  try {
+    const game = await GamePage.open(browser, site.url, kPhone);
+    await game.waitMainMenu();
+    await game.tapRect(where.start);
+    await game.wait(2200);
+    assert.ok(await loudness(game) > kAudible, 'the music plays');
+    const entered = Date.now();
+    await game.tapRect(where.level1);
+    await game.waitLog('board of level 1:');
+    await game.wait(1000);
+
+    // Away twice: another tab in front (this one hidden), then the page
+    // behind another window (its focus gone). `away` counts only the time
+    // the game had certainly heard of it.
+    let away = 0;
+    const other = await browser.newPage();
+    const goAway = [
+      {leave: () => other.bringToFront(), back: () => game.page.bringToFront()},
+      {leave: () => game.value('window.dispatchEvent(new FocusEvent("blur"))'),
+       back: () => game.value('window.dispatchEvent(new FocusEvent("focus"))')},
+    ];
+    for (const [i, way] of goAway.entries()) {
+      await way.leave();
+      await game.waitLog('paused: the game is out of sight', i + 1);
+      const since = Date.now();
+      await game.wait(400);
+      assert.ok(await loudness(game) <= kAudible / 10, `away (${i + 1}): no sound`);
+      await game.wait(5000);
+      away += Date.now() - since;
+      await way.back();
+      await game.waitLog('resumed', i + 1);
+      await game.wait(400);
+      assert.ok(await loudness(game) > kAudible, `back (${i + 1}): the music plays again`);
+    }
+    await other.close();
+
+    await game.stroke(where.stroke);
+    await game.waitLog('이김');
+    const played = (Date.now() - entered - away) / 1000;
+    await game.wait(300);
+    // The level clock counts down from 120 a second at a time; the time
+    // away is not on it.
+    const used = 120 - (await savedPrefs(game)).levelScore_0;
+    assert.ok(used >= 1 && used <= Math.ceil(played) + 1,
+              `the clock ran ${used} s of ${Math.round(played)} s played and ${Math.round(away / 1000)} s away`);
+    game.expectNoProblems();
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a second tab waits while the first plays, then starts on what the first saved', async () => {
+  const browser = await launch();
+  try {
+    const first = await GamePage.open(browser, site.url, kPhone);
+    await first.waitMainMenu();
+    const second = await GamePage.open(browser, site.url, kPhone);
+    await second.page.waitForFunction(() => {
+      const box = document.getElementById('message');
+      return !box.hidden && /already open in another tab/.test(box.textContent);
+    }, {timeout: 20000, polling: 100});
+    await second.wait(2000);
+    assert.equal(await second.value('onestroke.started'), false, 'the second tab does not start');
+
+    await first.page.bringToFront();
+    await first.waitLog('resumed');
+    await first.tapRect(where.effects);
+    await first.wait(1000);  // the save is in the store
+    const fromFirst = await savedPrefs(first);
+    assert.ok('sfx' in fromFirst, 'the first tab saved its effects switch');
+    first.expectNoProblems();
+    await first.page.close();
+
+    await second.page.bringToFront();
+    await second.waitMainMenu();
+    assert.equal((await savedPrefs(second)).sfx, fromFirst.sfx, 'the second tab starts on the first one\'s save');
+    await second.tapRect(where.music);
+    await second.wait(1000);
+    await second.reload();
+    await second.waitMainMenu();
+    const kept = await savedPrefs(second);
+    assert.equal(kept.sfx, fromFirst.sfx, 'what the first tab saved is kept');
+    assert.ok('sound' in kept, 'beside what the second one saved');
+    second.expectNoProblems();
+  } finally {
+    await browser.close();
+  }
+});
+
+// A build of the site made from another: the same program with one packed
+// file changed, put together by the site's own tool, as a new release is.
+function newBuild(from, to) {
+  const inputs = fs.mkdtempSync(path.join(os.tmpdir(), 'onestroke-build-'));
+  const made = new Set(['index.html', 'shell.js', 'sw.js', 'manifest.webmanifest', 'files.json']);
+  const files = fs.readdirSync(from).filter((name) => !made.has(name));
+  for (const name of files) fs.copyFileSync(path.join(from, name), path.join(inputs, name));
+  // A comment of a packed script: the game runs the same.
+  const data = fs.readFileSync(path.join(inputs, 'onestroke.data'));
+  const at = data.indexOf("# A player's way");
+  assert.ok(at >= 0, 'the packed menus script is in the data');
+  data.write('# a', at);
+  fs.writeFileSync(path.join(inputs, 'onestroke.data'), data);
+  const pageDir = path.join(__dirname, '../../web');
+  require('node:child_process').execFileSync(process.execPath, [
+    path.join(pageDir, 'make-site.js'), to, 'onestroke', pageDir, ...files.map((name) => path.join(inputs, name)),
+  ], {stdio: 'pipe'});
+  fs.rmSync(inputs, {recursive: true, force: true});
+  return JSON.parse(fs.readFileSync(path.join(to, 'files.json'), 'utf8')).version;
+}
+
+// What the page runs: its build and the first line of the packed menus script.
+async function running(game) {
+  for (const until = Date.now() + 60000; ;) {
+    try {
+      const seen = await game.value(`(async () => window.onestroke && onestroke.started ? {
+          build: onestroke.build,
+          script: new TextDecoder().decode(FS.readFile('/assets/scripts/menus.script')).split('\\n')[0],
+          caches: await caches.keys(),
+        } : null)()`);
+      if (seen) return seen;
+    } catch (error) {
+      // The page started again meanwhile.
+    }
+    if (Date.now() > until) throw new Error('the game did not start');
+    await game.wait(200);
+  }
+}
+
+test('a new build of the site replaces the kept one on the next visit', async () => {
+  const dirs = ['a', 'b'].map(() => fs.mkdtempSync(path.join(os.tmpdir(), 'onestroke-site-')));
+  fs.cpSync(process.env.ONESTROKE_SITE, dirs[0], {recursive: true});
+  const builds = [JSON.parse(fs.readFileSync(path.join(dirs[0], 'files.json'), 'utf8')).version];
+  builds.push(newBuild(dirs[0], dirs[1]));
+  assert.notEqual(builds[0], builds[1]);
+  let own = await startSite(dirs[0]);
+  const browser = await launch();
+  try {
+    const game = await GamePage.open(browser, own.url, kPhone);
+    await game.waitMainMenu();
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
+    const first = await running(game);
+    assert.equal(first.build, builds[0]);
+    assert.match(first.script, /^# A player's way/);
+    await game.tapRect(where.effects);
+    await game.wait(1000);
+    const saved = await savedPrefs(game);
+    game.expectNoProblems();
+    await game.page.close();
+
+    await own.stop();
+    own = await startSite(dirs[1], own.port);
+    const again = await GamePage.open(browser, own.url, kPhone);
+    const second = await running(again);
+    assert.equal(second.build, builds[1], 'the new build runs');
+    assert.match(second.script, /^# a player's way/, 'on its own files');
+    assert.deepEqual(second.caches.filter((name) => name.startsWith('onestroke ')).map((name) => name.split(' ').pop()),
+                     [builds[1]], 'only the new build is kept');
+    await again.waitMainMenu();
+    assert.equal((await savedPrefs(again)).sfx, saved.sfx, 'the saved data stays');
+    again.expectNoProblems();
+  } finally {
+    await browser.close();
+    await own.stop();
+    for (const dir of dirs) fs.rmSync(dir, {recursive: true, force: true});
   }
 });
