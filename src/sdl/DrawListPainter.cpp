@@ -406,7 +406,7 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
         return;
     }
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;  // not even a mask to make
-    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h)) {
+    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h, item.rotation != 0.f)) {
         copy(shape->texture, shape->plan, dst, item, letterbox, shape->alpha);
     }
 }

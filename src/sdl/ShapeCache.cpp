@@ -11,14 +11,26 @@
 
 namespace sdl {
 
-std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height) {
+ShapeTexture ShapeCache::view(const Entry& entry) {
+    return ShapeTexture{entry.texture.get(), &entry.plan, entry.alpha.empty() ? nullptr : &entry.alpha};
+}
+
+std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height,
+                                            bool turned) {
     // Parameters closer than 1/1000 look the same; keying on them rounded
     // keeps float noise from filling the cache.
     const Key key{kind, static_cast<int>(std::lround(param * 1000.f)), width, height};
     const std::uint64_t use = budget_.use();
     if (auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUse = use;
-        return ShapeTexture{it->second.texture.get(), &it->second.plan, &it->second.alpha};
+        Entry& entry = it->second;
+        entry.lastUse = use;
+        if (turned && entry.alpha.empty()) {
+            // First drawn turned: its coverage is made again, once.
+            entry.alpha = ShapeMask::render(kind, param, width, height).alpha();
+            entry.bytes += entry.alpha.size();
+            budget_.add(entry.alpha.size());
+        }
+        return view(entry);
     }
     budget_.trim(textures_);
 
@@ -47,10 +59,10 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry& entry = textures_[key];
     BlitPlan plan = BlitPlan::build(mask.alpha().data(), width, height, width);
-    const std::size_t bytes = mask.alpha().size() * 5 + plan.pieces().size() * sizeof(BlitPlan::Piece);
-    entry = Entry{std::move(texture), std::move(plan), mask.alpha(), bytes, use};
+    const std::size_t bytes = mask.alpha().size() * (turned ? 5 : 4) + plan.pieces().size() * sizeof(BlitPlan::Piece);
+    entry = Entry{std::move(texture), std::move(plan), turned ? mask.alpha() : std::vector<std::uint8_t>{}, bytes, use};
     budget_.add(bytes);
-    return ShapeTexture{entry.texture.get(), &entry.plan, &entry.alpha};
+    return view(entry);
 }
 
 }  // namespace sdl
