@@ -25,7 +25,7 @@ SDL_Color over(SDL_Color under, const engine::Color& color) {
 
 }  // namespace
 
-bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
+DrawListPainter::Repaint DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
     canvas_ = canvas;
@@ -36,7 +36,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
         SDL_RenderSetClipRect(renderer_, &canvas);
         for (std::size_t i = 0; i < list.items.size(); ++i) paintItem(list, i, letterbox);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        return true;
+        return {true, std::nullopt};
     }
 
     int targetW = 0, targetH = 0;
@@ -47,7 +47,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
                             painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
                             painted_->canvas.h == canvas.h;
     // Where the picture is shown is the window's business (FrameShift).
-    if (sameTarget && painted_->list.clear == list.clear && painted_->list.items == list.items) return false;
+    if (sameTarget && painted_->list.clear == list.clear && painted_->list.items == list.items) return {};
     // How many leading items are the ones the target holds now.
     std::size_t same = 0;
     if (sameTarget && painted_->list.clear == list.clear) {
@@ -62,7 +62,9 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
             repaintAreas(list, bounds, *changes, letterbox);
             painted_->list = list;
             painted_->bounds = std::move(bounds);
-            return true;
+            std::vector<SDL_Rect> changed = changes->areas;
+            if (changes->move) changed.push_back(changes->move->to);
+            return {true, std::move(changed)};
         }
     }
 
@@ -83,7 +85,7 @@ bool DrawListPainter::paint(const engine::DrawList& list, const Letterbox& lette
     if (same == list.items.size() && same > from) keepSnapshot(target, same, canvas);
     SDL_RenderSetClipRect(renderer_, nullptr);
     painted_ = Painted{target, targetW, targetH, canvas, list, boundsOf(list, letterbox)};
-    return true;
+    return {true, std::nullopt};
 }
 
 namespace {

@@ -33,9 +33,15 @@ public:
     DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images, bool fast = true)
         : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast), turnedShapes_(renderer) {}
 
-    // False when the target was left as it was: it already showed this list.
+    // What a paint changed of the target.
+    struct Repaint {
+        bool changed = false;  // false: the target already showed the list
+        // Where, when only parts of the canvas were painted again; nullopt:
+        // anywhere in the target.
+        std::optional<std::vector<SDL_Rect>> areas;
+    };
     // The list's offset is not painted: the window moves the shown picture.
-    bool paint(const engine::DrawList& list, const Letterbox& letterbox);
+    Repaint paint(const engine::DrawList& list, const Letterbox& letterbox);
 
 private:
     // Where an item can put pixels, in output pixels inside the canvas;

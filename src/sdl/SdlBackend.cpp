@@ -127,12 +127,14 @@ void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
 
 void SdlBackend::present(const engine::DrawList& list) {
     window_->beginFrame();
-    const bool changed = painter_.paint(list, mapper_.letterbox());
+    const DrawListPainter::Repaint repaint = painter_.paint(list, mapper_.letterbox());
     const FrameShift shift = FrameShift::of(list, mapper_.letterbox());
-    presentedLast_ = changed || showAgain_ || shift != window_->shown();
+    presentedLast_ = repaint.changed || showAgain_ || shift != window_->shown();
+    // A window that lost its picture is shown the whole frame again.
+    const bool whole = showAgain_;
     showAgain_ = false;
     if (!presentedLast_) return;
-    window_->endFrame(shift);
+    window_->endFrame(shift, whole ? std::nullopt : repaint.areas);
     if (++presents_ == 1) engine::Log::info("first frame presented");
     if (logPresents_) engine::Log::info("frame presented " + std::to_string(presents_));
 }

@@ -5,6 +5,9 @@
 #include <string_view>
 
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
@@ -53,6 +56,17 @@ std::optional<std::string> encodePng(SDL_Surface* surface) {
     return bytes;
 }
 
+#ifdef __EMSCRIPTEN__
+// A canvas's WebGL picture is normally dropped once the page has shown it, so
+// every frame would have to be drawn whole again; kept, a frame need only copy
+// what changed. Asked for before SDL makes its context, then read back from
+// the context it made.
+EM_JS(void, keepCanvasPicture, (), { EGL.contextAttributes.preserveDrawingBuffer = true; });
+EM_JS(int, canvasKeepsPicture, (), {
+    return typeof GLctx !== 'undefined' && GLctx && GLctx.getContextAttributes().preserveDrawingBuffer ? 1 : 0;
+});
+#endif
+
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options) {
@@ -70,13 +84,22 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
 
     vsync_ = hasDisplay_ && options.vsync;
     const Uint32 vsyncFlag = vsync_ ? SDL_RENDERER_PRESENTVSYNC : 0;
+#ifdef __EMSCRIPTEN__
+    keepCanvasPicture();
+#endif
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE | vsyncFlag));
     if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE | vsyncFlag));
     if (!renderer_) throw sdlFailure("cannot create a renderer");
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_.get(), &info);
+    // SDL's software renderer draws into the window's own pixels, which stay
+    // until drawn over.
+    keepsPicture_ = std::string_view(info.name ? info.name : "") == "software";
+#ifdef __EMSCRIPTEN__
+    keepsPicture_ = keepsPicture_ || canvasKeepsPicture() != 0;
+#endif
     engine::Log::info("video: driver " + std::string(driver) + ", renderer " + (info.name ? info.name : "?") +
-                      (vsync_ ? ", vsync" : ""));
+                      (vsync_ ? ", vsync" : "") + (keepsPicture_ ? ", shows what changed" : ""));
     updateSize();
 }
 
@@ -136,6 +159,7 @@ void SdlWindow::makeFrameTexture() {
     if (!frame_) throw sdlFailure("cannot create the frame texture");
     // Every pixel of a frame is opaque: showing it is a copy, not a blend.
     SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+    showsFrame_ = false;
 }
 
 void SdlWindow::toggleFullscreen() {
@@ -146,9 +170,17 @@ void SdlWindow::toggleFullscreen() {
 
 void SdlWindow::beginFrame() { SDL_SetRenderTarget(renderer_.get(), frame_.get()); }
 
-void SdlWindow::endFrame(const FrameShift& shift) {
+void SdlWindow::endFrame(const FrameShift& shift, const std::optional<std::vector<SDL_Rect>>& changed) {
     SDL_SetRenderTarget(renderer_.get(), nullptr);
-    shift.show(renderer_.get(), frame_.get(), outputWidth_, outputHeight_, drawableWidth_, drawableHeight_);
+    // At three device pixels a phone's whole frame is millions of pixels, and
+    // a stroke changes a few thousand of them.
+    const bool oneToOne = outputWidth_ == drawableWidth_ && outputHeight_ == drawableHeight_;
+    if (changed && keepsPicture_ && showsFrame_ && oneToOne && !shift.moves()) {
+        for (const SDL_Rect& area : *changed) SDL_RenderCopy(renderer_.get(), frame_.get(), &area, &area);
+    } else {
+        shift.show(renderer_.get(), frame_.get(), outputWidth_, outputHeight_, drawableWidth_, drawableHeight_);
+        showsFrame_ = !shift.moves();
+    }
     SDL_RenderPresent(renderer_.get());
     shown_ = shift;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "sdl/FrameShift.h"
 #include "sdl/SdlPtr.h"
@@ -49,8 +50,10 @@ public:
 
     // Makes the frame texture the target of the next drawing.
     void beginFrame();
-    // Shows the frame texture in the window, moved by `shift`.
-    void endFrame(const FrameShift& shift);
+    // Shows the frame texture in the window, moved by `shift`: only the
+    // `changed` areas of it where the window still shows the frame before,
+    // unmoved (nullopt: all of it).
+    void endFrame(const FrameShift& shift, const std::optional<std::vector<SDL_Rect>>& changed);
     // How the last frame was shown.
     const FrameShift& shown() const { return shown_; }
     // Writes the last frame as PNG, as the window shows it; an error message
@@ -65,6 +68,12 @@ private:
     TexturePtr frame_;
     bool hasDisplay_ = false;
     bool vsync_ = false;
+    // The window keeps what it shows from one frame to the next, so showing a
+    // frame can be a copy of what changed (SDL's software renderer's window
+    // pixels, a browser's canvas asked to keep them; not a GPU's back buffers).
+    bool keepsPicture_ = false;
+    // The window shows the frame texture's last picture, unmoved.
+    bool showsFrame_ = false;
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     int drawableWidth_ = 0;

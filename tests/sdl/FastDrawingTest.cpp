@@ -1,6 +1,7 @@
 // The painter's fast ways (fills for covered areas, nothing for empty ones)
 // must draw exactly the pixels of its reference way, one blended copy of each
-// tinted texture, over any background and with any tint.
+// tinted texture, over any background and with any tint; and the window,
+// shown only what changed where it keeps its picture, must show each frame.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -131,6 +132,12 @@ protected:
                 const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch);
                 pixels.insert(pixels.end(), row, row + shot->w);
             }
+            std::vector<std::uint32_t> shown(pixels.size());
+            SDL_Renderer* renderer = backend.window().renderer();
+            SDL_SetRenderTarget(renderer, nullptr);
+            EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), shot->w * 4), 0)
+                << SDL_GetError();
+            EXPECT_TRUE(shown == pixels) << "frame " << shots.size() << ": the window does not show what was painted";
             shots.push_back(std::move(pixels));
         }
         return shots;

@@ -206,23 +206,67 @@ class GamePage {
   }
 
   // Runs a script packed with the game (?script=NAME) to its end and gives
-  // its exit code and the dumps it wrote, parsed.
-  async runScript(url, name, timeout = 180000) {
+  // its exit code and the dumps it wrote, parsed. With `shown`, the name of
+  // a screenshot the script takes: what the page showed at the end of that
+  // frame, against the screenshot, as `shown: {width, height, differing}`.
+  async runScript(url, name, {timeout = 180000, shown} = {}) {
     await this.goto(`${url}?script=${name}`);
+    if (shown) await this.page.evaluate(watchShown, shown);
     await this.page.waitForFunction(() => window.onestroke && onestroke.exitCode !== null, {timeout, polling: 100})
         .catch(async (error) => {
           throw new Error(`script ${name} did not end: ${error.message}\n${(await this.log()).join('\n')}`);
         });
-    return this.page.evaluate(() => {
+    const result = await this.page.evaluate(() => {
       const dumps = {};
       for (const file of onestroke.files()) if (file.endsWith('.json')) dumps[file] = JSON.parse(onestroke.readText(file));
       return {exitCode: onestroke.exitCode, dumps, log: onestroke.log};
     });
+    if (shown) result.shown = await this.page.evaluate(compareShown, shown);
+    return result;
   }
 
   expectNoProblems() {
     assert.deepEqual(this.problems, [], 'the page reported errors');
   }
+}
+
+// In the page: at the end of the frame in which the screenshot `file`
+// appeared, keeps the canvas's pixels (the window's picture stays between
+// frames, so it can be read at any time).
+function watchShown(file) {
+  const path = `/out/${file}`;
+  const after = Module.postMainLoop;
+  Module.postMainLoop = function () {
+    after.apply(this, arguments);
+    if (window.onestrokeShown || !FS.analyzePath(path).exists) return;
+    const canvas = document.getElementById('canvas');
+    const copy = new OffscreenCanvas(canvas.width, canvas.height);
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    window.onestrokeShown = context.getImageData(0, 0, canvas.width, canvas.height);
+  };
+}
+
+// In the page: how the kept picture and the screenshot differ.
+async function compareShown(file) {
+  const shown = window.onestrokeShown;
+  if (!shown) return null;
+  const bitmap = await createImageBitmap(new Blob([FS.readFile(`/out/${file}`)], {type: 'image/png'}));
+  const copy = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const context = copy.getContext('2d');
+  context.drawImage(bitmap, 0, 0);
+  const painted = context.getImageData(0, 0, bitmap.width, bitmap.height);
+  if (painted.width !== shown.width || painted.height !== shown.height) {
+    return {width: shown.width, height: shown.height, painted: [painted.width, painted.height]};
+  }
+  let differing = 0;
+  for (let i = 0; i < painted.data.length; i += 4) {
+    if (painted.data[i] !== shown.data[i] || painted.data[i + 1] !== shown.data[i + 1] ||
+        painted.data[i + 2] !== shown.data[i + 2]) {
+      ++differing;
+    }
+  }
+  return {width: shown.width, height: shown.height, differing};
 }
 
 // The screen rectangle of the active object at path in a dump.

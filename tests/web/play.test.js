@@ -19,17 +19,22 @@ before(async () => {
   try {
     // Each script on a first visit: storage of its own. The dumps are in
     // canvas units, so one device pixel per CSS pixel serves and draws quicker.
-    const run = async (name) => {
+    const run = async (name, options) => {
       const context = await browser.createBrowserContext();
       const game = new GamePage(await context.newPage());
       await game.page.setViewport({...kPhone, deviceScaleFactor: 1});
-      const result = await game.runScript(site.url, name);
+      const result = await game.runScript(site.url, name, options);
       assert.equal(result.exitCode, 0, `${name}.script failed in the page:\n${result.log.join('\n')}`);
       await context.close();
       return result;
     };
     const menus = await run('menus');
-    const play = await run('game_play');
+    const play = await run('game_play', {shown: 'stroke-held.png'});
+    // Its last frames changed only the line that follows the finger, and the
+    // page was shown only those parts: it must show the whole frame.
+    assert.ok(play.log.some((line) => line.includes('shows what changed')), 'frames are shown by what changed');
+    assert.ok(play.shown, 'the page was read when the held stroke was painted');
+    assert.equal(play.shown.differing, 0, `the page shows the held stroke as painted (${JSON.stringify(play.shown)})`);
     const levels = menus.dumps['levelmenu-after-win.json'];
     const board = play.dumps['failed.json'];
     where = {
