@@ -210,15 +210,16 @@ std::optional<DrawListPainter::Changes> DrawListPainter::moveOf(const engine::Dr
     Changes changes{Move{to, dx, dy}, {}};
     if (dx != 0) changes.areas.push_back({dx > 0 ? all.x : all.x + all.w - stepX, all.y, stepX, all.h});
     if (dy != 0) changes.areas.push_back({to.x, dy > 0 ? all.y : all.y + all.h - stepY, to.w, stepY});
-    // What lies over the run is painted again where it is and where its
-    // pixels were carried to.
+    // What lies over the run, and what in it went its own way, is painted
+    // again where it is and where the moved pixels carried it.
     const SDL_Rect from{to.x - dx, to.y - dy, to.w, to.h};
-    for (std::size_t k = after.size() - tail; k < after.size(); ++k) {
-        if (!bounds[k]) continue;
+    const auto repaint = [&](const std::optional<SDL_Rect>& now, const std::optional<SDL_Rect>& was) {
         SDL_Rect part;
-        if (SDL_IntersectRect(&*bounds[k], &to, &part)) changes.areas.push_back(part);
-        if (SDL_IntersectRect(&*bounds[k], &from, &part)) changes.areas.push_back({part.x + dx, part.y + dy, part.w, part.h});
-    }
+        if (now && SDL_IntersectRect(&*now, &to, &part)) changes.areas.push_back(part);
+        if (was && SDL_IntersectRect(&*was, &from, &part)) changes.areas.push_back({part.x + dx, part.y + dy, part.w, part.h});
+    };
+    for (std::size_t k = after.size() - tail; k < after.size(); ++k) repaint(bounds[k], bounds[k]);
+    for (const ShiftedRun::Apart& item : run->apart) repaint(item.after, item.before);
     return changes;
 }
 

@@ -250,7 +250,6 @@ DrawList pages(float offset, float lift, int first, int last, bool uneven) {
     for (int page = first; page <= last; ++page) {
         for (int tile = 0; tile < 6; ++tile) {
             const int number = page * 6 + tile + 1;
-            // Half pixels, so that some offsets round tiles apart.
             const engine::Rect box{offset + 480.f * page + 32.5f + 145.f * (tile % 3), lift + 230.f + 170.f * (tile / 3),
                                    122.f, 140.5f};
             list.items.push_back(shape(ShapeKind::RoundedRect, 0.3f, box, {0.27f, 0.55f, 0.93f, 1.f}));
@@ -260,7 +259,10 @@ DrawList pages(float offset, float lift, int first, int last, bool uneven) {
                 list.items.push_back(text(std::to_string(number), box, 40, {1.f, 1.f, 1.f, 1.f}, engine::TextAlign::Center));
             }
             for (int star = 0; star < 3; ++star) {
-                list.items.push_back(shape(ShapeKind::Star, 0.f, {box.x + 14.f + 33.f * star, box.y + 8.f, 28.f, 27.f},
+                // The middle star a quarter pixel off the rest: some offsets
+                // round it a pixel apart from its tile.
+                const float x = box.x + 14.f + 33.f * star + (star == 1 ? 0.25f : 0.f);
+                list.items.push_back(shape(ShapeKind::Star, 0.f, {x, box.y + 8.f, 28.f, 27.f},
                                            star < number % 4 ? Color{0.98f, 0.8f, 0.2f, 1.f} : Color{0.f, 0.f, 0.f, 0.3f}));
             }
         }

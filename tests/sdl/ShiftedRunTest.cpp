@@ -1,5 +1,6 @@
 // Which runs of items count as moved by whole pixels: only those whose every
-// shown item paints the same picture a whole number of output pixels away.
+// shown item paints the same picture a whole number of output pixels away,
+// the same for most of them and a pixel beside it for the rest.
 #include "sdl/ShiftedRun.h"
 
 #include <functional>
@@ -52,6 +53,7 @@ struct Case {
     // Makes the frame after from the one before (which it may change too).
     std::function<void(std::vector<DrawItem>& before, std::vector<DrawItem>& after)> change;
     std::optional<SDL_Point> shift;  // nullopt: not a run that only moved
+    std::size_t apart = 0;           // items a pixel beside the others
 };
 
 TEST(ShiftedRunTest, FindsOnlyRunsThatMovedByWholePixels) {
@@ -67,12 +69,19 @@ TEST(ShiftedRunTest, FindsOnlyRunsThatMovedByWholePixels) {
         {"whole pixels sideways", 480, 800, moveAll(-4.f, 0.f), SDL_Point{-4, 0}},
         {"whole pixels up, y down on screen", 480, 800, moveAll(0.f, 3.f), SDL_Point{0, -3}},
         {"scaled to whole output pixels", 960, 1600, moveAll(2.5f, 0.f), SDL_Point{5, 0}},
-        {"a half pixel rounds the tiles and labels apart", 480, 800, moveAll(0.5f, 0.f), std::nullopt},
+        {"a half pixel rounds the labels a pixel short of the tiles", 480, 800, moveAll(0.5f, 0.f), SDL_Point{1, 0}, 2},
+        {"scaled by 1.125 every item rounds a pixel wider or narrower", 540, 900, moveAll(-4.f, 0.f), SDL_Point{-5, 0}, 5},
         {"not moved at all", 480, 800, moveAll(0.f, 0.f), std::nullopt},
-        {"one item behind the others", 480, 800,
+        {"one item a pixel behind the others", 480, 800,
          [&](std::vector<DrawItem>& before, std::vector<DrawItem>& items) {
              moveAll(-4.f, 0.f)(before, items);
              items[2].rect.x += 1.f;
+         },
+         SDL_Point{-4, 0}, 1},
+        {"one item gone elsewhere", 480, 800,
+         [&](std::vector<DrawItem>& before, std::vector<DrawItem>& items) {
+             moveAll(-4.f, 0.f)(before, items);
+             items[2].rect.x += 50.f;
          },
          std::nullopt},
         {"one item's colour changed too", 480, 800,
@@ -128,6 +137,7 @@ TEST(ShiftedRunTest, FindsOnlyRunsThatMovedByWholePixels) {
         if (!run) continue;
         EXPECT_EQ(run->dx, c.shift->x);
         EXPECT_EQ(run->dy, c.shift->y);
+        EXPECT_EQ(run->apart.size(), c.apart);
         // Where the items were and are: from the first tile's left edge to the
         // canvas's right edge, which the third tile crosses.
         const PixelRect first = letterbox.toOutput(before[0].rect), moved = letterbox.toOutput(after[0].rect);
