@@ -5,7 +5,7 @@
 // at the shifted place a frame earlier, so the painter can move those pixels
 // instead of painting the items again. On a scaled screen a drag moves items
 // by fractions of a pixel, and a few of them round to a pixel beside the
-// others': those are painted again where they were and are.
+// others' or a pixel wider or narrower: those are painted again.
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -22,7 +22,8 @@ struct ShiftedRun {
     int dy = 0;  // output pixels, down
     // Where the run's items were and are, inside the canvas.
     SDL_Rect area{};
-    // Where each item that rounded a pixel away from the others was and is.
+    // Where each item that rounded a pixel away from the others, or to
+    // another size, was and is.
     struct Apart {
         std::optional<SDL_Rect> before;
         std::optional<SDL_Rect> after;
