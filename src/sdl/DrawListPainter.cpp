@@ -41,13 +41,8 @@ DrawListPainter::Repaint DrawListPainter::paint(const engine::DrawList& list, co
 
     int targetW = 0, targetH = 0;
     SDL_QueryTexture(target, nullptr, nullptr, &targetW, &targetH);
-    // A new frame texture (a resized window) may come back at the old address.
-    const bool sameTarget = painted_ && painted_->target == target && painted_->width == targetW &&
-                            painted_->height == targetH && painted_->canvas.x == canvas.x &&
-                            painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w &&
-                            painted_->canvas.h == canvas.h;
-    // Where the picture is shown is the window's business (FrameShift).
-    if (sameTarget && painted_->list.clear == list.clear && painted_->list.items == list.items) return {};
+    const bool sameTarget = paintedOn(target, canvas);
+    if (shows(list, target, letterbox)) return {};
     // How many leading items are the ones the target holds now.
     std::size_t same = 0;
     if (sameTarget && painted_->list.clear == list.clear) {
@@ -86,6 +81,22 @@ DrawListPainter::Repaint DrawListPainter::paint(const engine::DrawList& list, co
     SDL_RenderSetClipRect(renderer_, nullptr);
     painted_ = Painted{target, targetW, targetH, canvas, list, boundsOf(list, letterbox)};
     return {true, std::nullopt};
+}
+
+bool DrawListPainter::paintedOn(SDL_Texture* target, const SDL_Rect& canvas) const {
+    if (!painted_ || !target || painted_->target != target) return false;
+    // A new frame texture (a resized window) may come back at the old address.
+    int w = 0, h = 0;
+    SDL_QueryTexture(target, nullptr, nullptr, &w, &h);
+    return painted_->width == w && painted_->height == h && painted_->canvas.x == canvas.x &&
+           painted_->canvas.y == canvas.y && painted_->canvas.w == canvas.w && painted_->canvas.h == canvas.h;
+}
+
+bool DrawListPainter::shows(const engine::DrawList& list, SDL_Texture* target, const Letterbox& letterbox) const {
+    const PixelRect v = letterbox.viewport();
+    // Where the picture is shown is the window's business (FrameShift).
+    return fast_ && paintedOn(target, {v.x, v.y, v.w, v.h}) && painted_->list.clear == list.clear &&
+           painted_->list.items == list.items;
 }
 
 namespace {

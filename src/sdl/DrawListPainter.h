@@ -42,8 +42,13 @@ public:
     };
     // The list's offset is not painted: the window moves the shown picture.
     Repaint paint(const engine::DrawList& list, const Letterbox& letterbox);
+    // Whether `target` holds `list` as this painter last painted it there,
+    // so painting it would change nothing.
+    bool shows(const engine::DrawList& list, SDL_Texture* target, const Letterbox& letterbox) const;
 
 private:
+    // Whether the last frame was painted on `target` with this canvas.
+    bool paintedOn(SDL_Texture* target, const SDL_Rect& canvas) const;
     // Where an item can put pixels, in output pixels inside the canvas;
     // nullopt when it puts none.
     std::optional<SDL_Rect> boundsOf(const engine::DrawItem& item, const Letterbox& letterbox);

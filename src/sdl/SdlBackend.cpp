@@ -126,8 +126,13 @@ void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
 }
 
 void SdlBackend::present(const engine::DrawList& list) {
-    window_->beginFrame();
-    const DrawListPainter::Repaint repaint = painter_.paint(list, mapper_.letterbox());
+    // Making the frame texture the target waits for the GPU to catch up (a
+    // browser's WebGL checks the target): a frame it holds already needs none.
+    DrawListPainter::Repaint repaint;
+    if (!painter_.shows(list, window_->frame(), mapper_.letterbox())) {
+        window_->beginFrame();
+        repaint = painter_.paint(list, mapper_.letterbox());
+    }
     const FrameShift shift = FrameShift::of(list, mapper_.letterbox());
     presentedLast_ = repaint.changed || showAgain_ || shift != window_->shown();
     // A window that lost its picture is shown the whole frame again.

@@ -48,6 +48,8 @@ public:
     bool updateSize();
     void toggleFullscreen();
 
+    // What frames are painted on.
+    SDL_Texture* frame() const { return frame_.get(); }
     // Makes the frame texture the target of the next drawing.
     void beginFrame();
     // Shows the frame texture in the window, moved by `shift`: only the
