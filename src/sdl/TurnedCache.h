@@ -52,7 +52,8 @@ public:
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return budget_.held(); }
 
-    // The largest board's links take under a megabyte.
+    // A level's turned links take 150 KB, the most of any level 550 KB;
+    // more would only keep the links of levels already left.
     static constexpr std::size_t kBudgetBytes = std::size_t{1} << 20;
     static constexpr std::uint64_t kKeptFrames = 120;
 
