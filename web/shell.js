@@ -488,6 +488,7 @@
     const note = setTimeout(() => {
       waiting = true;
       loading.hidden = true;
+      messageBox.classList.add('stopped');  // in the middle: there is nothing else to see
       log('[info] the game is open in another tab; waiting for it to close');
       setMessage('elsewhere', 'One Stroke is already open in another tab or window. Play on there, ' +
                  'or close it: the game then starts here, with the progress made there.');
@@ -495,6 +496,7 @@
     navigator.locks.request(kLockName, () => {
       clearTimeout(note);
       if (waiting) {
+        messageBox.classList.remove('stopped');
         setMessage('elsewhere', null);
         loading.hidden = false;
       }

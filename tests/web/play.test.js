@@ -12,17 +12,19 @@ const {launch, startSite, GamePage, rectOf, centreOf, colourDistance, kPhone, kD
 
 let site;
 let where;  // screen rectangles, from the dumps
+// Where the screen's sharpness is not what is looked at: positions are in
+// canvas units, and one device pixel per CSS pixel draws far quicker.
+const kPlainPhone = {...kPhone, deviceScaleFactor: 1};
 
 before(async () => {
   site = await startSite();
   const browser = await launch();
   try {
-    // Each script on a first visit: storage of its own. The dumps are in
-    // canvas units, so one device pixel per CSS pixel serves and draws quicker.
+    // Each script on a first visit: storage of its own.
     const run = async (name, options) => {
       const context = await browser.createBrowserContext();
       const game = new GamePage(await context.newPage());
-      await game.page.setViewport({...kPhone, deviceScaleFactor: 1});
+      await game.page.setViewport(kPlainPhone);
       const result = await game.runScript(site.url, name, options);
       assert.equal(result.exitCode, 0, `${name}.script failed in the page:\n${result.log.join('\n')}`);
       await context.close();
@@ -177,7 +179,7 @@ test('offline, a reload starts the game from what the service worker kept', asyn
   const own = await startSite();
   const browser = await launch();
   try {
-    const game = await GamePage.open(browser, own.url, kPhone);
+    const game = await GamePage.open(browser, own.url, kPlainPhone);
     await game.waitMainMenu();
     await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
     await own.stop();
@@ -193,7 +195,7 @@ test('offline, a reload starts the game from what the service worker kept', asyn
 test('a hidden or unfocused tab pauses the game, its clock and its sound; back, it goes on', async () => {
   const browser = await launch();
   try {
-    const game = await GamePage.open(browser, site.url, kPhone);
+    const game = await GamePage.open(browser, site.url, kPlainPhone);
     await game.waitMainMenu();
     await game.tapRect(where.start);
     await game.wait(2200);
@@ -246,9 +248,9 @@ test('a hidden or unfocused tab pauses the game, its clock and its sound; back, 
 test('a second tab waits while the first plays, then starts on what the first saved', async () => {
   const browser = await launch();
   try {
-    const first = await GamePage.open(browser, site.url, kPhone);
+    const first = await GamePage.open(browser, site.url, kPlainPhone);
     await first.waitMainMenu();
-    const second = await GamePage.open(browser, site.url, kPhone);
+    const second = await GamePage.open(browser, site.url, kPlainPhone);
     await second.page.waitForFunction(() => {
       const box = document.getElementById('message');
       return !box.hidden && /already open in another tab/.test(box.textContent);
@@ -329,7 +331,7 @@ test('a new build of the site replaces the kept one on the next visit', async ()
   let own = await startSite(dirs[0]);
   const browser = await launch();
   try {
-    const game = await GamePage.open(browser, own.url, kPhone);
+    const game = await GamePage.open(browser, own.url, kPlainPhone);
     await game.waitMainMenu();
     await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, {timeout: 20000});
     const first = await running(game);
@@ -343,7 +345,7 @@ test('a new build of the site replaces the kept one on the next visit', async ()
 
     await own.stop();
     own = await startSite(dirs[1], own.port);
-    const again = await GamePage.open(browser, own.url, kPhone);
+    const again = await GamePage.open(browser, own.url, kPlainPhone);
     const second = await running(again);
     assert.equal(second.build, builds[1], 'the new build runs');
     assert.match(second.script, /^# a player's way/, 'on its own files');
