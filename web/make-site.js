@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Puts the site together in one folder:
-//   make-site.js OUT PROGRAM PAGE_DIR FILE...
+//   make-site.js OUT PROGRAM PAGE_DIR [--sound] FILE...
 // copies the page (index.html naming PROGRAM), its script, manifest and
 // service worker from PAGE_DIR and the given files (the program's .js, .wasm
 // and packed data, the icons), then lists every file's size and digest in
@@ -10,15 +10,22 @@ const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 
-const [out, program, pageDir, ...extra] = process.argv.slice(2);
+const args = process.argv.slice(2);
+// --sound: the program plays sound, so the page makes its sound context early.
+const sound = args.includes('--sound');
+const [out, program, pageDir, ...extra] = args.filter((arg) => arg !== '--sound');
 if (!out || !program || !pageDir) {
-  console.error('usage: make-site.js OUT PROGRAM PAGE_DIR FILE...');
+  console.error('usage: make-site.js OUT PROGRAM PAGE_DIR [--sound] FILE...');
   process.exit(2);
 }
 fs.rmSync(out, {recursive: true, force: true});
 fs.mkdirSync(out, {recursive: true});
 
-const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replaceAll('@PROGRAM@', program);
+// The files the page loads before the program starts: named in the page as
+// well as in files.json, so that it asks for them without waiting for that.
+const load = [`${program}.wasm`, `${program}.data`].filter((name) => extra.some((file) => path.basename(file) === name));
+const page = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8').replaceAll('@PROGRAM@', program)
+    .replace('@LOAD@', load.join(' ')).replace('@SOUND@', sound ? 'yes' : 'no');
 fs.writeFileSync(path.join(out, 'index.html'), page);
 for (const file of ['shell.js', 'manifest.webmanifest', ...extra]) {
   const from = path.isAbsolute(file) ? file : path.join(pageDir, file);
@@ -30,7 +37,6 @@ for (const name of fs.readdirSync(out).sort()) {
   const bytes = fs.readFileSync(path.join(out, name));
   files[name] = {size: bytes.length, sha256: crypto.createHash('sha256').update(bytes).digest('hex')};
 }
-const load = [`${program}.wasm`, `${program}.data`].filter((name) => name in files);
 const version = crypto.createHash('sha256').update(JSON.stringify(files)).digest('hex').slice(0, 16);
 fs.writeFileSync(path.join(out, 'files.json'), JSON.stringify({version, load, files}, null, 1) + '\n');
 

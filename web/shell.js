@@ -4,6 +4,8 @@
 'use strict';
 (function () {
   const program = document.currentScript.dataset.program;
+  const hasSound = document.currentScript.dataset.sound === 'yes';
+  const loaded = document.currentScript.dataset.load.split(' ').filter(Boolean);  // before the program starts
   const canvas = document.getElementById('canvas');
   const loading = document.getElementById('loading');
   const bar = document.querySelector('#bar > div');
@@ -20,6 +22,7 @@
   const kWorkDir = '/out';  // where a script's dumps and screenshots land
   const kStoreTimeoutMs = 10000;
   const kNoteSeconds = 12;  // how long a note about the storage stays over the game
+  const kProgressAfterMs = 100;  // a file still loading after this shows its progress
 
   // What tests and developers read from the page.
   const page = window.onestroke = {
@@ -277,39 +280,66 @@
   }
 
   // --- loading ----------------------------------------------------------------
-  // onArrived(name, bytes) hears of each file as soon as it is checked.
-  async function fetchAll(manifest, onArrived) {
-    const names = manifest.load;
-    const total = names.reduce((sum, name) => sum + manifest.files[name].size, 0);
+  // Every file of `names` on its way at once, while `manifest` (files.json,
+  // which holds their sizes and digests) may still be: name -> {arrived,
+  // checked}, its bytes once all of them are in, and once they have passed
+  // the check too.
+  function fetchAll(names, manifest) {
+    let total = 0;
     let received = 0;
+    const showProgress = () => {
+      if (total) bar.style.width = `${Math.min(100, (100 * received) / total)}%`;
+    };
+    manifest.then((files) => {
+      total = names.reduce((sum, name) => sum + (files[name] ? files[name].size : 0), 0);
+      showProgress();
+    }, () => {});
     const progress = (bytes) => {
       received += bytes;
-      bar.style.width = `${Math.min(100, (100 * received) / total)}%`;
+      showProgress();
     };
-    const buffers = await Promise.all(names.map(async (name) => {
-      const response = await fetch(name);
-      if (!response.ok) throw new Error(`${name} could not be loaded (${response.status} ${response.statusText})`);
-      const reader = response.body.getReader();
-      const parts = [];
-      for (;;) {
-        const {done, value} = await reader.read();
-        if (done) break;
-        parts.push(value);
-        progress(value.length);
-      }
-      const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
-      let at = 0;
-      for (const part of parts) {
-        bytes.set(part, at);
-        at += part.length;
-      }
-      await check(name, bytes, manifest.files[name]);
-      onArrived(name, bytes);
-      return bytes.buffer;
+    return Object.fromEntries(names.map((name) => {
+      const arrived = (async () => {
+        const response = await fetch(name);
+        if (!response.ok) throw new Error(`${name} could not be loaded (${response.status} ${response.statusText})`);
+        // The browser hands the bytes over whole: taken piece by piece here
+        // they would cost more than a fast connection takes to bring them.
+        // Only a file still on its way after a moment moves the bar, from a
+        // copy of its stream.
+        const copy = response.clone().body.getReader();
+        let counted = 0;
+        const counter = setTimeout(async () => {
+          try {
+            for (;;) {
+              const {done, value} = await copy.read();
+              if (done) break;
+              counted += value.length;
+              progress(value.length);
+            }
+          } catch (error) {
+            // Cancelled once the bytes are in; a failed read is said below.
+          }
+        }, kProgressAfterMs);
+        try {
+          const bytes = new Uint8Array(await response.arrayBuffer());
+          progress(Math.max(0, bytes.length - counted));
+          counted = bytes.length;
+          return bytes;
+        } finally {
+          clearTimeout(counter);
+          copy.cancel().catch(() => {});
+        }
+      })();
+      arrived.catch(() => {});  // said through `checked`
+      const checked = Promise.all([arrived, manifest]).then(async ([bytes, files]) => {
+        await check(name, bytes, files[name]);
+        return bytes;
+      });
+      return [name, {arrived, checked}];
     }));
-    return Object.fromEntries(names.map((name, i) => [name, buffers[i]]));
   }
   async function check(name, bytes, expected) {
+    if (!expected) throw new Error(`${name} is not in files.json`);
     let damaged = bytes.length !== expected.size;
     // Digests exist only on secure pages (https, localhost).
     if (!damaged && window.crypto && crypto.subtle) {
@@ -387,30 +417,51 @@
             'Try a current Chrome, Firefox or Safari.');
       return;
     }
-    let buffers;
-    let compiled = null;
-    try {
-      const response = await manifestResponse;
+    const manifest = manifestResponse.then(async (response) => {
       if (!response.ok) throw new Error(`files.json could not be loaded (${response.status})`);
-      const manifest = await response.json();
-      page.build = manifest.version;
-      // The program compiles while the packed data still arrives.
-      buffers = await fetchAll(manifest, (name, bytes) => {
-        if (name !== `${program}.wasm`) return;
-        compiled = WebAssembly.compile(bytes);
-        compiled.catch(() => {});  // said when the program asks for it
-      });
-      const data = buffers[`${program}.data`];
-      if (data) window.Module.getPreloadedPackage = () => data;
-    } catch (error) {
-      fatal(`One Stroke could not load: ${error.message}. Check the connection and reload.`);
-      return;
+      const list = await response.json();
+      page.build = list.version;
+      return list.files;
+    });
+    const couldNotLoad = (error) => fatal(`One Stroke could not load: ${error.message}. Check the connection and reload.`);
+    manifest.catch(couldNotLoad);
+    const files = fetchAll(loaded, manifest);
+    for (const file of Object.values(files)) file.checked.catch(couldNotLoad);
+    // SDL takes over a sound context it finds made, and making one is slow
+    // in some browsers (it starts their audio service): made here, while the
+    // files arrive, it is not in the way of the first frame. It stays
+    // suspended until the player's first touch, as browsers require.
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (hasSound && AudioContextClass) {
+      try {
+        window.Module.SDL2 = {audioContext: new AudioContextClass()};
+      } catch (error) {
+        // SDL tries again, and says so if it cannot have one either.
+      }
     }
+    // Compiling runs nothing of the program, so it starts as soon as the
+    // bytes are in, beside their check; the program is made only from bytes
+    // that passed it. Meanwhile the page's part of the program runs: it needs
+    // the packed data, checked, but not yet the compiled program.
+    const wasm = files[`${program}.wasm`];
+    const compiled = wasm.arrived.then((bytes) => WebAssembly.compile(bytes));
+    compiled.catch(() => {});  // said when the program asks for it
     window.Module.instantiateWasm = (imports, receive) => {
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      Promise.all([compiled, wasm.checked])
+          .then(([module]) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
           .catch((error) => fatal(`One Stroke could not start: ${error.message}`));
       return {};  // the exports come through receive
     };
+    const data = files[`${program}.data`];
+    if (data) {
+      try {
+        const bytes = await data.checked;
+        window.Module.getPreloadedPackage = () => bytes.buffer;
+      } catch (error) {
+        return;  // said above
+      }
+    }
+    if (stopped) return;
     launched = true;
     const tag = document.createElement('script');
     tag.src = `${program}.js`;

@@ -85,6 +85,10 @@ int BrowserLoop::run(Options options, App::GameFactory game) {
                           "page is closed");
     }
     running = app.release();
+    // The boot scene's frame (black, replaced by the main menu in the next
+    // one) runs at once: handed to the browser it would cost a whole round
+    // of the page's painting before the main menu could even be built.
+    frame();
     emscripten_set_main_loop(frame, 0, 1);
     return App::kOk;
 }

@@ -84,10 +84,19 @@ engine::ClipId SdlAudio::loadClip(const std::string& resourcePath) {
     Clip clip;
     clip.milliseconds = lengthMilliseconds(file->string());
     if (open_) {
-        if (clip.milliseconds >= kStreamedFromMilliseconds) {
+        // A compressed file (the browser's music) tells its length only to
+        // its decoder; decoded whole by mistake it would cost the start more
+        // than everything else it does.
+        if (clip.milliseconds == 0) {
             clip.music.reset(Mix_LoadMUS(file->string().c_str()));
-        } else {
+            const double seconds = clip.music ? Mix_MusicDuration(clip.music.get()) : 0.0;
+            if (seconds > 0.0) clip.milliseconds = static_cast<Uint64>(seconds * 1000.0);
+        }
+        if (clip.milliseconds < kStreamedFromMilliseconds) {
+            clip.music.reset();
             clip.chunk.reset(Mix_LoadWAV(file->string().c_str()));
+        } else if (!clip.music) {
+            clip.music.reset(Mix_LoadMUS(file->string().c_str()));
         }
         if (!clip.music && !clip.chunk) {
             engine::Log::error("cannot read the sound " + file->string() + ": " + Mix_GetError());

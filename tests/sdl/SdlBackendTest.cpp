@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +346,35 @@ TEST_F(SdlBackendTest, LongClipsPlayFromTheirFilesOneAtATimeUnderTheEffects) {
     EXPECT_TRUE(backend->isPlaying(next));
     backend->stop(next);
     EXPECT_FALSE(backend->isPlaying(next));
+}
+
+// The browser's sounds are Ogg Vorbis, whose length only the decoder knows:
+// the long one must still play from its file, the short ones be decoded.
+TEST_F(SdlBackendTest, CompressedClipsAreStreamedWhenLongAndDecodedWhenShort) {
+    if (std::system("command -v oggenc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no oggenc (vorbis-tools)";
+    const fs::path sound = dir / "assets" / "sound";
+    for (const auto& [name, samples] : {std::pair{"long", 44100u * 30}, std::pair{"short", 4410u}}) {
+        writeWav(dir / (std::string(name) + ".wav"), samples);
+        const std::string encode = "oggenc --quiet '" + (dir / (std::string(name) + ".wav")).string() + "' -o '" +
+                                   (sound / (std::string(name) + ".ogg")).string() + "'";
+        ASSERT_EQ(std::system(encode.c_str()), 0) << encode;
+    }
+    writeWav(sound / "other.wav", 44100 * 20);
+    open(480, 800, false);
+    ASSERT_TRUE(backend->audio().deviceOpen());
+    const engine::ClipId longClip = backend->loadClip("sound/long");
+    const engine::ClipId shortClip = backend->loadClip("sound/short");
+    ASSERT_GE(longClip, 0);
+    ASSERT_GE(shortClip, 0);
+
+    const engine::VoiceId music = backend->play(longClip, true, 1.f);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);  // the one stream plays it
+    const engine::VoiceId effect = backend->play(shortClip, false, 1.f);
+    EXPECT_TRUE(backend->isPlaying(effect));
+    EXPECT_TRUE(backend->isPlaying(music));  // an effect takes nothing over
+    const engine::VoiceId next = backend->play(backend->loadClip("sound/other"), false, 1.f);
+    EXPECT_TRUE(backend->isPlaying(next));
+    EXPECT_FALSE(backend->isPlaying(music));  // the next long clip took the stream over
 }
 
 // The tab going into the background: every sound holds where it is, and the
