@@ -51,11 +51,12 @@ function download(dir, program) {
 }
 
 // A tab of its own: nothing cached, no service worker from an earlier run.
-async function freshTab(browser, url, viewport = kPhone) {
+// `frames`: the page logs every frame's cost (a list that grows with them).
+async function freshTab(browser, url, viewport = kPhone, {frames = true} = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
-  await page.evaluateOnNewDocument(() => { window.onestrokeMeasure = true; });
+  if (frames) await page.evaluateOnNewDocument(() => { window.onestrokeMeasure = true; });
   const game = new GamePage(page);
   await game.goto(url);
   return {game, close: () => context.close()};
@@ -96,8 +97,7 @@ const ms = (value) => `${value.toFixed(value < 1 ? 3 : 1)} ms`;
 async function main() {
   const game = await startSite(gameDir);
   const bare = await startSite(bareDir);
-  // An autoplayed run holds the page until it ends.
-  const browser = await launch({protocolTimeout: 20 * 60 * 1000});
+  const browser = await launch();
   const verdicts = [];
   const verdict = (ok, what) => verdicts.push(`${ok ? 'within' : 'OVER'}: ${what}`);
   try {
@@ -124,7 +124,6 @@ async function main() {
     await bareTab.game.waitLog('first frame presented');
     await bareTab.game.wait(1000);
     const empty = await frameCosts(bareTab.game, 4000);
-    const bareMemory = await memory(bareTab.game);
     await bareTab.close();
     console.log(`bare frame: ${ms(empty.mean)} (${empty.count} frames)`);
 
@@ -157,21 +156,38 @@ async function main() {
 
     // Memory only grows in WebAssembly, so what it holds at the end is its
     // peak; the JavaScript heap is read after a collection, and its committed
-    // size is the peak it reached.
+    // size is the peak it reached. Played at one device pixel per CSS pixel:
+    // at three, software WebGL paints a frame of play in about a second here,
+    // and 30 levels would take hours. No frame log: it would grow with the
+    // frames played.
+    const flat = {...kPhone, deviceScaleFactor: 1};
+    const bareFlat = await freshTab(browser, bare.url, flat, {frames: false});
+    await bareFlat.game.waitLog('first frame presented');
+    await bareFlat.game.wait(3000);
+    const bareMemory = await memory(bareFlat.game);
+    await bareFlat.close();
     const after = {};
+    const allocated = {};  // MB allocated in WebAssembly memory by level count, from the runs' own lines
     for (const levels of [10, 30]) {
-      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`);
+      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`, flat, {frames: false});
       await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 15 * 60 * 1000, polling: 500});
       const played = await tab.game.countLog('autoplay: level');
       const exitCode = await tab.game.page.evaluate(() => onestroke.exitCode);
       if (played < levels || exitCode !== 0) throw new Error(`autoplay ${levels}: ${played} levels, exit code ${exitCode}`);
       after[levels] = await memory(tab.game);
+      // The run's own line every ten levels: its memory along the way.
+      for (const line of await tab.game.log()) {
+        const m = /autoplay: (\d+) levels, frame \d+, .* ([\d.]+) MB of it allocated/.exec(line);
+        if (m) allocated[m[1]] = Number(m[2]);
+      }
       await tab.close();
     }
+    console.log(`allocated in WebAssembly memory after 10, 20, 30 levels: ${[10, 20, 30].map((n) => allocated[n]).join(', ')} MB`);
     const show = (m) => `JS ${mb(m.heap)} (heap ${mb(m.heapTotal)}), wasm ${mb(m.wasm)}`;
     console.log(`memory after 10 autoplayed levels: ${show(after[10])}; after 30: ${show(after[30])}; ` +
-                `bare: ${show(bareMemory)}`);
-    verdict(after[30].wasm <= after[10].wasm && after[30].heapTotal <= after[10].heapTotal * 1.1,
+                `bare: ${show(bareMemory)} (390 x 844 at 1 device pixel)`);
+    verdict(after[30].wasm <= after[10].wasm && after[30].heapTotal <= after[10].heapTotal * 1.1 &&
+            allocated[30] <= allocated[10] * 1.1,
             'memory does not grow with the levels played (30 levels against 10)');
   } finally {
     await browser.close();

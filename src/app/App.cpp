@@ -215,6 +215,9 @@ std::optional<int> App::open() {
             .dump = [this] { return SceneDump::build(*engine_, game_->gameData ? game_->gameData() : nlohmann::json::object()); },
         });
         if (script_) runner_->begin(*script_);
+        if (options_.autoplayLevels) {
+            player_ = game_->autoplay(*engine_, *runner_, *options_.autoplayLevels, options_.seed);
+        }
     } else {
         pacer_ = std::make_unique<FramePacer>(*backend_, *engine_);
     }
@@ -222,9 +225,9 @@ std::optional<int> App::open() {
 }
 
 bool App::step() {
-    if (options_.autoplayLevels) {
-        // Autoplay drives every frame of its run itself.
-        result_ = game_->autoplay(*engine_, *runner_, *options_.autoplayLevels, options_.seed);
+    if (player_) {
+        if (player_->step()) return true;
+        result_ = player_->result();
         return false;
     }
     if (runner_) {
@@ -240,6 +243,7 @@ bool App::step() {
 }
 
 int App::finish() {
+    player_.reset();
     runner_.reset();
     pacer_.reset();
     engine_.reset();

@@ -89,6 +89,7 @@ private:
     std::unique_ptr<sdl::SdlBackend> backend_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<ScriptRunner> runner_;  // a driven run's
+    std::unique_ptr<GameSetup::Player> player_;  // autoplay's, on the runner
     std::unique_ptr<FramePacer> pacer_;     // a player's
     int result_ = kOk;
 };

@@ -5,6 +5,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#include <malloc.h>
+#endif
+
 #include "common/GameData.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -56,6 +61,18 @@ int shownStars(const engine::SceneObject& panel) {
 // Levels between two memory lines of a long run.
 constexpr int kMemoryEvery = 10;
 
+#ifdef __EMSCRIPTEN__
+// A page's memory only ever grows: its size now is the most it has held.
+// It starts at 16 MB, so the part of it allocated now is what shows the
+// run's own growth.
+std::string memoryText() {
+    constexpr double kMb = 1024.0 * 1024.0;
+    char text[96];
+    std::snprintf(text, sizeof text, "WebAssembly memory %.1f MB, %.2f MB of it allocated",
+                  static_cast<double>(emscripten_get_heap_size()) / kMb, static_cast<double>(mallinfo().uordblks) / kMb);
+    return text;
+}
+#else
 // "VmRSS" (resident now) or "VmHWM" (the most ever resident) of this
 // process in MB; 0 where the system does not say.
 double memoryMb(const std::string& field) {
@@ -71,11 +88,12 @@ std::string memoryText() {
     std::snprintf(text, sizeof text, "resident %.1f MB, peak %.1f MB", memoryMb("VmRSS"), memoryMb("VmHWM"));
     return text;
 }
+#endif
 
 }  // namespace
 
-Autoplay::Autoplay(engine::Engine& engine, ScriptRunner& runner, std::optional<unsigned> seed)
-    : engine_(engine), runner_(runner) {
+Autoplay::Autoplay(engine::Engine& engine, ScriptRunner& runner, std::optional<unsigned> seed, int levels)
+    : engine_(engine), runner_(runner), run_(play(levels)) {
     if (seed) random_.emplace(*seed);
 }
 
@@ -86,40 +104,49 @@ bool Autoplay::chance(double p) {
 
 // Every step of the player goes through the script runner, the path of a
 // player's hand; false once the run cannot go on, with the reason kept.
-bool Autoplay::run(const ScriptCommand& command) {
+FrameTask Autoplay::run(ScriptCommand command) {
     bool stop = false;
-    if (const auto error = runner_.execute(command, stop)) {
+    if (const auto error = runner_.open(command, stop)) {
         failure_ = *error;
-        return false;
+        co_return false;
     }
+    const int count = runner_.framesOf(command);
+    for (int i = 0; i < count && !stop; ++i) {
+        if (runner_.frame(command, i)) {
+            co_await FrameTask::frameEnded();
+        } else {
+            stop = true;
+        }
+    }
+    if (!stop && !runner_.stillRunning(command)) stop = true;
     if (stop && failure_.empty()) failure_ = "the game quit";
-    return !stop;
+    co_return !stop;
 }
 
-bool Autoplay::frames(int count) {
+FrameTask Autoplay::frames(int count) {
     ScriptCommand command;
     command.kind = Kind::Frames;
     command.count = count;
     return run(command);
 }
 
-bool Autoplay::waitSeconds(double seconds) {
+FrameTask Autoplay::waitSeconds(double seconds) {
     const double step = engine_.time().fixedStep().value_or(1.0 / 60.0);
     return frames(static_cast<int>(std::ceil(seconds / step)));
 }
 
-bool Autoplay::waitUntil(const char* what, double seconds, const std::function<bool()>& done) {
+FrameTask Autoplay::waitUntil(std::string what, double seconds, std::function<bool()> done) {
     const double step = engine_.time().fixedStep().value_or(1.0 / 60.0);
     const int limit = static_cast<int>(std::ceil(seconds / step));
     for (int i = 0; i <= limit; ++i) {
-        if (done()) return true;
-        if (!closePopups() || !frames(1)) return false;
+        if (done()) co_return true;
+        if (!co_await FrameTask::inOrder(closePopups(), frames(1))) co_return false;
     }
-    failure_ = std::string("waited ") + std::to_string(static_cast<int>(seconds)) + " s for " + what;
-    return false;
+    failure_ = "waited " + std::to_string(static_cast<int>(seconds)) + " s for " + what;
+    co_return false;
 }
 
-bool Autoplay::press(Kind kind, engine::Vec2 screenPoint) {
+FrameTask Autoplay::press(Kind kind, engine::Vec2 screenPoint) {
     ScriptCommand command;
     command.kind = kind;
     // The runner takes script coordinates: y counts down from the top.
@@ -131,7 +158,7 @@ bool Autoplay::press(Kind kind, engine::Vec2 screenPoint) {
 // What may come up over the game on its own: a full-screen ad after a win,
 // the house ads and the rate prompt on the main menu. A player closes each
 // and goes on with what they meant to do.
-bool Autoplay::closePopups() {
+FrameTask Autoplay::closePopups() {
     static constexpr std::pair<const char*, const char*> kPopups[] = {
         {"InterstitialAd", "btnClose"},
         {"PanelHouseAd", "btnCloseAd"},
@@ -140,31 +167,33 @@ bool Autoplay::closePopups() {
     for (const auto& [popup, closer] : kPopups) {
         if (!engine_.find(popup)) continue;
         ++popupsClosed_;
-        if (!tapNow(closer)) return false;
+        if (!co_await tapNow(closer)) co_return false;
         for (int i = 0; i < 90 && engine_.find(popup); ++i) {
-            if (!frames(1)) return false;
+            if (!co_await frames(1)) co_return false;
         }
         if (engine_.find(popup)) {
             failure_ = std::string("\"") + popup + "\" did not close";
-            return false;
+            co_return false;
         }
     }
-    return true;
+    co_return true;
 }
 
-bool Autoplay::tap(const std::string& objectName) { return closePopups() && tapNow(objectName); }
+FrameTask Autoplay::tap(std::string objectName) {
+    return FrameTask::inOrder(closePopups(), tapNow(std::move(objectName)));
+}
 
-bool Autoplay::tapNow(const std::string& objectName) {
+FrameTask Autoplay::tapNow(std::string objectName) {
     ScriptCommand command;
     command.kind = Kind::TapObject;
-    command.text = objectName;
+    command.text = std::move(objectName);
     return run(command);
 }
 
-bool Autoplay::key(const std::string& name) {
+FrameTask Autoplay::key(std::string name) {
     ScriptCommand command;
     command.kind = Kind::Key;
-    command.text = name;
+    command.text = std::move(name);
     return run(command);
 }
 
@@ -174,13 +203,13 @@ bool Autoplay::settledIn(const std::string& scene) const {
     return engine_.scenes().currentScene() == scene && !engine_.find("mask");
 }
 
-bool Autoplay::waitSettled(const std::string& scene) {
-    const std::string what = "the scene \"" + scene + "\" to show";
-    return waitUntil(what.c_str(), kSceneSeconds, [&] { return settledIn(scene); });
+FrameTask Autoplay::waitSettled(std::string scene) {
+    return waitUntil("the scene \"" + scene + "\" to show", kSceneSeconds, [this, scene] { return settledIn(scene); });
 }
 
-bool Autoplay::intoTheFirstLevel() {
-    return waitSettled("MainMenu") && tap("btnStart") && waitSettled("LevelMenu") && tap("confirm") && waitForBoard();
+FrameTask Autoplay::intoTheFirstLevel() {
+    return FrameTask::inOrder(waitSettled("MainMenu"), tap("btnStart"), waitSettled("LevelMenu"), tap("confirm"),
+                              waitForBoard());
 }
 
 bool Autoplay::boardReady() const {
@@ -190,8 +219,8 @@ bool Autoplay::boardReady() const {
            panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), false);
 }
 
-bool Autoplay::waitForBoard() {
-    if (waitUntil("a board to play", kSceneSeconds, [&] { return boardReady(); })) return true;
+FrameTask Autoplay::waitForBoard() {
+    if (co_await waitUntil("a board to play", kSceneSeconds, [this] { return boardReady(); })) co_return true;
     // Say what held it up.
     const GameData& data = GameData::getInstance();
     const onestroke::MainScript* main = data.main.get();
@@ -200,7 +229,7 @@ bool Autoplay::waitForBoard() {
                 (data.isWin ? "won, " : "") + (data.isLock ? "locked, " : "") +
                 (panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), false) ? "" : "win panel busy, ") +
                 "level " + std::to_string(data.cLevel + 1) + ")";
-    return false;
+    co_return false;
 }
 
 std::optional<engine::Vec2> Autoplay::nodePoint(const std::string& number) const {
@@ -209,74 +238,92 @@ std::optional<engine::Vec2> Autoplay::nodePoint(const std::string& number) const
     return engine_.screenPointOf(*node);
 }
 
-bool Autoplay::drawAnswer(std::optional<std::size_t> count) {
+FrameTask Autoplay::drawAnswer(std::optional<std::size_t> count) {
     const std::vector<std::string> answer = GameData::getInstance().main->lvAnswerData;
     const std::size_t n = std::min(count.value_or(answer.size()), answer.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto point = nodePoint(answer[i]);
         if (!point) {
             failure_ = "the answer's node " + answer[i] + " is not on the screen";
-            return false;
+            co_return false;
         }
-        if (!press(i == 0 ? Kind::Down : Kind::Move, *point) || !frames(kFramesPerNode - 1)) return false;
-        if (i + 1 == n && !press(Kind::Up, *point)) return false;
+        if (!co_await FrameTask::inOrder(press(i == 0 ? Kind::Down : Kind::Move, *point), frames(kFramesPerNode - 1))) {
+            co_return false;
+        }
+        if (i + 1 == n) {
+            if (!co_await press(Kind::Up, *point)) co_return false;
+        }
     }
-    return true;
+    co_return true;
 }
 
-bool Autoplay::playLevel(int& level, int& secondsUsed, int& stars) {
-    if (random_ && !detourBeforeDrawing()) return false;
+FrameTask Autoplay::playLevel(int& level, int& secondsUsed, int& stars) {
+    if (random_) {
+        if (!co_await detourBeforeDrawing()) co_return false;
+    }
     GameData& data = GameData::getInstance();
     level = data.cLevel;
-    if (!drawAnswer()) return false;
-    if (!waitUntil("the win after the whole answer", kWinSeconds, [&] { return data.isWin; })) return false;
+    if (!co_await drawAnswer()) co_return false;
+    if (!co_await waitUntil("the win after the whole answer", kWinSeconds, [&] { return data.isWin; })) co_return false;
     secondsUsed = onestroke::MainScript::kClockStart - data.main->timeCount;
-    if (!waitUntil("the win panel", kSceneSeconds,
-                   [&] { return panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), true); })) {
-        return false;
+    if (!co_await waitUntil("the win panel", kSceneSeconds, [this] {
+            return panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), true);
+        })) {
+        co_return false;
     }
     stars = shownStars(*engine_.find("PanelWin"));
-    return true;
+    co_return true;
 }
 
-bool Autoplay::leaveWinPanel() {
+FrameTask Autoplay::leaveWinPanel() {
     const std::string button = chance(0.15) ? "btnRetry" : "btnConti";
-    auto panel = [&] { return componentOn<onestroke::WinPanel>(engine_, "PanelWin"); };
+    auto panel = [this] { return componentOn<onestroke::WinPanel>(engine_, "PanelWin"); };
     // An ad that comes up as the button is pressed takes the press; then the
     // panel still waits and the press is made again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int adsBefore = popupsClosed_;
-        if (!tap(button)) return false;
-        if (!waitUntil("the next board", kSceneSeconds,
-                       [&] { return boardReady() || (popupsClosed_ > adsBefore && panelIdle(panel(), true)); })) {
-            return waitForBoard();
+        if (!co_await tap(button)) co_return false;
+        if (!co_await waitUntil("the next board", kSceneSeconds, [&] {
+                return boardReady() || (popupsClosed_ > adsBefore && panelIdle(panel(), true));
+            })) {
+            co_return co_await waitForBoard();
         }
-        if (boardReady()) return true;
+        if (boardReady()) co_return true;
     }
-    return waitForBoard();
+    co_return co_await waitForBoard();
 }
 
-bool Autoplay::detourBeforeDrawing() {
+FrameTask Autoplay::detourBeforeDrawing() {
     // At most a few per level, so the levels keep coming.
     for (int i = 0; i < 3 && chance(0.35); ++i) {
         ++detours_;
-        const int pick = std::uniform_int_distribution<int>(0, 5)(*random_);
-        const bool ok = pick == 0   ? retryMidStroke()
-                        : pick == 1 ? spendHint()
-                        : pick == 2 ? watchRewardedVideo()
-                        : pick == 3 ? backKeyRoundTrip()
-                        : pick == 4 ? throughTheLevelSelect()
-                                    : throughTheMainMenu();
-        if (!ok) return false;
+        if (!co_await detour(std::uniform_int_distribution<int>(0, 5)(*random_))) co_return false;
     }
-    return true;
+    co_return true;
 }
 
-bool Autoplay::retryMidStroke() {
+FrameTask Autoplay::detour(int pick) {
+    switch (pick) {
+        case 0:
+            return retryMidStroke();
+        case 1:
+            return spendHint();
+        case 2:
+            return watchRewardedVideo();
+        case 3:
+            return backKeyRoundTrip();
+        case 4:
+            return throughTheLevelSelect();
+        default:
+            return throughTheMainMenu();
+    }
+}
+
+FrameTask Autoplay::retryMidStroke() {
     // At most all nodes but the last: the stroke stops one link short of a win.
     const std::size_t nodes = GameData::getInstance().main->lvAnswerData.size();
     const std::size_t part = std::uniform_int_distribution<std::size_t>(1, std::max<std::size_t>(1, nodes - 1))(*random_);
-    return drawAnswer(part) && tap("btnRetryB") && waitForBoard();
+    return FrameTask::inOrder(drawAnswer(part), tap("btnRetryB"), waitForBoard());
 }
 
 bool Autoplay::buttonOn(const std::string& name) const {
@@ -285,16 +332,19 @@ bool Autoplay::buttonOn(const std::string& name) const {
     return button && button->interactable();
 }
 
-bool Autoplay::spendHint() {
+FrameTask Autoplay::spendHint() {
     // A hint shown on a board switches the hint button off until the next board.
-    if (!buttonOn("btnTip")) return true;
-    auto tipPanel = [&] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
-    if (!tap("btnTip") || !waitUntil("the hint panel", kSceneSeconds, [&] { return panelIdle(tipPanel(), true); })) {
-        return false;
+    if (!buttonOn("btnTip")) co_return true;
+    auto tipPanel = [this] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
+    if (!co_await FrameTask::inOrder(tap("btnTip"), waitUntil("the hint panel", kSceneSeconds, [&] {
+            return panelIdle(tipPanel(), true);
+        }))) {
+        co_return false;
     }
     // With no hint left the yes button is greyed out.
     const bool spend = buttonOn("btnYes") && chance(0.8);
-    if (!tap(spend ? "btnYes" : "btnNo") || !waitForBoard()) return false;
+    const std::string answer = spend ? "btnYes" : "btnNo";
+    if (!co_await FrameTask::inOrder(tap(answer), waitForBoard())) co_return false;
     // Written once the frames that stored the count are over: a test that
     // kills the game may hold the store to it.
     const GameData& data = GameData::getInstance();
@@ -302,58 +352,61 @@ bool Autoplay::spendHint() {
         engine::Log::info("autoplay: hint on level " + std::to_string(data.cLevel + 1) + ", " +
                           std::to_string(data.tipRemain) + " left");
     }
-    return true;
+    co_return true;
 }
 
-bool Autoplay::watchRewardedVideo() {
+FrameTask Autoplay::watchRewardedVideo() {
     // A hint shown on a board switches the hint button off until the next board.
-    if (!buttonOn("btnTip")) return true;
-    auto tipPanel = [&] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
-    if (!tap("btnTip") || !waitUntil("the hint panel", kSceneSeconds, [&] { return panelIdle(tipPanel(), true); })) {
-        return false;
+    if (!buttonOn("btnTip")) co_return true;
+    auto tipPanel = [this] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
+    if (!co_await FrameTask::inOrder(tap("btnTip"), waitUntil("the hint panel", kSceneSeconds, [&] {
+            return panelIdle(tipPanel(), true);
+        }))) {
+        co_return false;
     }
     // The video is offered only once the hints are spent.
     const GameData& data = GameData::getInstance();
-    if (data.tipRemain > 0) return tap("btnNo") && waitForBoard();
+    if (data.tipRemain > 0) co_return co_await FrameTask::inOrder(tap("btnNo"), waitForBoard());
     const int before = data.tipRemain;
     // From here on the count may rise at any frame.
     engine::Log::info("autoplay: rewarded video on level " + std::to_string(data.cLevel + 1) + " starts");
     const engine::Log::Capture said;
-    if (!tap("btnReward")) return false;
+    if (!co_await tap("btnReward")) co_return false;
     if (said.contains("no rewarded video to show")) {
         // The build has no ad service; the game said so and closed the panel.
         engine::Log::info("autoplay: no rewarded video on level " + std::to_string(data.cLevel + 1) + ", " +
                           std::to_string(data.tipRemain) + " left");
-        return waitForBoard();
+        co_return co_await waitForBoard();
     }
-    if (!waitUntil("the rewarded video's hints", kVideoSeconds, [&] { return data.tipRemain > before && boardReady(); })) {
-        return false;
+    if (!co_await waitUntil("the rewarded video's hints", kVideoSeconds,
+                            [&] { return data.tipRemain > before && boardReady(); })) {
+        co_return false;
     }
     engine::Log::info("autoplay: rewarded video on level " + std::to_string(data.cLevel + 1) + ", " +
                       std::to_string(data.tipRemain) + " left");
-    return true;
+    co_return true;
 }
 
-bool Autoplay::backKeyRoundTrip() {
-    return key("Escape") && waitSettled("LevelMenu") && tap("confirm") && waitForBoard();
+FrameTask Autoplay::backKeyRoundTrip() {
+    return FrameTask::inOrder(key("Escape"), waitSettled("LevelMenu"), tap("confirm"), waitForBoard());
 }
 
-bool Autoplay::throughTheLevelSelect() {
-    return tap("btnMenu") && waitSettled("LevelMenu") && tap("confirm") && waitForBoard();
+FrameTask Autoplay::throughTheLevelSelect() {
+    return FrameTask::inOrder(tap("btnMenu"), waitSettled("LevelMenu"), tap("confirm"), waitForBoard());
 }
 
-bool Autoplay::throughTheMainMenu() {
-    return tap("btnMain") && waitSettled("MainMenu") && tap("btnStart") && waitSettled("LevelMenu") &&
-           tap("confirm") && waitForBoard();
+FrameTask Autoplay::throughTheMainMenu() {
+    return FrameTask::inOrder(tap("btnMain"), waitSettled("MainMenu"), tap("btnStart"), waitSettled("LevelMenu"),
+                              tap("confirm"), waitForBoard());
 }
 
-int Autoplay::run(int levels) {
+FrameTask Autoplay::play(int levels) {
     const double startTime = engine_.time().unscaledTime();
     int won = 0;
-    bool ok = intoTheFirstLevel();
+    bool ok = co_await intoTheFirstLevel();
     while (ok && won < levels) {
         int level = 0, secondsUsed = 0, stars = 0;
-        ok = playLevel(level, secondsUsed, stars);
+        ok = co_await playLevel(level, secondsUsed, stars);
         if (!ok) break;
         ++won;
         engine::Log::info("autoplay: level " + std::to_string(level + 1) + " won, " + std::to_string(secondsUsed) +
@@ -362,7 +415,7 @@ int Autoplay::run(int levels) {
             engine::Log::info("autoplay: " + std::to_string(won) + " levels, frame " +
                               std::to_string(engine_.time().frameCount()) + ", " + memoryText());
         }
-        if (won < levels) ok = leaveWinPanel();
+        if (won < levels) ok = co_await leaveWinPanel();
     }
     const std::string summary = std::to_string(won) + " of " + std::to_string(levels) + " levels won in " +
                                 std::to_string(engine_.time().frameCount()) + " frames (" +
@@ -371,11 +424,11 @@ int Autoplay::run(int levels) {
                                 std::to_string(popupsClosed_) + " pop-ups closed, " + memoryText();
     if (ok) {
         engine::Log::info("autoplay: " + summary);
-        return kWon;
+        co_return true;
     }
     engine::Log::error("autoplay: " + failure_ + "; " + summary + " (scene \"" + engine_.scenes().currentScene() +
                        "\")");
-    return kFailed;
+    co_return false;
 }
 
 }  // namespace app

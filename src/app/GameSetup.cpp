@@ -24,8 +24,9 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
     setup.firstScene = onestroke::GameScenes::kBoot;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };
     setup.openLevel = onestroke::LevelOpener::schedule;
-    setup.autoplay = [](engine::Engine& engine, ScriptRunner& runner, int levels, std::optional<unsigned> seed) {
-        return Autoplay(engine, runner, seed).run(levels);
+    setup.autoplay = [](engine::Engine& engine, ScriptRunner& runner, int levels,
+                        std::optional<unsigned> seed) -> std::unique_ptr<Player> {
+        return std::make_unique<Autoplay>(engine, runner, seed, levels);
     };
     return setup;
 }

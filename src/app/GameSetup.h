@@ -26,9 +26,19 @@ struct GameSetup {
     // Opens the level with this index (from 0) once the boot scene is done;
     // unset while the build has no game scene.
     std::function<void(engine::Engine&, int)> openLevel;
-    // Wins this many levels through the menus with the runner's input (see
-    // --autoplay; the seed mixes detours in); the exit code.
-    std::function<int(engine::Engine&, ScriptRunner&, int levels, std::optional<unsigned> seed)> autoplay;
+    // A player that runs the game's frames itself: each step() runs one
+    // frame, and is false once the run is over (without a frame); result()
+    // is then its exit code.
+    class Player {
+    public:
+        virtual ~Player() = default;
+        virtual bool step() = 0;
+        virtual int result() const = 0;
+    };
+    // The player that wins this many levels through the menus with the
+    // runner's input (see --autoplay; the seed mixes detours in).
+    std::function<std::unique_ptr<Player>(engine::Engine&, ScriptRunner&, int levels, std::optional<unsigned> seed)>
+        autoplay;
     // The phone services the game talks to; they outlive the engine.
     std::shared_ptr<platform::LocalDevice> device;
 

@@ -155,20 +155,6 @@ std::optional<std::string> ScriptRunner::writeDump(const std::filesystem::path& 
     return std::nullopt;
 }
 
-std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c, bool& stop) {
-    if (auto failure = open(c, stop)) return failure;
-    if (!runsFrames(c.kind)) return std::nullopt;
-    const int frames = framesOf(c);
-    for (int i = 0; i < frames; ++i) {
-        if (!frame(c, i)) {
-            stop = true;
-            return std::nullopt;
-        }
-    }
-    if (!stillRunning(c)) stop = true;
-    return std::nullopt;
-}
-
 int ScriptRunner::run(const Script& script) {
     begin(script);
     while (advance()) {

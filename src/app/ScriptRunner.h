@@ -39,22 +39,21 @@ public:
     void begin(const Script& script);
     bool advance();
     int result() const { return result_; }
-    // One command, as a script line runs it (autoplay drives the game this
-    // way): a message when it failed; `stop` is set once the game quit or
-    // the command was quit.
-    std::optional<std::string> execute(const ScriptCommand& command, bool& stop);
 
-private:
+    // One command as a script line runs it, in the pieces a player that
+    // runs its own frames takes it in (autoplay drives the game this way).
+    // What a command does before its first frame: all of an instant one's
+    // work; a message when it failed; `stop` is set by quit.
+    std::optional<std::string> open(const ScriptCommand& command, bool& stop);
     // How many frames the command runs (0: it acts between frames).
     int framesOf(const ScriptCommand& command) const;
-    // What a command does before its first frame: all of an instant one's
-    // work; a message when it failed.
-    std::optional<std::string> open(const ScriptCommand& command, bool& stop);
     // Frame `index` of the command: its input, then the frame. False, with
     // the reason logged, when the game had quit before it.
     bool frame(const ScriptCommand& command, int index);
     // After a command's frames: false, logged, when the game quit meanwhile.
     bool stillRunning(const ScriptCommand& command);
+
+private:
     std::optional<std::string> writeDump(const std::filesystem::path& file);
     void end(int result);
 

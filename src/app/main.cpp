@@ -2,6 +2,10 @@
 #include <string>
 #include <variant>
 #include <vector>
+// After a standard header, which tells whether the C library is glibc.
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/App.h"
 #ifdef __EMSCRIPTEN__
@@ -11,6 +15,17 @@
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Textures (shape masks, rendered paragraphs, the frame) come and go by
+    // the hundred kilobytes as screens change. glibc would take them from the
+    // heap once the first few were freed, and every one freed there leaves a
+    // hole that smaller blocks pin: the heap grows by megabytes over a game.
+    // Blocks this large go straight back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The other threads (the services' worker, SDL's sound) allocate little;
+    // an arena of their own would keep a megabyte of the heap aside for it.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = app::Options::parse(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {

@@ -59,8 +59,12 @@ void LevelSelect::showPagesInReach() {
     // Page centres in canvas pixels; a page in view has its centre within
     // a page width of the screen's, one beside it within two.
     const float w = static_cast<float>(engine::Screen::kWidth);
+    const auto inReach = [w](const engine::SceneObject& group) { return std::fabs(group.position().x - w / 2.f) < 2.f * w; };
+    for (std::size_t p = 0; p < gContainer.size(); ++p) {
+        if (gContainer[p] && !pageBuilt_[p] && inReach(*gContainer[p])) buildPage(p);
+    }
     for (const auto& group : groups) {
-        if (group) group->setActive(std::fabs(group->position().x - w / 2.f) < 2.f * w);
+        if (group) group->setActive(inReach(*group));
     }
 }
 
@@ -89,9 +93,11 @@ void LevelSelect::build() {
     gContainer = {engine::Ref<engine::SceneObject>(levelButton->parent())};
     beforePageCopies();
     engine::SceneObject& first = *gContainer.front();
+    // The copies are of the empty page: one template is enough.
+    levelButton->setParent(nullptr, false);
     for (int c = 1; c * perpage < GameData::totalLevel; ++c) gContainer.emplace_back(&copyPage(first, c));
-
-    for (int j = 0; j < GameData::totalLevel; ++j) buildButton(j);
+    levelButton->setParent(&first, false);
+    pageBuilt_.assign(gContainer.size(), false);
 
     GameData& data = GameData::getInstance();
     if (engine::SceneObject* score = engine().find("txtScore")) {
@@ -100,6 +106,12 @@ void LevelSelect::build() {
         }
     }
     Localization::SetCaption(engine(), "confirm", "continue");
+}
+
+void LevelSelect::buildPage(std::size_t p) {
+    pageBuilt_[p] = true;
+    const int first = static_cast<int>(p) * perpage;
+    for (int j = first; j < std::min(first + perpage, GameData::totalLevel); ++j) buildButton(j);
 }
 
 void LevelSelect::buildButton(int j) {
@@ -112,7 +124,7 @@ void LevelSelect::buildButton(int j) {
     button.setActive(true);
     button.setLocalScale({1.f, 1.f, 1.f});
 
-    auto* label = button.getComponentInChildren<engine::Text>();
+    auto* label = button.getComponentInChildren<engine::Text>(true);  // its page may be off
     engine::SceneObject* face = label ? label->sceneObject().parent() : nullptr;
     if (label) label->setText(std::to_string(j + 1));
     scaleButton(button, container);

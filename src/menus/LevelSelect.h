@@ -3,7 +3,9 @@
 // level on pages of `perpage`, side by side on a horizontal strip, one dot
 // per page, the stars and lock of every level, the total score and the
 // continue caption; then it turns pages (drags, dots, arrows) with a short
-// real-time animation and opens the chosen level. Its fades run on real time
+// real-time animation and opens the chosen level. A page's buttons are made
+// when the page first comes into reach, so a visit that stays on the first
+// pages holds their objects only, not every level's. Its fades run on real time
 // too, so the screen can be left while the game's clock is stopped.
 //
 // The layouts differ in how the page copies are placed and scaled, in the
@@ -76,6 +78,8 @@ protected:
 
 private:
     void build();
+    // The buttons of page p, once.
+    void buildPage(std::size_t p);
     void buildButton(int j);
     void animateTo(int target);
     // Only the pages in view or beside it are switched on, so a drag moves
@@ -85,6 +89,8 @@ private:
     void playSfx(const char* sound) const;
 
     bool pageSounds_;
+    // Per page container: its buttons are made.
+    std::vector<bool> pageBuilt_;
 };
 
 }  // namespace onestroke

@@ -24,21 +24,32 @@ namespace onestroke {
 void TipPanel::start() {
     if (engine::SceneObject* label = engine().find("lb_notip")) lb_notip = label->getComponentInChildren<engine::Text>();
     canTick = true;
+    lastCheck_ = time().unscaledTime();
     setCaption("tipTitle", "askTip");
     setCaption("btnYes", "btnyes");
     setCaption("btnNo", "btnno");
 }
 
 void TipPanel::update() {
-    // The refill check counts frames, so it wants every one of them.
-    engine().wakeWithin(0.0);
     developerKeys();
-    if (n <= kCheckPeriod - 2) {
+    if (n <= kCheckPeriod - 2 && time().unscaledTime() - lastCheck_ < kCheckSeconds) {
         ++n;
-        return;
+    } else {
+        n = 0;
+        lastCheck_ = time().unscaledTime();
+        refillCheck();
     }
-    n = 0;
-    refillCheck();
+    wakeForNextChange();
+}
+
+// While the countdown shows, the next check that changes it is the first one
+// after the clock's next whole second; nothing else changes without input.
+void TipPanel::wakeForNextChange() {
+    if (!canTick || GameData::getInstance().tipRemain > 0) return;
+    // A frame a little after that moment is sure to find it come.
+    constexpr double kPastTheMoment = 0.002;
+    const double nextCheck = lastCheck_ + kCheckSeconds - time().unscaledTime();
+    engine().wakeWithin(std::max(nextCheck, TipClock::secondsToNextReading()) + kPastTheMoment);
 }
 
 // Hint counts to try things with, on a desktop keyboard, when the build has

@@ -21,8 +21,11 @@ public:
     static constexpr int kRefillSeconds = 300;
     static constexpr int kRefillGrant = 1;
     static constexpr int kRewardGrant = 3;
-    // The refill check runs once every kCheckPeriod frames.
+    // The refill check runs once every kCheckPeriod frames, or, in a game
+    // that rested between frames, once the time those frames take at 60 a
+    // second has passed.
     static constexpr int kCheckPeriod = 21;
+    static constexpr double kCheckSeconds = kCheckPeriod / 60.0;
 
     // The per-frame refill check is on.
     bool canTick = true;
@@ -57,6 +60,8 @@ protected:
 private:
     void developerKeys();
     void refillCheck();
+    // Asks the engine for a frame when the next check can show something new.
+    void wakeForNextChange();
     int labelAnswerPath();
     std::int64_t secondsSinceStart();
     // The reading a stored start holds; one that is no reading counts as no
@@ -67,6 +72,8 @@ private:
 
     // The last bad "tipStart" reported, so the check does not repeat it.
     std::optional<std::string> reportedStart_;
+    // Real time of the last check (or of the start).
+    double lastCheck_ = 0.0;
 };
 
 }  // namespace onestroke

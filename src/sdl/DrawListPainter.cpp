@@ -420,7 +420,7 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
         return;
     }
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;  // not even a mask to make
-    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h)) {
+    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h, item.rotation != 0.f)) {
         copy(shape->texture, shape->plan, dst, item, letterbox, shape->alpha);
     }
 }
@@ -531,7 +531,11 @@ SDL_Texture* DrawListPainter::solidTile(Uint8 r, Uint8 g, Uint8 b) {
         tiles_.clear();
         tileFormat_ = format;
     }
-    if (auto it = tiles_.find(key); it != tiles_.end()) return it->second.get();
+    const std::uint64_t use = ++tileUses_;
+    if (auto it = tiles_.find(key); it != tiles_.end()) {
+        it->second.lastUse = use;
+        return it->second.texture.get();
+    }
     SDL_PixelFormat* pixelFormat = SDL_AllocFormat(format);
     if (!pixelFormat) return nullptr;
     if (pixelFormat->BytesPerPixel != 4) {
@@ -545,8 +549,14 @@ SDL_Texture* DrawListPainter::solidTile(Uint8 r, Uint8 g, Uint8 b) {
     if (!tile) return nullptr;
     SDL_UpdateTexture(tile.get(), nullptr, pixels.data(), kTileSize * 4);
     SDL_SetTextureBlendMode(tile.get(), SDL_BLENDMODE_NONE);
-    if (tiles_.size() >= kMaxTiles) tiles_.clear();
-    return tiles_.emplace(key, std::move(tile)).first->second.get();
+    // A fade blends a new colour each frame; those go first, the screen's
+    // own colours stay.
+    if (tiles_.size() >= kMaxTiles) {
+        tiles_.erase(std::min_element(tiles_.begin(), tiles_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUse < b.second.lastUse;
+        }));
+    }
+    return tiles_.emplace(key, Tile{std::move(tile), use}).first->second.texture.get();
 }
 
 void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst,

@@ -134,9 +134,16 @@ private:
     // How far back colourUnder() looks before it gives up.
     static constexpr int kLookBack = 32;
     // Opaque fills narrower than the output copy from these, by colour.
-    static constexpr int kTileSize = 128;
-    static constexpr std::size_t kMaxTiles = 64;  // 4 MB at most; starts over when full
-    std::map<Uint32, TexturePtr> tiles_;
+    // 16 KB each, 1 MB at most: a screen's own colours are fewer, and a fade
+    // asks for new ones every frame, so a larger store would only fill up.
+    static constexpr int kTileSize = 64;
+    static constexpr std::size_t kMaxTiles = 64;
+    struct Tile {
+        TexturePtr texture;
+        std::uint64_t lastUse = 0;
+    };
+    std::map<Uint32, Tile> tiles_;
+    std::uint64_t tileUses_ = 0;
     Uint32 tileFormat_ = 0;
     TexturePtr snapshot_;
     // Moved pixels pass through here: a texture cannot be copied onto itself.

@@ -1,5 +1,6 @@
 #include "sdl/ShapeCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -10,37 +11,58 @@
 
 namespace sdl {
 
-std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height) {
+ShapeTexture ShapeCache::view(const Entry& entry) {
+    return ShapeTexture{entry.texture.get(), &entry.plan, entry.alpha.empty() ? nullptr : &entry.alpha};
+}
+
+std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height,
+                                            bool turned) {
     // Parameters closer than 1/1000 look the same; keying on them rounded
     // keeps float noise from filling the cache.
     const Key key{kind, static_cast<int>(std::lround(param * 1000.f)), width, height};
     const std::uint64_t use = budget_.use();
     if (auto it = textures_.find(key); it != textures_.end()) {
-        it->second.lastUse = use;
-        return ShapeTexture{it->second.texture.get(), &it->second.plan, &it->second.alpha};
+        Entry& entry = it->second;
+        entry.lastUse = use;
+        if (turned && entry.alpha.empty()) {
+            // First drawn turned: its coverage is made again, once.
+            entry.alpha = ShapeMask::render(kind, param, width, height).alpha();
+            entry.bytes += entry.alpha.size();
+            budget_.add(entry.alpha.size());
+        }
+        return view(entry);
     }
     budget_.trim(textures_);
 
     const ShapeMask mask = ShapeMask::render(kind, param, width, height);
-    std::vector<std::uint32_t> pixels(mask.alpha().size());
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = (std::uint32_t{mask.alpha()[i]} << 24) | 0x00FFFFFFu;
-    }
     TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          width, height));
     if (!texture) {
         engine::Log::error("cannot create a shape texture: " + std::string(SDL_GetError()));
         return std::nullopt;
     }
-    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), width * 4);
+    // A band of rows at a time: a large mask's pixels all at once would be
+    // the largest block the game ever holds, if only for a moment.
+    constexpr int kBandRows = 32;
+    const auto rowPixels = static_cast<std::size_t>(width);
+    std::vector<std::uint32_t> band(rowPixels * static_cast<std::size_t>(std::min(kBandRows, height)));
+    for (int y = 0; y < height; y += kBandRows) {
+        const int rows = std::min(kBandRows, height - y);
+        const std::uint8_t* alpha = mask.alpha().data() + rowPixels * static_cast<std::size_t>(y);
+        for (std::size_t i = 0; i < rowPixels * static_cast<std::size_t>(rows); ++i) {
+            band[i] = (std::uint32_t{alpha[i]} << 24) | 0x00FFFFFFu;
+        }
+        const SDL_Rect rect{0, y, width, rows};
+        SDL_UpdateTexture(texture.get(), &rect, band.data(), width * 4);
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry& entry = textures_[key];
     BlitPlan plan = BlitPlan::build(mask.alpha().data(), width, height, width);
-    const std::size_t bytes = pixels.size() * 5 + plan.pieces().size() * sizeof(BlitPlan::Piece);
-    entry = Entry{std::move(texture), std::move(plan), mask.alpha(), bytes, use};
+    const std::size_t bytes = mask.alpha().size() * (turned ? 5 : 4) + plan.pieces().size() * sizeof(BlitPlan::Piece);
+    entry = Entry{std::move(texture), std::move(plan), turned ? mask.alpha() : std::vector<std::uint8_t>{}, bytes, use};
     budget_.add(bytes);
-    return ShapeTexture{entry.texture.get(), &entry.plan, &entry.alpha};
+    return view(entry);
 }
 
 }  // namespace sdl

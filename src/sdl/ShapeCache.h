@@ -20,7 +20,8 @@ struct ShapeTexture {
     SDL_Texture* texture = nullptr;
     // Both valid until the next get().
     const BlitPlan* plan = nullptr;
-    const std::vector<std::uint8_t>* alpha = nullptr;  // the coverage, rows top to bottom
+    // The coverage, rows top to bottom; only for a shape asked for turned.
+    const std::vector<std::uint8_t>* alpha = nullptr;
 };
 
 class ShapeCache {
@@ -28,26 +29,31 @@ public:
     explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     // Nullopt only when SDL cannot make a texture; the caller skips the draw.
-    std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height);
+    // `turned`: it will be drawn turned, and its coverage comes with it.
+    std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height,
+                                    bool turned = false);
     std::size_t size() const { return textures_.size(); }
     std::size_t bytes() const { return budget_.held(); }
     // How many output pixels a canvas pixel is: the budget grows with it.
     void setScale(float scale) { budget_.setScale(scale); }
 
     // Animated sizes would grow the cache without end, and a few large shapes
-    // hold megabytes; a screen's shapes take well under this.
-    static constexpr std::size_t kBudgetBytes = std::size_t{4} << 20;
+    // hold megabytes; a screen's shapes take less (the most, the game's
+    // board with a panel sliding over it, about 2.5 MB).
+    static constexpr std::size_t kBudgetBytes = std::size_t{3} << 20;
 
 private:
     using Key = std::tuple<engine::ShapeKind, int, int, int>;
     struct Entry {
         TexturePtr texture;
         BlitPlan plan;
-        // Kept for turning the mask where only a part of it is seen.
+        // Kept for turning the mask where only a part of it is seen; only
+        // shapes drawn turned keep it (the board and the panels never are).
         std::vector<std::uint8_t> alpha;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
+    static ShapeTexture view(const Entry& entry);
 
     SDL_Renderer* renderer_;
     std::map<Key, Entry> textures_;

@@ -45,16 +45,27 @@ TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path
 
 TTF_Font* TextCache::font(int pixelSize) {
     if (fontFailed_) return nullptr;
-    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second.get();
-    FontPtr opened(TTF_OpenFont(fontFile_->string().c_str(), pixelSize));
-    if (!opened) {
-        fontFailed_ = true;
-        engine::Log::error("cannot open the UI font " + fontFile_->string() + ": " + TTF_GetError() +
-                           "; texts are not drawn");
-        return nullptr;
+    if (!font_) {
+        font_.reset(TTF_OpenFont(fontFile_->string().c_str(), pixelSize));
+        if (!font_) {
+            fontFailed_ = true;
+            engine::Log::error("cannot open the UI font " + fontFile_->string() + ": " + TTF_GetError() +
+                               "; texts are not drawn");
+            return nullptr;
+        }
+        engine::Log::info("UI font: " + fontFile_->string());
+        fontSize_ = pixelSize;
     }
-    if (fonts_.empty()) engine::Log::info("UI font: " + fontFile_->string());
-    return fonts_.emplace(pixelSize, std::move(opened)).first->second.get();
+    if (pixelSize != fontSize_) {
+        if (TTF_SetFontSize(font_.get(), pixelSize) != 0) {
+            fontFailed_ = true;
+            engine::Log::error("cannot set the UI font to " + std::to_string(pixelSize) + " pixels: " +
+                               TTF_GetError() + "; texts are not drawn");
+            return nullptr;
+        }
+        fontSize_ = pixelSize;
+    }
+    return font_.get();
 }
 
 TextTexture TextCache::view(const Entry& entry) {

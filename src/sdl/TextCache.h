@@ -1,6 +1,9 @@
 #pragma once
 // Rendered UI text: one white texture per string, pixel size, wrap width and
-// alignment, tinted at draw time. Fonts are opened once per pixel size.
+// alignment, tinted at draw time. The font file is opened once and set to
+// each text's pixel size as it is rendered: a font opened per size would keep
+// its own FreeType face and its own copy of the shaping tables, about half a
+// megabyte each, for the few textures rendered at that size.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -64,7 +67,8 @@ private:
     SDL_Renderer* renderer_;
     std::optional<std::filesystem::path> fontFile_;
     bool fontFailed_ = false;
-    std::map<int, FontPtr> fonts_;
+    FontPtr font_;
+    int fontSize_ = 0;  // the pixel size font_ is set to
     std::map<Key, Entry> entries_;
     CacheBudget budget_{kBudgetBytes};
     std::uint64_t lastSweep_ = 0;

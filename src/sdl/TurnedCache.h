@@ -49,7 +49,9 @@ public:
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return budget_.held(); }
 
-    static constexpr std::size_t kBudgetBytes = std::size_t{4} << 20;
+    // A level's turned links take 150 KB, the most of any level 550 KB;
+    // more would only keep the links of levels already left.
+    static constexpr std::size_t kBudgetBytes = std::size_t{1} << 20;
 
 private:
     using Id = std::tuple<engine::ShapeKind, int, int, int, double, int, int>;

@@ -1,15 +1,19 @@
 // The program's run in steps, as the browser's frame loop drives it: one
-// frame a step, none while the window is away, and an end the host sees.
+// frame a step (autoplay's too), none while the window is away, and an end
+// the host sees.
 #include "app/App.h"
 
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/GameSetup.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -136,6 +140,29 @@ TEST_F(AppTest, AnIdleGamesStepsRunNoFrameUntilInputOrTheRestIsOver) {
     ASSERT_TRUE(app.step());
     EXPECT_EQ(seen.deltas.size(), 3u) << "the clock goes on after the longest rest";
     EXPECT_EQ(app.finish(), App::kOk);
+}
+
+// Autoplay on the real game: each step is one frame of its run, so a host
+// that owns the loop (the page) draws and takes input between them, and the
+// run ends with its exit code as a whole desktop run does.
+TEST_F(AppTest, AutoplayRunsOneFrameAStepAndEndsWithItsExitCode) {
+    options.autoplayLevels = 2;
+    App app(options, GameSetup::forGame);
+    engine::Log::Capture log;
+    ASSERT_EQ(app.start(), std::nullopt);
+    long long steps = 0;
+    while (app.step()) ++steps;
+    EXPECT_EQ(app.finish(), App::kOk);
+
+    const auto lines = log.lines();
+    const auto summary = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("autoplay: 2 of 2 levels won in ") != std::string::npos;
+    });
+    ASSERT_NE(summary, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_NE(summary->find(" won in " + std::to_string(steps) + " frames"), std::string::npos)
+        << *summary << " after " << steps << " steps";
+    EXPECT_GT(steps, 100) << "two levels through the menus take many frames";
+    EXPECT_TRUE(log.contains("autoplay: level 2 won"));
 }
 
 }  // namespace

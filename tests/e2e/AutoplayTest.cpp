@@ -173,8 +173,11 @@ TEST_F(AutoplayTest, SigkillInTheMiddleOfPlayLosesNothingFinished) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // Long enough to get past the menus and win a level or a few.
-    std::uniform_int_distribution<int> delayMs(800, 3000);
+    // Each round is killed a random moment after it has won 0, 1 or 2 levels
+    // (in turn): rounds make progress however slowly a loaded machine runs
+    // them, and the kills still fall at any point of start-up and play.
+    std::uniform_int_distribution<int> delayMs(0, 1500);
+    constexpr auto kProgressWait = std::chrono::seconds(120);
     static const std::regex won(R"(autoplay: level (\d+) won)");
     // The hint count only falls while hints are spent; a rewarded video may
     // raise it at any frame from its start until its line says by how much.
@@ -188,6 +191,21 @@ TEST_F(AutoplayTest, SigkillInTheMiddleOfPlayLosesNothingFinished) {
         const pid_t pid = e2e::start(
             program({"--autoplay", "1000", "--seed", std::to_string(seed + round), "--fixed-dt", "0.05"}, name));
         ASSERT_GT(pid, 0);
+        const int winsFirst = round % 3;
+        const auto until = std::chrono::steady_clock::now() + kProgressWait;
+        auto wonSoFar = [&] {
+            const std::string log = e2e::readAll(work / (name + ".log"));
+            return std::distance(std::sregex_iterator(log.begin(), log.end(), won), std::sregex_iterator());
+        };
+        while (wonSoFar() < winsFirst && std::chrono::steady_clock::now() < until && e2e::running(pid)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (wonSoFar() < winsFirst) {
+            kill(pid, SIGKILL);
+            e2e::waitExit(pid);
+            FAIL() << "no " << winsFirst << " levels won in " << kProgressWait.count() << " s:\n"
+                   << e2e::readAll(work / (name + ".log"));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         kill(pid, SIGKILL);
         ASSERT_EQ(e2e::waitExit(pid), 128 + SIGKILL);

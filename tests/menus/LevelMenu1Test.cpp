@@ -59,6 +59,10 @@ TEST_F(Layout1, BuildsThirtyThreePagesOfEightSpacedByTheGap) {
         EXPECT_NEAR(select().gContainer[static_cast<std::size_t>(c)]->position().x,
                     firstX + select().gap * static_cast<float>(c * 8 + 1), 1e-2f);
     }
+    // Its buttons are made once it comes into reach.
+    ASSERT_TRUE(game.tap("dot_32"));
+    game.wait(0.35);
+    ASSERT_EQ(select().page, 32);
     int onLastPage = 0;
     for (engine::SceneObject* b : select().gContainer.back()->children()) {
         if (!b->activeSelf()) continue;

@@ -1,6 +1,7 @@
 // The level select through the real "LevelMenu" scene: what it builds from
 // the stored progress, level taps, the continue button, and page turns by
 // drags, dots and arrows.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -77,6 +78,26 @@ void goToPage(GameHarness& game, int page) {
     ASSERT_EQ(levelSelect(game).page, page);
 }
 
+// check(j, button) for every level, each page turned to by its dot first.
+template <class Check>
+void everyLevel(GameHarness& game, Check check) {
+    const LevelSelect& select = levelSelect(game);
+    for (int page = 0; page <= select.pages; ++page) {
+        if (page > 0) goToPage(game, page);
+        for (int j = page * select.perpage; j < std::min((page + 1) * select.perpage, GameData::totalLevel); ++j) {
+            SCOPED_TRACE(j);
+            check(j, button(game, j));
+        }
+    }
+}
+
+// The page strip and everything on it.
+int objectsUnder(const engine::SceneObject& object) {
+    int count = 1;
+    for (const engine::SceneObject* child : object.children()) count += objectsUnder(*child);
+    return count;
+}
+
 TEST(LevelMenu, BuildsTwentySixPagesOfTenWithADotEach) {
     GameHarness game;
     openLevelSelect(game);
@@ -96,8 +117,6 @@ TEST(LevelMenu, BuildsTwentySixPagesOfTenWithADotEach) {
         // Pages lie one screen apart, the first at the middle.
         EXPECT_NEAR(pageX(game, i), kRestX + 480.f * static_cast<float>(i), 1e-3f);
     }
-    for (int j = 250; j < 260; ++j) EXPECT_EQ(label(button(game, j)).text(), std::to_string(j + 1));
-
     // The first page's buttons are laid out by the page, each on the screen
     // and none on another.
     std::vector<engine::Rect> seen;
@@ -111,6 +130,49 @@ TEST(LevelMenu, BuildsTwentySixPagesOfTenWithADotEach) {
     }
     EXPECT_EQ(game.find("txtScore")->getComponent<engine::Text>()->text(), "Total Score: 0");
     EXPECT_EQ(game.find("confirm")->getComponentInChildren<engine::Text>()->text(), "Continue");
+
+    goToPage(game, 25);
+    for (int j = 250; j < 260; ++j) EXPECT_EQ(label(button(game, j)).text(), std::to_string(j + 1));
+}
+
+// A visit holds the objects of the pages it came near, not every level's: a
+// page's buttons are made as it first comes into reach and stay made.
+TEST(LevelMenu, APageIsMadeWhenItFirstComesIntoReach) {
+    GameHarness game;
+    openLevelSelect(game, {{"levelPassed", 259}});
+    LevelSelect& select = levelSelect(game);
+    const auto made = [&](int page) {
+        int buttons = 0;
+        for (engine::SceneObject* child : select.gContainer.at(static_cast<std::size_t>(page))->children()) {
+            buttons += child->activeSelf() ? 1 : 0;
+        }
+        return buttons;
+    };
+    const auto pagesMade = [&] {
+        int pages = 0;
+        for (int page = 0; page < 26; ++page) pages += made(page) > 0 ? 1 : 0;
+        return pages;
+    };
+    EXPECT_EQ(made(0), 10);
+    EXPECT_EQ(made(1), 10);
+    for (int page = 2; page < 26; ++page) EXPECT_EQ(made(page), 0) << page;
+    const int perPage = 10 * objectsUnder(button(game, 0));
+    const int emptyStrip = objectsUnder(*select.mainContainer) - 2 * perPage;
+    EXPECT_LT(emptyStrip + 2 * perPage, 26 * perPage / 5);
+
+    game.drag({400.f, kRowY}, {60.f, kRowY}, 8);
+    settle(game);
+    ASSERT_EQ(select.page, 1);
+    EXPECT_EQ(made(2), 10) << "beside the page in view";
+    EXPECT_EQ(made(4), 0);
+
+    goToPage(game, 25);
+    EXPECT_EQ(made(24), 10);
+    EXPECT_EQ(made(25), 10);
+    EXPECT_NE(game.find("level260"), nullptr);
+    goToPage(game, 0);
+    EXPECT_EQ(made(25), 10) << "out of reach again, kept";
+    EXPECT_EQ(objectsUnder(*select.mainContainer), emptyStrip + pagesMade() * perPage);
 }
 
 // Only the pages in view or beside it are switched on; one that comes into
@@ -171,15 +233,13 @@ TEST_P(LevelLocks, UnlockUpToTheStoredProgressAndContinueThere) {
     GameHarness game;
     openLevelSelect(game, {{"levelPassed", c.levelPassed}});
 
-    for (int j = 0; j < GameData::totalLevel; ++j) {
-        SCOPED_TRACE(j);
-        engine::SceneObject& b = button(game, j);
+    everyLevel(game, [&](int j, engine::SceneObject& b) {
         const bool open = j < c.unlocked;
         EXPECT_EQ(b.name(), open ? "level" + std::to_string(j + 1) : "levelButton(Clone)");
         EXPECT_EQ(label(b).enabled(), open);
         EXPECT_EQ(imageOn(b, "lock"), !open);
         EXPECT_EQ(b.getComponent<engine::Button>()->onClick().listenerCount(), open ? 1u : 0u);
-    }
+    });
 
     // A locked level does nothing when tapped.
     if (c.unlocked < GameData::totalLevel) {
@@ -217,12 +277,11 @@ TEST(LevelMenu, ShowsTheStoredStarsOfEveryLevelAndTheTotalScore) {
     GameHarness game;
     openLevelSelect(game, stored);
 
-    for (int j = 0; j < GameData::totalLevel; ++j) {
-        SCOPED_TRACE(j);
+    everyLevel(game, [&](int j, engine::SceneObject& b) {
         const auto it = stars.find(j);
         const int count = it == stars.end() ? 0 : it->second;
-        EXPECT_EQ(starsShown(button(game, j)), count < 0 ? 0 : count > 3 ? 3 : count);
-    }
+        EXPECT_EQ(starsShown(b), count < 0 ? 0 : count > 3 ? 3 : count);
+    });
     EXPECT_EQ(game.find("txtScore")->getComponent<engine::Text>()->text(), "Total Score: 135");
 }
 
@@ -414,6 +473,10 @@ TEST(LevelMenu, APageSizeBelowOneIsLoggedAndTakenAsOne) {
     EXPECT_EQ(levelSelect(game).perpage, 1);
     EXPECT_EQ(levelSelect(game).pages, 259);
     EXPECT_EQ(levelSelect(game).gContainer.size(), 260u);
+    EXPECT_EQ(label(button(game, 1)).text(), "2");
+    // This scene has no swipe detector and more dots than the screen shows.
+    levelSelect(game).clickDot(*anyObject(game, "dot_259")->findChild("btnDot"));
+    settle(game);
     EXPECT_EQ(label(button(game, 259)).text(), "260");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game scene with its panels, opened the way a player reaches it (boot,
 // then the level), with the hint refill clock under the test's control.
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -32,7 +33,7 @@ class PanelsFixture : public ::testing::Test {
 protected:
 
     PanelsFixture() {
-        TipClock::bind([this] { return localNow; });
+        TipClock::bind([this] { return std::chrono::seconds(localNow); });
     }
     ~PanelsFixture() override { TipClock::bind({}); }
 

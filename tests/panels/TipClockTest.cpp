@@ -1,6 +1,8 @@
 // The refill clock's readings and the stored starts they are read back from.
+#include <chrono>
 #include <ctime>
 #include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -9,16 +11,45 @@
 namespace onestroke {
 namespace {
 
-TEST(TipClock, AReadingIsTheLocalTimeFiftyDaysEarlier) {
-    // 2026-12-24 12:00:00 in seconds since 0001-01-01, read as 2026-11-04 12:00:00.
-    TipClock::bind([] { return std::int64_t{63933710400}; });
-    EXPECT_EQ(TipClock::reading(), 63929390400);
-    TipClock::bind({});
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// 2026-12-24 12:00:00 in seconds since 0001-01-01, read as 2026-11-04 12:00:00.
+constexpr seconds kNoon{63933710400};
+
+struct WithinSecondCase {
+    const char* name;
+    microseconds past;  // past noon
+    std::int64_t reading;
+    double untilNext;
+};
+
+class TipClockWithin : public ::testing::TestWithParam<WithinSecondCase> {
+protected:
+    ~TipClockWithin() override { TipClock::bind({}); }
+};
+
+// A reading is the whole second the local time is in; the next comes when
+// that second is over.
+TEST_P(TipClockWithin, AReadingIsTheLocalTimeFiftyDaysEarlierInWholeSeconds) {
+    const WithinSecondCase& c = GetParam();
+    TipClock::bind([&] { return kNoon + c.past; });
+    EXPECT_EQ(TipClock::reading(), c.reading);
+    EXPECT_NEAR(TipClock::secondsToNextReading(), c.untilNext, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Fractions, TipClockWithin,
+    ::testing::Values(WithinSecondCase{"OnTheSecond", microseconds(0), 63929390400, 1.0},
+                      WithinSecondCase{"AQuarterIn", milliseconds(250), 63929390400, 0.75},
+                      WithinSecondCase{"TheLastMicrosecond", microseconds(999999), 63929390400, 1e-6},
+                      WithinSecondCase{"TheNextSecond", microseconds(1000001), 63929390401, 0.999999}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TipClock, TheDeviceClockCountsLocalSecondsFromTheYearOne) {
     const std::time_t before = std::time(nullptr);
-    const std::int64_t device = TipClock::deviceLocalSeconds();
+    const std::int64_t device = std::chrono::floor<seconds>(TipClock::deviceLocalTime()).count();
     std::tm local{};
     localtime_r(&before, &local);
     constexpr std::int64_t kYearOneTo1970 = 62135596800;

@@ -1,8 +1,12 @@
 // The hint panel in the real game scene: opening and closing it, spending a
 // hint, the numbers it puts on the solution's nodes, and the refill clock,
 // whose time comes from the test.
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,9 +15,11 @@
 
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Time.h"
 #include "panels/PanelsFixture.h"
 #include "panels/RewardedVideo.h"
 #include "panels/SlidePanel.h"
+#include "services/musicScript.h"
 
 namespace onestroke::testing {
 namespace {
@@ -112,6 +118,101 @@ TEST_F(TipPanelFlow, TheCheckRunsOnceEveryTwentyOneFrames) {
     game.frames(1);
     EXPECT_EQ(textIn("lb_notip").text(), countdown(190));
 }
+
+struct RestCase {
+    const char* name;
+    // The longest rest between two frames.
+    double longestRest;
+    // The audio host's recycling of one-shot sounds, ten frames a second in
+    // every scene, goes on.
+    bool recycling;
+    // Most frames a second allowed while the countdown shows, and after it.
+    double countingRate;
+    double idleRate;
+};
+
+void PrintTo(const RestCase& c, std::ostream* out) { *out << c.name; }
+
+// The game as a resting window runs it: after each frame the loop rests as
+// long as the engine says nothing will change (else the next frame comes at
+// 60 a second), and the next frame advances the game by the time it rested.
+// The refill clock goes on with that time.
+class RestingGame : public TipPanelFlow, public ::testing::WithParamInterface<RestCase> {
+protected:
+    // From now on the device's local time moves with the game's real time.
+    void clockFollowsTheGame() {
+        const double from = game.engine().time().unscaledTime();
+        TipClock::bind([this, from] {
+            const std::chrono::duration<double> since(game.engine().time().unscaledTime() - from);
+            return std::chrono::seconds(kChristmasNoon) + std::chrono::duration_cast<std::chrono::microseconds>(since);
+        });
+    }
+    // Runs resting frames for `seconds`; `after(t)` is called after each, t
+    // the seconds since the first; returns how many ran.
+    int restingFrames(double seconds, const std::function<void(double)>& after) {
+        engine::Time& time = game.engine().time();
+        const double from = time.unscaledTime();
+        int frames = 0;
+        while (time.unscaledTime() - from < seconds) {
+            const double rest = std::min(game.engine().nextWakeSeconds(), GetParam().longestRest);
+            time.setFixedStep(rest > GameHarness::kStep ? rest : GameHarness::kStep);
+            game.frames(1);
+            ++frames;
+            after(time.unscaledTime() - from);
+        }
+        time.setFixedStep(GameHarness::kStep);
+        return frames;
+    }
+};
+
+// An idle game scene asks for no frames at the frame rate, hints left or
+// not: the countdown wakes it when its next second shows, and it reads what
+// it read at 60 frames a second, at most a check period late, down to the
+// refill.
+TEST_P(RestingGame, AnIdleGameRestsAndItsCountdownKeepsTime) {
+    const RestCase& c = GetParam();
+    store(0, readingAgo(295));
+    openLevel(0);
+    ASSERT_EQ(textIn("lb_notip").text(), countdown(5));
+    if (!c.recycling) game.find("music")->getComponent<musicScript>()->stopRoutine("recycle");
+    clockFollowsTheGame();
+    // A check may come a moment after the second it shows has begun.
+    constexpr double kLate = TipPanel::kCheckSeconds + 0.01;
+    std::optional<double> refilledAt;
+    constexpr double kCounting = 8.0;
+    const int counting = restingFrames(kCounting, [&](double t) {
+        if (GameData::getInstance().tipRemain > 0) {
+            if (!refilledAt) refilledAt = t;
+            return;
+        }
+        const int newest = 5 - static_cast<int>(std::floor(t));
+        const int oldest = 5 - static_cast<int>(std::floor(std::max(t - kLate, 0.0)));
+        const std::string shown = textIn("lb_notip").text();
+        bool fits = false;
+        for (int v = newest; v <= oldest; ++v) fits = fits || shown == countdown(v);
+        EXPECT_TRUE(fits) << "at " << t << " s: " << shown;
+    });
+    ASSERT_TRUE(refilledAt);
+    EXPECT_GE(*refilledAt, 5.0);
+    EXPECT_LE(*refilledAt, 5.0 + kLate);
+    EXPECT_EQ(textIn("lb_notip").text(), countdown(0));
+    EXPECT_EQ(textIn("btnTip").text(), "1");
+    EXPECT_LE(counting, kCounting * c.countingRate);
+
+    constexpr double kIdle = 4.0;
+    EXPECT_LE(restingFrames(kIdle, [](double) {}), kIdle * c.idleRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, RestingGame,
+    ::testing::Values(
+        // The player's loop: at least four frames a second, and the audio
+        // host's ten, against sixty.
+        RestCase{"PlayersLoop", engine::Time::kMaxDelta, true, 13.0, 12.0},
+        // Only the game's own wishes bring a frame: the level's clock once a
+        // second, and the countdown once a second more.
+        RestCase{"OnlyWhatTheGameAsksFor", 10.0, false, 2.5, 1.5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RefillCase {
     const char* name;

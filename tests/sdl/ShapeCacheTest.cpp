@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "sdl/SdlPtr.h"
+#include "sdl/ShapeMask.h"
 
 namespace sdl {
 namespace {
@@ -52,6 +53,33 @@ TEST(ShapeCacheTest, ABoardOnADenseScreenStaysMadeWhileItsSizeFlickers) {
             EXPECT_EQ(cache.size(), 3u) << "frame " << frame;
         }
     }
+}
+
+// Only a shape drawn turned keeps its coverage beside its texture: the
+// board and the panels, the largest, are never turned, and their coverage
+// would take a fifth more of the budget.
+TEST(ShapeCacheTest, OnlyAShapeDrawnTurnedKeepsItsCoverage) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ShapeCache cache(renderer.get());
+    const auto flat = cache.get(engine::ShapeKind::RoundedRect, 0.08f, 300, 200);
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->alpha, nullptr);
+    const std::size_t flatBytes = cache.bytes();
+
+    // The same shape later drawn turned, and a bar drawn turned from the start.
+    const auto turned = cache.get(engine::ShapeKind::RoundedRect, 0.08f, 300, 200, true);
+    ASSERT_TRUE(turned && turned->alpha);
+    EXPECT_EQ(turned->texture, flat->texture) << "the texture is not made again";
+    EXPECT_TRUE(*turned->alpha == ShapeMask::render(engine::ShapeKind::RoundedRect, 0.08f, 300, 200).alpha());
+    EXPECT_EQ(cache.bytes(), flatBytes + 300u * 200u);
+    const auto bar = cache.get(engine::ShapeKind::Bar, 0.f, 120, 9, true);
+    ASSERT_TRUE(bar && bar->alpha);
+    EXPECT_TRUE(*bar->alpha == ShapeMask::render(engine::ShapeKind::Bar, 0.f, 120, 9).alpha());
+    // Asked for flat again, it keeps what it has.
+    EXPECT_EQ(cache.get(engine::ShapeKind::Bar, 0.f, 120, 9)->alpha, bar->alpha);
+    EXPECT_EQ(cache.size(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "sdl/TextCache.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -11,6 +13,76 @@
 
 namespace sdl {
 namespace {
+
+// The copy of a texture the cache handed out, read back through a target of
+// its own size.
+std::vector<Uint32> pixelsOf(SDL_Renderer* renderer, const TextTexture& text) {
+    TexturePtr target(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, text.width,
+                                        text.height));
+    std::vector<Uint32> pixels(static_cast<std::size_t>(text.width) * static_cast<std::size_t>(text.height));
+    if (!target) return {};
+    SDL_SetRenderTarget(renderer, target.get());
+    SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, text.texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), text.width * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    return pixels;
+}
+
+// One font set to each size as texts need it draws exactly what a font
+// opened at that size draws, whatever sizes came before.
+TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(screen.get()));
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const auto file = FontLocator::find(engine::Resources(ONESTROKE_ASSETS));
+    ASSERT_TRUE(file);
+    struct Case {
+        const char* text;
+        int size;
+        int wrap;
+        engine::TextAlign align;
+    };
+    // Sizes back and forth, wrapped paragraphs among single lines, a size met again.
+    const Case cases[] = {{"Level 12", 38, 0, engine::TextAlign::Center},
+                          {"Next free hint in\n200 seconds", 24, 0, engine::TextAlign::Center},
+                          {"260", 30, 0, engine::TextAlign::Center},
+                          {"Total Score: 135", 28, 0, engine::TextAlign::Left},
+                          {"A long caption that breaks over several lines of a panel", 20, 180,
+                           engine::TextAlign::Right},
+                          {"\u25C0 \u25B6", 30, 0, engine::TextAlign::Center},
+                          {"Level 13", 38, 0, engine::TextAlign::Center},
+                          {"\uC774\uAE40 \u00E9\u00DF", 12, 0, engine::TextAlign::Left},
+                          {"259", 30, 0, engine::TextAlign::Center}};
+    {
+        TextCache cache(renderer.get(), file);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size));
+            const std::optional<TextTexture> got = cache.get(c.text, c.size, c.wrap, c.align);
+            ASSERT_TRUE(got);
+
+            FontPtr alone(TTF_OpenFont(file->string().c_str(), c.size));
+            ASSERT_NE(alone, nullptr) << TTF_GetError();
+            TTF_SetFontWrappedAlign(alone.get(), c.align == engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                                 : c.align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                                       : TTF_WRAPPED_ALIGN_CENTER);
+            SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(alone.get(), c.text, SDL_Color{255, 255, 255, 255},
+                                                              static_cast<Uint32>(c.wrap)));
+            ASSERT_NE(surface, nullptr) << TTF_GetError();
+            TexturePtr texture(SDL_CreateTextureFromSurface(renderer.get(), surface.get()));
+            ASSERT_EQ(got->width, surface->w);
+            ASSERT_EQ(got->height, surface->h);
+            const TextTexture expected{texture.get(), surface->w, surface->h, nullptr};
+            const std::vector<Uint32> want = pixelsOf(renderer.get(), expected);
+            ASSERT_FALSE(want.empty()) << SDL_GetError();
+            EXPECT_TRUE(pixelsOf(renderer.get(), *got) == want);
+        }
+    }
+    renderer.reset();
+    TTF_Quit();
+}
 
 // A long game shows new texts all the time (each level's title and score);
 // the ones that left the screen must not stay in memory for good.
