@@ -19,8 +19,8 @@ const kFirstFrameBudgetMs = 1000;
 const kRuns = 5;
 // The desktop's figures (the README's table), as multiples of its bare
 // program's frame: the idle main menu, and a stroke being drawn.
-const kDesktopIdle = 1.8;
-const kDesktopStroke = 30.8;
+const kDesktopIdle = 0.026;
+const kDesktopStroke = 18.8;
 
 const [gameDir, bareDir] = process.argv.slice(2);
 if (!gameDir || !bareDir) {

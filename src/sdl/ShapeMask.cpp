@@ -126,6 +126,35 @@ void cover(std::vector<std::uint8_t>& alpha, int width, int height, Distance dis
     }
 }
 
+// A box with rounded corners covers each row in one run, and its distance
+// only grows from the middle of a row outwards: only the two ends of a row
+// need working out, inwards to the first fully covered pixel. The pixels are
+// those of the full pass; a large panel at a high pixel density is mostly
+// inside.
+template <class Distance>
+void coverBox(std::vector<std::uint8_t>& alpha, int width, int height, Distance distance) {
+    const float halfW = width * 0.5f, halfH = height * 0.5f;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = alpha.data() + static_cast<std::size_t>(y) * width;
+        const auto at = [&](int x) {
+            const float d = distance(P{x + 0.5f - halfW, y + 0.5f - halfH});
+            return static_cast<std::uint8_t>(std::lround(std::clamp(0.5f - d, 0.f, 1.f) * 255.f));
+        };
+        int left = 0;
+        for (; left < width; ++left) {
+            row[left] = at(left);
+            if (row[left] == 255) break;
+        }
+        if (left == width) continue;
+        int right = width - 1;
+        for (; right > left; --right) {
+            row[right] = at(right);
+            if (row[right] == 255) break;
+        }
+        if (right > left) std::fill(row + left + 1, row + right, std::uint8_t{255});
+    }
+}
+
 void coverShape(std::vector<std::uint8_t>& alpha, int width, int height, engine::ShapeKind kind, float param) {
     using engine::ShapeKind;
     const float halfW = width * 0.5f, halfH = height * 0.5f;
@@ -133,9 +162,9 @@ void coverShape(std::vector<std::uint8_t>& alpha, int width, int height, engine:
     param = std::clamp(param, 0.f, 1.f);
     switch (kind) {
         case ShapeKind::Rect:
-            return cover(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, 0.f); });
+            return coverBox(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, 0.f); });
         case ShapeKind::RoundedRect:
-            return cover(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, param * half); });
+            return coverBox(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, param * half); });
         case ShapeKind::Circle:
             return cover(alpha, width, height, [=](P p) { return ellipseDistance(p, halfW, halfH); });
         case ShapeKind::Ring: {
@@ -144,7 +173,7 @@ void coverShape(std::vector<std::uint8_t>& alpha, int width, int height, engine:
                          [=](P p) { return std::abs(ellipseDistance(p, halfW, halfH) + line * 0.5f) - line * 0.5f; });
         }
         case ShapeKind::Bar:
-            return cover(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, half); });
+            return coverBox(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, half); });
         case ShapeKind::Star: {
             const auto outline = starOutline(halfW, halfH);
             return cover(alpha, width, height, [&](P p) { return polygonDistance(p, outline); });

@@ -1,5 +1,8 @@
 #include "sdl/ShapeMask.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace sdl {
@@ -64,6 +67,37 @@ TEST(ShapeMask, EllipseFillsANonSquareBox) {
 TEST(ShapeMask, EmptySizesGiveEmptyMasks) {
     EXPECT_TRUE(ShapeMask::render(ShapeKind::Rect, 0.f, 0, 10).alpha().empty());
     EXPECT_TRUE(ShapeMask::render(ShapeKind::Rect, 0.f, -5, 10).alpha().empty());
+}
+
+// Boxes are worked out only at the ends of each row; every pixel must still
+// be what the box's distance gives it, down to boxes whose rows are one
+// fully covered pixel, and a panel as a dense screen shows it.
+TEST(ShapeMask, BoxesHaveTheirDistancesCoverageInEveryPixel) {
+    const auto expected = [](int w, int h, float radius, int x, int y) {
+        const float qx = std::abs(x + 0.5f - w * 0.5f) - (w * 0.5f - radius);
+        const float qy = std::abs(y + 0.5f - h * 0.5f) - (h * 0.5f - radius);
+        const float d = std::sqrt(std::max(qx, 0.f) * std::max(qx, 0.f) + std::max(qy, 0.f) * std::max(qy, 0.f)) +
+                        std::min(std::max(qx, qy), 0.f) - radius;
+        return static_cast<int>(std::lround(std::clamp(0.5f - d, 0.f, 1.f) * 255.f));
+    };
+    struct Box {
+        ShapeKind kind;
+        float param;
+    };
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {3, 3}, {4, 7}, {5, 2}, {9, 9}, {17, 6}, {40, 64}, {975, 1462}};
+    for (const Box box : {Box{ShapeKind::Rect, 0.f}, Box{ShapeKind::RoundedRect, 0.08f}, Box{ShapeKind::RoundedRect, 0.5f},
+                          Box{ShapeKind::Bar, 0.f}}) {
+        for (const auto& [w, h] : sizes) {
+            const ShapeMask mask = ShapeMask::render(box.kind, box.param, w, h);
+            const float half = std::min(w, h) * 0.5f;
+            const float radius = box.kind == ShapeKind::Rect ? 0.f : box.kind == ShapeKind::Bar ? half : box.param * half;
+            int wrong = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) wrong += mask.at(x, y) != expected(w, h, radius, x, y);
+            }
+            EXPECT_EQ(wrong, 0) << "kind " << static_cast<int>(box.kind) << " " << box.param << ", " << w << " x " << h;
+        }
+    }
 }
 
 }  // namespace
