@@ -30,6 +30,7 @@ DrawListPainter::Repaint DrawListPainter::paint(const engine::DrawList& list, co
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
     canvas_ = canvas;
     turnedShapes_.setScale(letterbox.scale());
+    turnedShapes_.nextFrame();
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     if (!fast_ || !target) {
         paintBackground(list, canvas);
@@ -420,7 +421,7 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
         return;
     }
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;  // not even a mask to make
-    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h, item.rotation != 0.f)) {
+    if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h, fast_ && item.rotation != 0.f)) {
         copy(shape->texture, shape->plan, dst, item, letterbox, shape->alpha);
     }
 }

@@ -15,12 +15,27 @@ TurnedCache::Id TurnedCache::idOf(const Key& key) {
             key.centre.x, key.centre.y};
 }
 
+void TurnedCache::nextFrame() {
+    ++frame_;
+    // Looked over once a second: a board left behind may stay that long.
+    if (frame_ % 60 != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (frame_ - it->second.lastFrame > kKeptFrames) {
+            budget_.remove(it->second.bytes);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 std::optional<TurnedCache::Turned> TurnedCache::get(const Key& key, const TurnedMask& turned,
                                                     const std::vector<std::uint8_t>& alpha) {
     const Id id = idOf(key);
     const std::uint64_t use = budget_.use();
     if (auto it = entries_.find(id); it != entries_.end()) {
         it->second.lastUse = use;
+        it->second.lastFrame = frame_;
         return Turned{it->second.texture.get(), &it->second.plan};
     }
     const auto seen = std::find(seenOnce_.begin(), seenOnce_.end(), id);
@@ -49,7 +64,7 @@ std::optional<TurnedCache::Turned> TurnedCache::get(const Key& key, const Turned
     BlitPlan plan = BlitPlan::build(bytes + alphaByte, bounds.w, bounds.h, bounds.w * 4, 4);
     const std::size_t held = pixels_.size() * 4 + plan.pieces().size() * sizeof(BlitPlan::Piece);
     Entry& entry = entries_[id];
-    entry = Entry{std::move(texture), std::move(plan), held, use};
+    entry = Entry{std::move(texture), std::move(plan), held, use, frame_};
     budget_.add(held);
     return Turned{entry.texture.get(), &entry.plan};
 }

@@ -46,12 +46,16 @@ public:
     std::optional<Turned> get(const Key& key, const TurnedMask& turned, const std::vector<std::uint8_t>& alpha);
 
     void setScale(float scale) { budget_.setScale(scale); }
+    // A frame is painted: shapes not asked for in the last kKeptFrames are
+    // let go, as a board left behind is never asked for again.
+    void nextFrame();
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return budget_.held(); }
 
     // A level's turned links take 150 KB, the most of any level 550 KB;
     // more would only keep the links of levels already left.
     static constexpr std::size_t kBudgetBytes = std::size_t{1} << 20;
+    static constexpr std::uint64_t kKeptFrames = 120;
 
 private:
     using Id = std::tuple<engine::ShapeKind, int, int, int, double, int, int>;
@@ -61,6 +65,7 @@ private:
         BlitPlan plan;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
+        std::uint64_t lastFrame = 0;
     };
 
     SDL_Renderer* renderer_;
@@ -70,6 +75,7 @@ private:
     std::deque<Id> seenOnce_;
     static constexpr std::size_t kSeenOnce = 64;
     CacheBudget budget_{kBudgetBytes};
+    std::uint64_t frame_ = 0;
     std::vector<std::uint32_t> pixels_;
 };
 

@@ -52,6 +52,25 @@ TEST_F(TurnedCacheTest, AShapeAskedForAgainIsKeptAndOneAskedForOnceIsNot) {
     EXPECT_EQ(ask(99, 45.0)->texture, kept->texture);
 }
 
+// The links of a level left behind are never asked for again: they go
+// within a few seconds of frames, while the ones still painted stay.
+TEST_F(TurnedCacheTest, ShapesNoLongerPaintedAreLetGo) {
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ask(99, 45.0);
+    ask(99, 45.0);
+    ask(70, 20.0);
+    const auto painted = ask(70, 20.0);
+    ASSERT_TRUE(painted);
+    EXPECT_EQ(cache.size(), 2u);
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        cache.nextFrame();
+        ASSERT_TRUE(ask(70, 20.0));
+    }
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(ask(70, 20.0)->texture, painted->texture);
+    EXPECT_LT(cache.bytes(), std::size_t{100} * 100 * 4);
+}
+
 TEST_F(TurnedCacheTest, ManyTurnedShapesStayWithinTheBudget) {
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     std::size_t most = 0;
