@@ -20,7 +20,7 @@ const kRuns = 5;
 // The desktop's figures (the README's table), as multiples of its bare
 // program's frame: the idle main menu, and a stroke being drawn.
 const kDesktopIdle = 0.026;
-const kDesktopStroke = 18.8;
+const kDesktopStroke = 6.5;
 
 const [gameDir, bareDir] = process.argv.slice(2);
 if (!gameDir || !bareDir) {
