@@ -332,15 +332,17 @@ bool Autoplay::buttonOn(const std::string& name) const {
     return button && button->interactable();
 }
 
+FrameTask Autoplay::openHintPanel() {
+    auto tipPanel = [this] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
+    co_return co_await FrameTask::inOrder(tap("btnTip"), waitUntil("the hint panel", kSceneSeconds, [&] {
+        return panelIdle(tipPanel(), true);
+    }));
+}
+
 FrameTask Autoplay::spendHint() {
     // A hint shown on a board switches the hint button off until the next board.
     if (!buttonOn("btnTip")) co_return true;
-    auto tipPanel = [this] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
-    if (!co_await FrameTask::inOrder(tap("btnTip"), waitUntil("the hint panel", kSceneSeconds, [&] {
-            return panelIdle(tipPanel(), true);
-        }))) {
-        co_return false;
-    }
+    if (!co_await openHintPanel()) co_return false;
     // With no hint left the yes button is greyed out.
     const bool spend = buttonOn("btnYes") && chance(0.8);
     const std::string answer = spend ? "btnYes" : "btnNo";
@@ -358,12 +360,7 @@ FrameTask Autoplay::spendHint() {
 FrameTask Autoplay::watchRewardedVideo() {
     // A hint shown on a board switches the hint button off until the next board.
     if (!buttonOn("btnTip")) co_return true;
-    auto tipPanel = [this] { return componentOn<onestroke::TipPanel>(engine_, "PanelTip"); };
-    if (!co_await FrameTask::inOrder(tap("btnTip"), waitUntil("the hint panel", kSceneSeconds, [&] {
-            return panelIdle(tipPanel(), true);
-        }))) {
-        co_return false;
-    }
+    if (!co_await openHintPanel()) co_return false;
     // The video is offered only once the hints are spent.
     const GameData& data = GameData::getInstance();
     if (data.tipRemain > 0) co_return co_await FrameTask::inOrder(tap("btnNo"), waitForBoard());

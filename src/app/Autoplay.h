@@ -66,6 +66,7 @@ private:
     FrameTask detour(int pick);
     FrameTask retryMidStroke();
     bool buttonOn(const std::string& name) const;
+    FrameTask openHintPanel();
     FrameTask spendHint();
     FrameTask watchRewardedVideo();
     FrameTask backKeyRoundTrip();
