@@ -59,7 +59,7 @@ void LocalBannerView::build() {
     OverlayKit::fill(view, "badge", {-w * 0.5f + 26.f, 0.f}, {40.f, 22.f}, OverlayKit::kTestBadge,
                      engine::ShapeKind::RoundedRect, 0.4f);
     OverlayKit::text(view, "badgeText", {-w * 0.5f + 26.f, 0.f}, {40.f, 22.f}, 13, "AD");
-    OverlayKit::text(view, "caption", {18.f, 0.f}, {w - 70.f, h}, 15, "Test ad \u00b7 desktop build");
+    OverlayKit::text(view, "caption", {18.f, 0.f}, {w - 70.f, h}, 15, "Test ad \u00b7 no ad network");
     auto& button = view.addComponent<engine::Button>();
     button.onClick().addListener([weak = weak_from_this()](engine::Button&) {
         if (auto self = weak.lock()) self->press();

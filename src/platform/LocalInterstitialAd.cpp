@@ -47,7 +47,7 @@ void LocalInterstitialAd::show() {
     OverlayKit::fill(card, "hill", {-20.f, 30.f}, {280.f, 90.f}, {0.35f, 0.66f, 0.38f, 1.f},
                      engine::ShapeKind::Circle);
     OverlayKit::fill(card, "badge", {0.f, -70.f}, {300.f, 40.f}, OverlayKit::kTestBadge, engine::ShapeKind::Bar);
-    OverlayKit::text(card, "badgeText", {0.f, -70.f}, {300.f, 40.f}, 20, "TEST AD \u00b7 desktop build");
+    OverlayKit::text(card, "badgeText", {0.f, -70.f}, {300.f, 40.f}, 20, "TEST AD \u00b7 no ad network");
     OverlayKit::text(card, "title", {0.f, -130.f}, {380.f, 50.f}, 28, "Test interstitial");
     OverlayKit::text(card, "body", {0.f, -185.f}, {380.f, 60.f}, 17,
                      "A real phone shows a full-screen ad here.");

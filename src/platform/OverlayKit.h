@@ -1,8 +1,8 @@
 #pragma once
 // The building blocks of what the local services draw on the device layer:
 // boxes, labels and buttons in canvas pixels from the screen centre, y up.
-// Everything says plainly that it belongs to the desktop build's stand-in
-// services, never to the game.
+// Everything says plainly that it belongs to the stand-in services (the
+// desktop's and the browser's), never to the game.
 #include <string>
 
 #include "engine/Button.h"

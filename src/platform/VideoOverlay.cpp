@@ -18,7 +18,7 @@ VideoOverlay& VideoOverlay::show(DeviceLayer& layer, Spec spec) {
     OverlayKit::fill(card, "play", {0.f, 40.f}, {110.f, 110.f}, {1.f, 1.f, 1.f, 0.18f}, engine::ShapeKind::Circle);
     OverlayKit::fill(card, "badge", {0.f, -50.f}, {260.f, 34.f}, OverlayKit::kTestBadge,
                      engine::ShapeKind::Bar);
-    OverlayKit::text(card, "badgeText", {0.f, -50.f}, {260.f, 34.f}, 18, "TEST AD \u00b7 desktop build");
+    OverlayKit::text(card, "badgeText", {0.f, -50.f}, {260.f, 34.f}, 18, "TEST AD \u00b7 no ad network");
     OverlayKit::text(card, "title", {0.f, -100.f}, {380.f, 40.f}, 24, spec.title, OverlayKit::kLight);
 
     const std::string leaveCaption = spec.leaveCaption;
