@@ -2,11 +2,14 @@
 // The browser build's figures, each set against the bare SDL2 program of
 // the same build (it opens the canvas and presents cleared frames) in the
 // same run, in headless Chromium on 127.0.0.1:
-//   node bench/web/run.js GAME_SITE BARE_SITE
+//   node bench/web/run.js GAME_SITE BARE_SITE [--first-frame ROUNDS] [--before EARLIER_GAME_SITE]
 // - download: .wasm + .js + packed data, gzip-compressed as a static server sends them
 // - first presented frame (the main menu's, for the game) after navigation
 // - an idle frame, and a frame of play (a finger drawing level 1's stroke)
 // - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels
+// --first-frame ROUNDS measures only the first frame, over that many rounds;
+// --before adds an earlier build of the game to every round, so that a change
+// is set against what it changed in the same minutes of a shared machine.
 // puppeteer-core comes from the tests' modules (NODE_PATH).
 'use strict';
 const fs = require('node:fs');
@@ -16,17 +19,35 @@ const {launch, startSite, GamePage, rectOf, centreOf, kPhone} = require('../../t
 
 const kBudgetBytes = 2 * 1000 * 1000;
 const kFirstFrameBudgetMs = 1000;
-const kRuns = 5;
+const kRounds = 5;
 // The desktop's figures (the README's table), as multiples of its bare
 // program's frame: the idle main menu, and a stroke being drawn.
 const kDesktopIdle = 0.026;
 const kDesktopStroke = 6.5;
 
-const [gameDir, bareDir] = process.argv.slice(2);
-if (!gameDir || !bareDir) {
-  console.error('usage: run.js GAME_SITE BARE_SITE');
+function readArguments(args) {
+  const sites = [];
+  const options = {firstFrameOnly: false, rounds: kRounds, before: null};
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--first-frame' && /^[1-9][0-9]*$/.test(args[i + 1] || '')) {
+      options.firstFrameOnly = true;
+      options.rounds = Number(args[++i]);
+    } else if (args[i] === '--before' && args[i + 1]) {
+      options.before = args[++i];
+    } else if (!args[i].startsWith('--')) {
+      sites.push(args[i]);
+    } else {
+      return null;
+    }
+  }
+  return sites.length === 2 ? {gameDir: sites[0], bareDir: sites[1], ...options} : null;
+}
+const parsed = readArguments(process.argv.slice(2));
+if (!parsed) {
+  console.error('usage: run.js GAME_SITE BARE_SITE [--first-frame ROUNDS] [--before EARLIER_GAME_SITE]');
   process.exit(2);
 }
+const {gameDir, bareDir} = parsed;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -91,12 +112,114 @@ async function memory(game) {
   return {heap: value('JSHeapUsedSize'), heapTotal: value('JSHeapTotalSize'), wasm};
 }
 
+// The first presented frame of each site, in fresh tabs taking the sites in
+// turn, the order turning each round so that none always follows another.
+// The browser's first tab also starts its audio service and is left out.
+async function firstFrames(browser, sites, rounds, verdict) {
+  const runs = [['game', sites.game, 'current passed level'], ['bare', sites.bare, 'first frame presented']];
+  if (sites.before) runs.push(['before', sites.before, 'current passed level']);
+  const warmUp = await freshTab(browser, sites.game.url);
+  await firstFrameAfter(warmUp.game, 'current passed level');
+  await warmUp.close();
+  const first = Object.fromEntries(runs.map(([name]) => [name, []]));
+  for (let round = 0; round < rounds; ++round) {
+    for (let i = 0; i < runs.length; ++i) {
+      const [name, site, line] = runs[(i + round) % runs.length];
+      const tab = await freshTab(browser, site.url);
+      first[name].push(await firstFrameAfter(tab.game, line));
+      await tab.close();
+    }
+  }
+  const firstGame = median(first.game);
+  const firstBare = median(first.bare);
+  const earlier = sites.before ? `, before ${ms(median(first.before))} (${(median(first.before) / firstBare).toFixed(2)} x)` : '';
+  console.log(`first presented frame (median of ${rounds}): game main menu ${ms(firstGame)}, bare ${ms(firstBare)}` +
+              ` (${(firstGame / firstBare).toFixed(2)} x)${earlier}`);
+  for (const [name, values] of Object.entries(first)) console.log(`  ${name}: ${values.map((v) => v.toFixed(0)).join(' ')}`);
+  verdict(firstGame <= kFirstFrameBudgetMs, `main menu's first frame ${ms(firstGame)} <= ${kFirstFrameBudgetMs} ms`);
+  verdict(firstGame <= 2 * firstBare, `main menu's first frame ${(firstGame / firstBare).toFixed(2)} x <= 2 x the bare program's`);
+}
+
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (value) => `${value.toFixed(value < 1 ? 3 : 1)} ms`;
+
+// An idle frame, a frame of play and the memory after autoplayed levels.
+async function laterFigures(browser, game, bare, verdict) {
+  const bareTab = await freshTab(browser, bare.url);
+  await bareTab.game.waitLog('first frame presented');
+  await bareTab.game.wait(1000);
+  const empty = await frameCosts(bareTab.game, 4000);
+  await bareTab.close();
+  console.log(`bare frame: ${ms(empty.mean)} (${empty.count} frames)`);
+
+  const menuTab = await freshTab(browser, game.url);
+  await menuTab.game.waitMainMenu();
+  await menuTab.game.wait(1000);
+  const idle = await frameCosts(menuTab.game, 4000);
+  await menuTab.close();
+  console.log(`idle main menu frame: ${ms(idle.mean)} = ${(idle.mean / empty.mean).toFixed(2)} x bare (desktop ${kDesktopIdle} x)`);
+  verdict(idle.mean / empty.mean <= kDesktopIdle,
+          `idle frame ${(idle.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopIdle} x`);
+
+  // Level 1's nodes, from the game's own dump.
+  // Canvas units need no dense screen, which would only slow the script down.
+  const scriptTab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1});
+  const played = await scriptTab.game.runScript(game.url, 'game_play');
+  await scriptTab.close();
+  const nodes = [1, 2, 3].map((n) => centreOf(rectOf(played.dumps['failed.json'], `container/node_${n}/dot`)));
+  const playTab = await freshTab(browser, `${game.url}?play=1`);
+  await playTab.game.waitLog('board of level 1:');
+  await playTab.game.wait(1500);
+  // Round the triangle but not back to the start: never won, drawn again.
+  const play = await frameCosts(playTab.game, 4000, async () => {
+    for (let round = 0; round < 3; ++round) await playTab.game.stroke(nodes, {by: 'mouse', stepsPerLeg: 30});
+  });
+  await playTab.close();
+  console.log(`frame of play (a stroke on level 1): ${ms(play.mean)} = ${(play.mean / empty.mean).toFixed(2)} x bare ` +
+              `(desktop ${kDesktopStroke} x on the largest board)`);
+  verdict(play.mean / empty.mean <= kDesktopStroke, `frame of play ${(play.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
+
+  // Memory only grows in WebAssembly, so what it holds at the end is its
+  // peak; the JavaScript heap is read after a collection, and its committed
+  // size is the peak it reached. Played at one device pixel per CSS pixel:
+  // at three, software WebGL paints a frame of play in about a second here,
+  // and 30 levels would take hours. No frame log: it would grow with the
+  // frames played.
+  const flat = {...kPhone, deviceScaleFactor: 1};
+  const bareFlat = await freshTab(browser, bare.url, flat, {frames: false});
+  await bareFlat.game.waitLog('first frame presented');
+  await bareFlat.game.wait(3000);
+  const bareMemory = await memory(bareFlat.game);
+  await bareFlat.close();
+  const after = {};
+  const allocated = {};  // MB allocated in WebAssembly memory by level count, from the runs' own lines
+  for (const levels of [10, 30]) {
+    const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`, flat, {frames: false});
+    await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 15 * 60 * 1000, polling: 500});
+    const played = await tab.game.countLog('autoplay: level');
+    const exitCode = await tab.game.page.evaluate(() => onestroke.exitCode);
+    if (played < levels || exitCode !== 0) throw new Error(`autoplay ${levels}: ${played} levels, exit code ${exitCode}`);
+    after[levels] = await memory(tab.game);
+    // The run's own line every ten levels: its memory along the way.
+    for (const line of await tab.game.log()) {
+      const m = /autoplay: (\d+) levels, frame \d+, .* ([\d.]+) MB of it allocated/.exec(line);
+      if (m) allocated[m[1]] = Number(m[2]);
+    }
+    await tab.close();
+  }
+  console.log(`allocated in WebAssembly memory after 10, 20, 30 levels: ${[10, 20, 30].map((n) => allocated[n]).join(', ')} MB`);
+  const show = (m) => `JS ${mb(m.heap)} (heap ${mb(m.heapTotal)}), wasm ${mb(m.wasm)}`;
+  console.log(`memory after 10 autoplayed levels: ${show(after[10])}; after 30: ${show(after[30])}; ` +
+              `bare: ${show(bareMemory)} (390 x 844 at 1 device pixel)`);
+  verdict(after[30].wasm <= after[10].wasm && after[30].heapTotal <= after[10].heapTotal * 1.1 &&
+          allocated[30] <= allocated[10] * 1.1,
+          'memory does not grow with the levels played (30 levels against 10)');
+}
 
 async function main() {
   const game = await startSite(gameDir);
   const bare = await startSite(bareDir);
+  const before = parsed.before ? await startSite(parsed.before) : null;
   const browser = await launch();
   const verdicts = [];
   const verdict = (ok, what) => verdicts.push(`${ok ? 'within' : 'OVER'}: ${what}`);
@@ -105,94 +228,13 @@ async function main() {
     console.log(`download (gzip): game ${mb(sizes.game.gzip)} (${mb(sizes.game.raw)} raw), bare ${mb(sizes.bare.gzip)}`);
     verdict(sizes.game.gzip <= kBudgetBytes, `download ${mb(sizes.game.gzip)} <= ${mb(kBudgetBytes)}`);
 
-    const first = {game: [], bare: []};
-    for (let run = 0; run < kRuns; ++run) {
-      for (const [name, site, line] of [['game', game, 'current passed level'], ['bare', bare, 'first frame presented']]) {
-        const tab = await freshTab(browser, site.url);
-        first[name].push(await firstFrameAfter(tab.game, line));
-        await tab.close();
-      }
-    }
-    const firstGame = median(first.game);
-    const firstBare = median(first.bare);
-    console.log(`first presented frame (median of ${kRuns}): game main menu ${ms(firstGame)}, bare ${ms(firstBare)}` +
-                ` (${(firstGame / firstBare).toFixed(2)} x)`);
-    verdict(firstGame <= kFirstFrameBudgetMs, `main menu's first frame ${ms(firstGame)} <= ${kFirstFrameBudgetMs} ms`);
-    verdict(firstGame <= 2 * firstBare, `main menu's first frame ${(firstGame / firstBare).toFixed(2)} x <= 2 x the bare program's`);
-
-    const bareTab = await freshTab(browser, bare.url);
-    await bareTab.game.waitLog('first frame presented');
-    await bareTab.game.wait(1000);
-    const empty = await frameCosts(bareTab.game, 4000);
-    await bareTab.close();
-    console.log(`bare frame: ${ms(empty.mean)} (${empty.count} frames)`);
-
-    const menuTab = await freshTab(browser, game.url);
-    await menuTab.game.waitMainMenu();
-    await menuTab.game.wait(1000);
-    const idle = await frameCosts(menuTab.game, 4000);
-    await menuTab.close();
-    console.log(`idle main menu frame: ${ms(idle.mean)} = ${(idle.mean / empty.mean).toFixed(2)} x bare (desktop ${kDesktopIdle} x)`);
-    verdict(idle.mean / empty.mean <= kDesktopIdle,
-            `idle frame ${(idle.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopIdle} x`);
-
-    // Level 1's nodes, from the game's own dump.
-    // Canvas units need no dense screen, which would only slow the script down.
-    const scriptTab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1});
-    const played = await scriptTab.game.runScript(game.url, 'game_play');
-    await scriptTab.close();
-    const nodes = [1, 2, 3].map((n) => centreOf(rectOf(played.dumps['failed.json'], `container/node_${n}/dot`)));
-    const playTab = await freshTab(browser, `${game.url}?play=1`);
-    await playTab.game.waitLog('board of level 1:');
-    await playTab.game.wait(1500);
-    // Round the triangle but not back to the start: never won, drawn again.
-    const play = await frameCosts(playTab.game, 4000, async () => {
-      for (let round = 0; round < 3; ++round) await playTab.game.stroke(nodes, {by: 'mouse', stepsPerLeg: 30});
-    });
-    await playTab.close();
-    console.log(`frame of play (a stroke on level 1): ${ms(play.mean)} = ${(play.mean / empty.mean).toFixed(2)} x bare ` +
-                `(desktop ${kDesktopStroke} x on the largest board)`);
-    verdict(play.mean / empty.mean <= kDesktopStroke, `frame of play ${(play.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
-
-    // Memory only grows in WebAssembly, so what it holds at the end is its
-    // peak; the JavaScript heap is read after a collection, and its committed
-    // size is the peak it reached. Played at one device pixel per CSS pixel:
-    // at three, software WebGL paints a frame of play in about a second here,
-    // and 30 levels would take hours. No frame log: it would grow with the
-    // frames played.
-    const flat = {...kPhone, deviceScaleFactor: 1};
-    const bareFlat = await freshTab(browser, bare.url, flat, {frames: false});
-    await bareFlat.game.waitLog('first frame presented');
-    await bareFlat.game.wait(3000);
-    const bareMemory = await memory(bareFlat.game);
-    await bareFlat.close();
-    const after = {};
-    const allocated = {};  // MB allocated in WebAssembly memory by level count, from the runs' own lines
-    for (const levels of [10, 30]) {
-      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`, flat, {frames: false});
-      await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 15 * 60 * 1000, polling: 500});
-      const played = await tab.game.countLog('autoplay: level');
-      const exitCode = await tab.game.page.evaluate(() => onestroke.exitCode);
-      if (played < levels || exitCode !== 0) throw new Error(`autoplay ${levels}: ${played} levels, exit code ${exitCode}`);
-      after[levels] = await memory(tab.game);
-      // The run's own line every ten levels: its memory along the way.
-      for (const line of await tab.game.log()) {
-        const m = /autoplay: (\d+) levels, frame \d+, .* ([\d.]+) MB of it allocated/.exec(line);
-        if (m) allocated[m[1]] = Number(m[2]);
-      }
-      await tab.close();
-    }
-    console.log(`allocated in WebAssembly memory after 10, 20, 30 levels: ${[10, 20, 30].map((n) => allocated[n]).join(', ')} MB`);
-    const show = (m) => `JS ${mb(m.heap)} (heap ${mb(m.heapTotal)}), wasm ${mb(m.wasm)}`;
-    console.log(`memory after 10 autoplayed levels: ${show(after[10])}; after 30: ${show(after[30])}; ` +
-                `bare: ${show(bareMemory)} (390 x 844 at 1 device pixel)`);
-    verdict(after[30].wasm <= after[10].wasm && after[30].heapTotal <= after[10].heapTotal * 1.1 &&
-            allocated[30] <= allocated[10] * 1.1,
-            'memory does not grow with the levels played (30 levels against 10)');
+    await firstFrames(browser, {game, bare, before}, parsed.rounds, verdict);
+    if (!parsed.firstFrameOnly) await laterFigures(browser, game, bare, verdict);
   } finally {
     await browser.close();
     await game.stop();
     await bare.stop();
+    if (before) await before.stop();
   }
   console.log(verdicts.join('\n'));
 }
