@@ -426,6 +426,12 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
         return;
     }
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;  // not even a mask to make
+    if (fast_ && !software_ && item.shape == engine::ShapeKind::Rect) {
+        if (SDL_Texture* texture = white()) {
+            copy(texture, nullptr, dst, item, letterbox);
+            return;
+        }
+    }
     if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h, fast_ && item.rotation != 0.f)) {
         copy(shape->texture, shape->plan, dst, item, letterbox, shape->alpha);
     }
@@ -564,6 +570,18 @@ SDL_Texture* DrawListPainter::solidTile(Uint8 r, Uint8 g, Uint8 b) {
         }));
     }
     return tiles_.emplace(key, Tile{std::move(tile), use}).first->second.texture.get();
+}
+
+SDL_Texture* DrawListPainter::white() {
+    if (!white_) {
+        white_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (!white_) return nullptr;
+        const Uint32 pixel = 0xFFFFFFFFu;
+        SDL_UpdateTexture(white_.get(), nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(white_.get(), SDL_ScaleModeLinear);
+    }
+    return white_.get();
 }
 
 void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst,

@@ -116,6 +116,10 @@ private:
     void fill(const SDL_Rect& dst, const engine::Color& color);
     void fill(const SDL_Rect& dst, SDL_Color color);
     SDL_Texture* solidTile(Uint8 r, Uint8 g, Uint8 b);
+    // A rectangle's mask is white all over, whatever its size: on a GPU,
+    // which samples a stretched texture of one colour as that colour, a
+    // turned rectangle is this one texture stretched, not a mask of its own.
+    SDL_Texture* white();
     // `plan` may be null: the texture is copied whole. `alpha`, the coverage
     // of a white mask, may be null too: a turned copy is then SDL's own.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
@@ -159,6 +163,7 @@ private:
     std::map<Uint32, Tile> tiles_;
     std::uint64_t tileUses_ = 0;
     Uint32 tileFormat_ = 0;
+    TexturePtr white_;
     TexturePtr snapshot_;
     // Moved pixels pass through here: a texture cannot be copied onto itself.
     TexturePtr moving_;
