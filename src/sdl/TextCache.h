@@ -35,7 +35,9 @@ enum class FontReading { AsNeeded, Whole };
 class TextCache {
 public:
     // Without a font file every text is skipped; the reason is logged once.
-    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile,
+    // `plans`: each text comes with its BlitPlan where it has one (for a
+    // painter that draws copies in pieces).
+    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans = true,
               FontReading reading = FontReading::AsNeeded);
 
     // `wrapWidth` 0 breaks lines only at '\n'. Nullopt for an empty text or
@@ -72,6 +74,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::optional<std::filesystem::path> fontFile_;
+    bool plans_;
     FontReading reading_;
     bool fontFailed_ = false;
     std::string fontBytes_;  // the whole file, read Whole; outlives font_, which reads it

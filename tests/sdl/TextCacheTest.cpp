@@ -61,7 +61,7 @@ TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
                           {"\uC774\uAE40 \u00E9\u00DF", 12, 0, engine::TextAlign::Left},
                           {"259", 30, 0, engine::TextAlign::Center}};
     for (const FontReading reading : {FontReading::AsNeeded, FontReading::Whole}) {
-        TextCache cache(renderer.get(), file, reading);
+        TextCache cache(renderer.get(), file, true, reading);
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size) +
                          (reading == FontReading::Whole ? ", font read whole" : ""));
@@ -104,7 +104,7 @@ TEST(TextCacheTest, AFontThatCannotBeUsedSkipsTextsAndSaysWhyOnce) {
             SCOPED_TRACE(std::string(name) + (reading == FontReading::Whole ? ", read whole" : ", read as needed"));
             engine::Log::Capture log;
             {
-                TextCache cache(renderer.get(), dir / name, reading);
+                TextCache cache(renderer.get(), dir / name, true, reading);
                 EXPECT_FALSE(cache.get("Play", 24, 0, engine::TextAlign::Center));
                 EXPECT_FALSE(cache.get("Shop", 30, 0, engine::TextAlign::Center));
             }
