@@ -23,11 +23,16 @@
   const kStoreTimeoutMs = 10000;
   const kNoteSeconds = 12;  // how long a note about the storage stays over the game
   const kProgressAfterMs = 100;  // a file still loading after this shows its progress
+  // The page keeps the last lines the game said, not all of them: a page
+  // played for hours would otherwise grow by every level's lines. Scripts
+  // and short runs say far fewer; the console hears every one.
+  const kLogLines = 200;
 
   // What tests and developers read from the page.
   const page = window.onestroke = {
-    log: [],
+    log: [],  // the last kLogLines lines
     logTimes: [],  // performance.now() of each line
+    logDropped: 0,  // older lines, no longer kept
     errors: [],
     frames: 0,
     // [start, duration] of every frame, when a measurement asks for it.
@@ -197,6 +202,11 @@
   function log(text) {
     page.log.push(text);
     page.logTimes.push(performance.now());
+    if (page.log.length > kLogLines) {
+      page.log.shift();
+      page.logTimes.shift();
+      ++page.logDropped;
+    }
     if (text.startsWith('[error]')) {
       page.errors.push(text);
       console.error(text);
