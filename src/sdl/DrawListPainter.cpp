@@ -25,6 +25,11 @@ SDL_Color over(SDL_Color under, const engine::Color& color) {
 
 }  // namespace
 
+bool DrawListPainter::isSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
 DrawListPainter::Repaint DrawListPainter::paint(const engine::DrawList& list, const Letterbox& letterbox) {
     const PixelRect v = letterbox.viewport();
     const SDL_Rect canvas{v.x, v.y, v.w, v.h};
@@ -410,7 +415,7 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
         // Blending a translucent fill costs SDL many times an opaque one; over
         // one colour, the blend is one colour too.
         SDL_Rect region;
-        if (channel(item.color.a) < 255 && SDL_IntersectRect(&dst, &canvas_, &region)) {
+        if (software_ && channel(item.color.a) < 255 && SDL_IntersectRect(&dst, &canvas_, &region)) {
             int budget = kLookBack;
             if (const auto under = colourUnder(list, index, region, letterbox, budget)) {
                 fill(dst, over(*under, item.color));
@@ -421,6 +426,12 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
         return;
     }
     if (fast_ && !reachesCanvas(dst, item, letterbox)) return;  // not even a mask to make
+    if (fast_ && !software_ && item.shape == engine::ShapeKind::Rect) {
+        if (SDL_Texture* texture = white()) {
+            copy(texture, nullptr, dst, item, letterbox);
+            return;
+        }
+    }
     if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h, fast_ && item.rotation != 0.f)) {
         copy(shape->texture, shape->plan, dst, item, letterbox, shape->alpha);
     }
@@ -488,6 +499,7 @@ std::optional<SDL_Color> DrawListPainter::colourOver(const engine::DrawList& lis
     if (!SDL_IntersectRect(&box, &region, &covered) || !SDL_RectEquals(&covered, &region)) return std::nullopt;
     const SDL_Color own = bytes(item.color);
     if (own.a == 255) return own;
+    if (!software_) return std::nullopt;
     const auto under = colourUnder(list, index, region, letterbox, budget);
     return under ? std::optional(over(*under, item.color)) : std::nullopt;
 }
@@ -499,11 +511,11 @@ void DrawListPainter::fill(const SDL_Rect& dst, const engine::Color& color) { fi
 void DrawListPainter::fill(const SDL_Rect& dst, SDL_Color color) {
     const Uint8 alpha = color.a;
     const Uint8 r = color.r, g = color.g, b = color.b;
+    // SDL's software renderer fills with streaming stores, quick for whole
+    // rows of the output but several times slower than a plain copy for
+    // anything narrower.
     int outputW = 0, outputH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
-    // SDL fills with streaming stores, quick for whole rows of the output but
-    // several times slower than a plain copy for anything narrower.
-    if (alpha == 255 && dst.w < outputW) {
+    if (software_ && alpha == 255 && SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) == 0 && dst.w < outputW) {
         if (SDL_Texture* tile = solidTile(r, g, b)) {
             for (int y = dst.y; y < dst.y + dst.h; y += kTileSize) {
                 for (int x = dst.x; x < dst.x + dst.w; x += kTileSize) {
@@ -560,6 +572,18 @@ SDL_Texture* DrawListPainter::solidTile(Uint8 r, Uint8 g, Uint8 b) {
     return tiles_.emplace(key, Tile{std::move(tile), use}).first->second.texture.get();
 }
 
+SDL_Texture* DrawListPainter::white() {
+    if (!white_) {
+        white_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1));
+        if (!white_) return nullptr;
+        const Uint32 pixel = 0xFFFFFFFFu;
+        SDL_UpdateTexture(white_.get(), nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(white_.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(white_.get(), SDL_ScaleModeLinear);
+    }
+    return white_.get();
+}
+
 void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst,
                            const engine::DrawItem& item, const Letterbox& letterbox,
                            const std::vector<std::uint8_t>* alpha) {
@@ -593,12 +617,8 @@ void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL
 
 bool DrawListPainter::copyTurned(const std::vector<std::uint8_t>& alpha, const SDL_Rect& dst, SDL_Point centre,
                                  const engine::DrawItem& item) {
-    if (!softwareRenderer_) {
-        SDL_RendererInfo info{};
-        softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
-                            std::strcmp(info.name, "software") == 0;
-    }
-    if (!*softwareRenderer_ || alpha.size() != static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h)) {
+    // Only SDL's software renderer turns pictures the way TurnedMask does.
+    if (!software_ || alpha.size() != static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h)) {
         return false;
     }
     const auto turned = TurnedMask::of(dst.w, dst.h, -item.rotation,

@@ -31,7 +31,17 @@ public:
     // Without it every frame is painted whole and every shape and text is one
     // blended copy: the reference the fast ways are checked against.
     DrawListPainter(SDL_Renderer* renderer, ShapeCache& shapes, TextCache& texts, ImageCache& images, bool fast = true)
-        : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast), turnedShapes_(renderer) {}
+        : renderer_(renderer), shapes_(shapes), texts_(texts), images_(images), fast_(fast),
+          software_(isSoftware(renderer)), turnedShapes_(renderer) {}
+
+    // Whether a fast painter on `renderer` draws shapes and texts in the
+    // pieces of their BlitPlans, so the caches should make them. SDL's
+    // software renderer blends every pixel it is given, so covered parts
+    // are filled and empty ones skipped, and narrow fills are copied from
+    // tiles; a GPU renderer blends a whole copy at the cost of one, and pays
+    // for each call instead (in the browser every GL call goes through
+    // JavaScript), so there each copy and each fill is one call.
+    static bool drawsInPieces(SDL_Renderer* renderer, bool fast) { return fast && isSoftware(renderer); }
 
     // What a paint changed of the target.
     struct Repaint {
@@ -47,6 +57,7 @@ public:
     bool shows(const engine::DrawList& list, SDL_Texture* target, const Letterbox& letterbox) const;
 
 private:
+    static bool isSoftware(SDL_Renderer* renderer);
     // Whether the last frame was painted on `target` with this canvas.
     bool paintedOn(SDL_Texture* target, const SDL_Rect& canvas) const;
     // Where an item can put pixels, in output pixels inside the canvas;
@@ -95,7 +106,9 @@ private:
     std::optional<SDL_Color> colourUnder(const engine::DrawList& list, std::size_t index, const SDL_Rect& region,
                                          const Letterbox& letterbox, int& budget);
     // The one colour item `index` leaves on all of `region`: a plain
-    // rectangle covering it, opaque, or translucent over one colour.
+    // rectangle covering it, opaque, or translucent over one colour where
+    // the blend's rounding is known (SDL's software renderer; a GPU rounds
+    // its own way).
     std::optional<SDL_Color> colourOver(const engine::DrawList& list, std::size_t index, const SDL_Rect& region,
                                         const Letterbox& letterbox, int& budget);
     void paintText(const engine::DrawItem& item, const Letterbox& letterbox);
@@ -103,6 +116,10 @@ private:
     void fill(const SDL_Rect& dst, const engine::Color& color);
     void fill(const SDL_Rect& dst, SDL_Color color);
     SDL_Texture* solidTile(Uint8 r, Uint8 g, Uint8 b);
+    // A rectangle's mask is white all over, whatever its size: on a GPU,
+    // which samples a stretched texture of one colour as that colour, a
+    // turned rectangle is this one texture stretched, not a mask of its own.
+    SDL_Texture* white();
     // `plan` may be null: the texture is copied whole. `alpha`, the coverage
     // of a white mask, may be null too: a turned copy is then SDL's own.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,
@@ -119,6 +136,7 @@ private:
     TextCache& texts_;
     ImageCache& images_;
     bool fast_;
+    bool software_;
     SDL_Rect canvas_{};  // of the frame being painted, in output pixels
 
     // What the target holds, when it holds a frame this painter made.
@@ -145,12 +163,11 @@ private:
     std::map<Uint32, Tile> tiles_;
     std::uint64_t tileUses_ = 0;
     Uint32 tileFormat_ = 0;
+    TexturePtr white_;
     TexturePtr snapshot_;
     // Moved pixels pass through here: a texture cannot be copied onto itself.
     TexturePtr moving_;
     std::size_t snapshotItems_ = 0;  // 0: the snapshot holds nothing of use
-    // Only SDL's software renderer turns pictures the way TurnedMask does.
-    std::optional<bool> softwareRenderer_;
     TurnedCache turnedShapes_;
     TexturePtr turned_;  // the seen part of a turned mask, reused
     int turnedW_ = 0;

@@ -55,8 +55,9 @@ SdlBackend::SdlLibraries::~SdlLibraries() {
 SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions& options)
     : resources_(resources),
       window_(std::make_unique<SdlWindow>(options.window)),
-      shapes_(window_->renderer()),
-      texts_(window_->renderer(), FontLocator::find(resources)),
+      shapes_(window_->renderer(), DrawListPainter::drawsInPieces(window_->renderer(), options.fastDrawing)),
+      texts_(window_->renderer(), FontLocator::find(resources),
+             DrawListPainter::drawsInPieces(window_->renderer(), options.fastDrawing)),
       images_(window_->renderer(), resources),
       painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
       audio_(std::make_unique<SdlAudio>(resources, options.muted)),

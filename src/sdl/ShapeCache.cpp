@@ -12,7 +12,7 @@
 namespace sdl {
 
 ShapeTexture ShapeCache::view(const Entry& entry) {
-    return ShapeTexture{entry.texture.get(), &entry.plan, entry.alpha.empty() ? nullptr : &entry.alpha};
+    return ShapeTexture{entry.texture.get(), entry.plan ? &*entry.plan : nullptr, entry.alpha.empty() ? nullptr : &entry.alpha};
 }
 
 std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height,
@@ -58,8 +58,10 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
     Entry& entry = textures_[key];
-    BlitPlan plan = BlitPlan::build(mask.alpha().data(), width, height, width);
-    const std::size_t bytes = mask.alpha().size() * (turned ? 5 : 4) + plan.pieces().size() * sizeof(BlitPlan::Piece);
+    std::optional<BlitPlan> plan;
+    if (plans_) plan = BlitPlan::build(mask.alpha().data(), width, height, width);
+    const std::size_t bytes =
+        mask.alpha().size() * (turned ? 5 : 4) + (plan ? plan->pieces().size() * sizeof(BlitPlan::Piece) : 0);
     entry = Entry{std::move(texture), std::move(plan), turned ? mask.alpha() : std::vector<std::uint8_t>{}, bytes, use};
     budget_.add(bytes);
     return view(entry);

@@ -26,7 +26,9 @@ struct ShapeTexture {
 
 class ShapeCache {
 public:
-    explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // `plans`: each shape comes with its BlitPlan (for a painter that draws
+    // copies in pieces); without, `plan` is null.
+    explicit ShapeCache(SDL_Renderer* renderer, bool plans = true) : renderer_(renderer), plans_(plans) {}
 
     // Nullopt only when SDL cannot make a texture; the caller skips the draw.
     // `turned`: it will be drawn turned, and its coverage comes with it.
@@ -46,7 +48,7 @@ private:
     using Key = std::tuple<engine::ShapeKind, int, int, int>;
     struct Entry {
         TexturePtr texture;
-        BlitPlan plan;
+        std::optional<BlitPlan> plan;
         // Kept for turning the mask where only a part of it is seen; only
         // shapes drawn turned keep it (the board and the panels never are).
         std::vector<std::uint8_t> alpha;
@@ -56,6 +58,7 @@ private:
     static ShapeTexture view(const Entry& entry);
 
     SDL_Renderer* renderer_;
+    bool plans_;
     std::map<Key, Entry> textures_;
     CacheBudget budget_{kBudgetBytes};
 };

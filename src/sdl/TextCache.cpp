@@ -35,8 +35,8 @@ std::optional<BlitPlan> planOf(SDL_Surface& surface) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), plans_(plans) {
     if (!fontFile_) {
         fontFailed_ = true;
         engine::Log::error("no UI font: texts are not drawn");
@@ -102,7 +102,8 @@ std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     Entry& entry = entries_[std::move(key)];
-    std::optional<BlitPlan> plan = planOf(*surface);
+    std::optional<BlitPlan> plan;
+    if (plans_) plan = planOf(*surface);
     const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4 +
                               (plan ? plan->pieces().size() * sizeof(BlitPlan::Piece) : 0);
     entry = Entry{std::move(texture), surface->w, surface->h, std::move(plan), use, bytes};

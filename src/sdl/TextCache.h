@@ -30,7 +30,9 @@ struct TextTexture {
 class TextCache {
 public:
     // Without a font file every text is skipped; the reason is logged once.
-    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile);
+    // `plans`: each text comes with its BlitPlan where it has one (for a
+    // painter that draws copies in pieces).
+    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans = true);
 
     // `wrapWidth` 0 breaks lines only at '\n'. Nullopt for an empty text or
     // when the text cannot be rendered.
@@ -66,6 +68,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::optional<std::filesystem::path> fontFile_;
+    bool plans_;
     bool fontFailed_ = false;
     FontPtr font_;
     int fontSize_ = 0;  // the pixel size font_ is set to

@@ -2,9 +2,14 @@
 // must draw exactly the pixels of its reference way, one blended copy of each
 // tinted texture, over any background and with any tint; and the window,
 // shown only what changed where it keeps its picture, must show each frame.
+// All of it on SDL's software renderer (the desktop without a GPU) and on its
+// OpenGL ES 2 renderer, the one the browser's WebGL gets, which paints its
+// own way (whole copies, its own rounding).
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,14 +104,32 @@ DrawList scene() {
     return list;
 }
 
-class FastDrawingTest : public ::testing::Test {
+class FastDrawingTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         engine::Log::setStderr(false);
         dir = fs::temp_directory_path() / ("fast_drawing_test_" + std::to_string(::getpid()));
         fs::create_directories(dir);
+        if (GetParam() != "software") {
+            // No display needed: SDL's offscreen driver makes its GL contexts
+            // through EGL. Batched, as SDL batches when it picks the driver.
+            // (The environment, not hints: SDL_Quit forgets its hints.)
+            const char* video = std::getenv("SDL_VIDEODRIVER");
+            videoDriver = video ? std::optional<std::string>(video) : std::nullopt;
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_RENDER_DRIVER", GetParam().c_str(), 1);
+            setenv("SDL_RENDER_BATCHING", "1", 1);
+        }
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (GetParam() != "software") {
+            if (videoDriver) setenv("SDL_VIDEODRIVER", videoDriver->c_str(), 1);
+            else unsetenv("SDL_VIDEODRIVER");
+            unsetenv("SDL_RENDER_DRIVER");
+            unsetenv("SDL_RENDER_BATCHING");
+        }
+        fs::remove_all(dir);
+    }
 
     // The pixels of each frame of `frames`, painted one after another by one
     // backend, the fast or the reference way.
@@ -118,6 +141,12 @@ protected:
         options.muted = true;
         options.fastDrawing = fast;
         SdlBackend backend(resources, options);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(backend.window().renderer(), &info);
+        if (GetParam() != (info.name ? info.name : "")) {
+            ADD_FAILURE() << "painted by " << (info.name ? info.name : "?") << ", not " << GetParam();
+            return {};
+        }
         std::vector<std::vector<std::uint32_t>> shots;
         for (const DrawList& list : frames) {
             backend.present(list);
@@ -165,16 +194,17 @@ protected:
     }
 
     fs::path dir;
+    std::optional<std::string> videoDriver;
 };
 
-TEST_F(FastDrawingTest, DrawsTheReferencePixelsAtCanvasSize) { expectSame({scene(), scene()}, 480, 800); }
+TEST_P(FastDrawingTest, DrawsTheReferencePixelsAtCanvasSize) { expectSame({scene(), scene()}, 480, 800); }
 
-TEST_F(FastDrawingTest, DrawsTheReferencePixelsScaledWithBars) { expectSame({scene(), scene()}, 700, 900); }
+TEST_P(FastDrawingTest, DrawsTheReferencePixelsScaledWithBars) { expectSame({scene(), scene()}, 700, 900); }
 
 // Frames that keep some of the last frame's items and change others, as
 // play does: a stroke that follows the finger, a fade over everything, a
 // new colour behind it all, items that come and go.
-TEST_F(FastDrawingTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
+TEST_P(FastDrawingTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
     const DrawList base = scene();
     std::vector<DrawList> frames{base, base};
     DrawList middle = base;
@@ -213,7 +243,7 @@ TEST_F(FastDrawingTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
 // Translucent plates as the menus lay them: on an opaque backdrop, on one
 // another, on the clear colour, half on something else, under and over
 // moving tiles; painted whole, scaled, and again where the tiles moved.
-TEST_F(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
+TEST_P(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
     DrawList list;
     list.clear = {0.09f, 0.11f, 0.2f, 1.f};
     list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 0.f, 480.f, 500.f}, {0.1f, 0.12f, 0.22f, 1.f}));
@@ -273,7 +303,7 @@ DrawList pages(float offset, float lift, int first, int last, bool uneven) {
     return list;
 }
 
-TEST_F(FastDrawingTest, DraggedPagesDrawTheReferencePixels) {
+TEST_P(FastDrawingTest, DraggedPagesDrawTheReferencePixels) {
     for (const bool uneven : {false, true}) {
         std::vector<DrawList> frames{pages(0.f, 0.f, 0, 1, uneven), pages(0.f, 0.f, 0, 1, uneven)};
         // Whole pixels both ways, fractions, a move up and down, a page
@@ -296,7 +326,7 @@ TEST_F(FastDrawingTest, DraggedPagesDrawTheReferencePixels) {
 // angles a hair away from them, partly off the canvas; then turned and moved
 // a little each frame over and under other items, so only parts of them are
 // painted again.
-TEST_F(FastDrawingTest, TurnedShapesDrawTheReferencePixels) {
+TEST_P(FastDrawingTest, TurnedShapesDrawTheReferencePixels) {
     DrawList list;
     list.clear = {0.09f, 0.11f, 0.2f, 1.f};
     stripes(list);
@@ -379,10 +409,27 @@ std::vector<DrawList> play(unsigned seed, int count) {
     return frames;
 }
 
-TEST_F(FastDrawingTest, PartialRepaintsOfRandomChangesDrawTheReferencePixels) {
+TEST_P(FastDrawingTest, PartialRepaintsOfRandomChangesDrawTheReferencePixels) {
     expectSame(play(18, 60), 480, 800);
     expectSame(play(7, 30), 700, 900);
 }
+
+// The system's GL drivers leave allocations behind when SDL unloads them,
+// which the leak checker would lay at our door: under it, software only.
+#if defined(__SANITIZE_ADDRESS__)
+#define ONESTROKE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONESTROKE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ONESTROKE_LEAK_CHECKED
+INSTANTIATE_TEST_SUITE_P(Renderers, FastDrawingTest, ::testing::Values("software"),
+                         [](const auto& info) { return info.param; });
+#else
+INSTANTIATE_TEST_SUITE_P(Renderers, FastDrawingTest, ::testing::Values("software", "opengles2"),
+                         [](const auto& info) { return info.param; });
+#endif
 
 }  // namespace
 }  // namespace sdl
