@@ -264,6 +264,23 @@
     setMessage('store', `This browser refused to save your progress (${why}). You can still play; ` +
         'while its storage stays full, progress lasts until the page closes.', kNoteSeconds);
   }
+  // Every save is written aside and renamed over the file it replaces. The
+  // browser's file system forgets to drop the replaced file from its lookup
+  // table, which would keep every older copy, contents and all, for as long
+  // as the page is open: it is dropped here once the rename is done.
+  function dropRenamedOver() {
+    const rename = FS.rename;
+    FS.rename = (from, to) => {
+      let replaced = null;
+      try {
+        replaced = FS.lookupPath(to, {follow: false}).node;
+      } catch (error) {
+        // nothing there yet
+      }
+      rename(from, to);
+      if (replaced && FS.lookupPath(to, {follow: false}).node !== replaced) FS.hashRemoveNode(replaced);
+    };
+  }
   function mountStore() {
     FS.mkdir(kDataDir);
     try {
@@ -489,6 +506,7 @@
     onestrokeQuit: programEnded,
     onestrokeSaveFailed: saveFailed,
     preRun: [
+      dropRenamedOver,
       mountStore,
       () => {
         if (!FS.analyzePath(kWorkDir).exists) FS.mkdir(kWorkDir);

@@ -1,7 +1,8 @@
 // An autoplayed run in the page (?autoplay=N) plays several frames per
 // animation frame: all along the run the page answers, gets its animation
 // frames and shows what is played, and the run still ends with every level
-// won. The page keeps only the last lines of a run that says more than that.
+// won. What the page keeps does not grow with the run: only its last log
+// lines, and only the latest copy of a file saved again and again.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -43,6 +44,15 @@ test('an autoplayed run leaves the page live and drawing until it ends', async (
     assert.ok(kept[2] > 0, 'lines were dropped');
     assert.ok(!log.some((line) => line.includes('first frame presented')), 'the first lines are the ones gone');
     assert.match(log[log.length - 1], /the run ended with exit code 0/);
+
+    // Each won level saved the preferences again, renamed over the last copy;
+    // the file system's lookup table holds the one file there is.
+    const copies = await game.value(`(() => {
+      let count = 0;
+      for (const head of FS.nameTable) for (let node = head; node; node = node.name_next) count += node.name === 'prefs.json';
+      return count;
+    })()`);
+    assert.equal(copies, 1, 'copies of prefs.json the page still holds');
     game.expectNoProblems();
   } finally {
     await browser.close();
