@@ -2,31 +2,58 @@
 // The browser build's figures, each set against the bare SDL2 program of
 // the same build (it opens the canvas and presents cleared frames) in the
 // same run, in headless Chromium on 127.0.0.1:
-//   node bench/web/run.js GAME_SITE BARE_SITE
+//   node bench/web/run.js GAME_SITE BARE_SITE [idle]   (idle: only the idle figures)
+//   node bench/web/run.js GAME_SITE BARE_SITE --first-frame ROUNDS [--before EARLIER_GAME_SITE]
 // - download: .wasm + .js + packed data, gzip-compressed as a static server sends them
 // - first presented frame (the main menu's, for the game) after navigation
-// - an idle frame, and a frame of play (a finger drawing level 1's stroke)
+// - idle screens: the time the page spends in its frame and timer callbacks a
+//   second (a resting game's loop stops, so a mean per callback would say
+//   nothing), and how often each comes
+// - a frame of play (a finger drawing level 1's stroke)
 // - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels
+// --first-frame ROUNDS measures only the first frame, over that many rounds;
+// --before adds an earlier build of the game to every round, so that a change
+// is set against what it changed in the same minutes of a shared machine.
 // puppeteer-core comes from the tests' modules (NODE_PATH).
 'use strict';
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const {launch, startSite, GamePage, rectOf, centreOf, kPhone} = require('../../tests/web/Browser.js');
+const {launch, startSite, GamePage, watchCallbacks, rectOf, centreOf, kPhone} = require('../../tests/web/Browser.js');
 
 const kBudgetBytes = 2 * 1000 * 1000;
 const kFirstFrameBudgetMs = 1000;
-const kRuns = 5;
+const kRounds = 5;
 // The desktop's figures (the README's table), as multiples of its bare
 // program's frame: the idle main menu, and a stroke being drawn.
 const kDesktopIdle = 0.026;
 const kDesktopStroke = 6.5;
 
-const [gameDir, bareDir] = process.argv.slice(2);
-if (!gameDir || !bareDir) {
-  console.error('usage: run.js GAME_SITE BARE_SITE');
+function readArguments(args) {
+  const sites = [];
+  const options = {only: null, rounds: kRounds, before: null};
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--first-frame' && /^[1-9][0-9]*$/.test(args[i + 1] || '')) {
+      options.only = 'first-frame';
+      options.rounds = Number(args[++i]);
+    } else if (args[i] === '--before' && args[i + 1]) {
+      options.before = args[++i];
+    } else if (args[i] === 'idle' && sites.length === 2) {
+      options.only = 'idle';
+    } else if (!args[i].startsWith('--')) {
+      sites.push(args[i]);
+    } else {
+      return null;
+    }
+  }
+  return sites.length === 2 ? {gameDir: sites[0], bareDir: sites[1], ...options} : null;
+}
+const parsed = readArguments(process.argv.slice(2));
+if (!parsed) {
+  console.error('usage: run.js GAME_SITE BARE_SITE [idle | --first-frame ROUNDS [--before EARLIER_GAME_SITE]]');
   process.exit(2);
 }
+const {gameDir, bareDir, only} = parsed;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -51,15 +78,20 @@ function download(dir, program) {
 }
 
 // A tab of its own: nothing cached, no service worker from an earlier run.
-// `frames`: the page logs every frame's cost (a list that grows with them).
-async function freshTab(browser, url, viewport = kPhone, {frames = true} = {}) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
+// `frames`: the page logs every frame's cost and every callback (lists that
+// grow with them). `context`: a browser context of an earlier tab, whose
+// stored data it shares.
+async function freshTab(browser, url, viewport = kPhone, {frames = true, context} = {}) {
+  const own = context || await browser.createBrowserContext();
+  const page = await own.newPage();
   await page.setViewport(viewport);
-  if (frames) await page.evaluateOnNewDocument(() => { window.onestrokeMeasure = true; });
+  if (frames) {
+    await page.evaluateOnNewDocument(() => { window.onestrokeMeasure = true; });
+    await page.evaluateOnNewDocument(watchCallbacks);
+  }
   const game = new GamePage(page);
   await game.goto(url);
-  return {game, close: () => context.close()};
+  return {game, context: own, close: () => (context ? page.close() : own.close())};
 }
 
 // When the frame that first showed what `line` announces had ended, in ms
@@ -81,6 +113,114 @@ async function frameCosts(game, ms, during) {
   return {mean: mean(frames), count: frames.length};
 }
 
+// The page's callbacks over `ms`: the time spent in them a second of wall
+// time, and how many frame and timer callbacks came a second.
+async function callbackCost(game, ms) {
+  const {entries, ms: wall} = await game.callbacksFor(ms);
+  const seconds = wall / 1000;
+  const of = (kind) => entries.filter(([k]) => k === kind);
+  return {
+    msPerSecond: [...of('frame'), ...of('timer')].reduce((sum, [, , d]) => sum + d, 0) / seconds,
+    frames: of('frame').length / seconds,
+    timers: of('timer').length / seconds,
+  };
+}
+
+// The local time as the hint's refill clock reads it: seconds since
+// 0001-01-01, 50 days back.
+function tipClockReading() {
+  const local = Math.floor(Date.now() / 1000) - new Date().getTimezoneOffset() * 60;
+  return local + 62135596800 - 50 * 24 * 60 * 60;
+}
+
+// The idle screens' figures against the bare program's frames. The hint
+// panel is opened with no hint left and the refill clock started, so its
+// countdown changes every second.
+async function idleFigures(browser, game, bare, verdict) {
+  const bareTab = await freshTab(browser, bare.url);
+  await bareTab.game.waitLog('first frame presented');
+  await bareTab.game.wait(1000);
+  const base = await callbackCost(bareTab.game, 4000);
+  await bareTab.close();
+  const rate = (cost) => `${ms(cost.msPerSecond)} a second, ${cost.frames.toFixed(1)} frames and ` +
+                         `${cost.timers.toFixed(1)} timers a second`;
+  console.log(`bare program: ${rate(base)}`);
+
+  // Where to touch, from the game's own dumps, each script on a first visit.
+  const dumps = async (script) => {
+    const tab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1}, {frames: false});
+    const {dumps: written} = await tab.game.runScript(game.url, script);
+    await tab.close();
+    return written;
+  };
+  const menus = await dumps('menus');
+  const played = await dumps('game_play');
+  const start = rectOf(menus['mainmenu.json'], 'Canvas/PanelMain/btnStart');
+  const hint = rectOf(played['failed.json'], 'Canvas/btnTip');
+
+  const figures = [];
+  const menuTab = await freshTab(browser, game.url);
+  await menuTab.game.waitMainMenu();
+  await menuTab.game.wait(1000);
+  figures.push(['main menu', await callbackCost(menuTab.game, 4000)]);
+  await menuTab.game.tapRect(start);
+  await menuTab.game.wait(3000);
+  figures.push(['level select', await callbackCost(menuTab.game, 4000)]);
+  // No hint left, the clock started now: saved before the game scene opens.
+  await menuTab.game.value(`(async () => {
+    const file = '/data/prefs.json';
+    const prefs = FS.analyzePath(file).exists ? JSON.parse(new TextDecoder().decode(FS.readFile(file))) : {};
+    prefs.tipRemain = 0;
+    prefs.tipStart = '${tipClockReading()}';
+    FS.writeFile(file, JSON.stringify(prefs));
+    await new Promise((done) => FS.syncfs(false, done));
+  })()`);
+  await menuTab.game.page.close();
+  const hintTab = await freshTab(browser, `${game.url}?play=1`, kPhone, {context: menuTab.context});
+  await hintTab.game.waitLog('board of level 1:');
+  await hintTab.game.wait(1500);
+  await hintTab.game.tapRect(hint);
+  await hintTab.game.wait(2000);
+  figures.push(['game scene, hint panel open, refill clock counting', await callbackCost(hintTab.game, 4000)]);
+  await menuTab.close();
+
+  for (const [what, cost] of figures) {
+    const ratio = cost.msPerSecond / base.msPerSecond;
+    console.log(`idle ${what}: ${rate(cost)} = ${ratio.toFixed(3)} x bare`);
+  }
+  const menu = figures[0][1].msPerSecond / base.msPerSecond;
+  verdict(menu <= kDesktopIdle, `idle main menu ${menu.toFixed(3)} x bare, desktop ${kDesktopIdle} x`);
+}
+
+// The first presented frame of each site, in fresh tabs taking the sites in
+// turn, the order turning each round so that none always follows another.
+// The browser's first tab also starts its audio service and is left out.
+async function firstFrames(browser, sites, rounds, verdict) {
+  const runs = [['game', sites.game, 'current passed level'], ['bare', sites.bare, 'first frame presented']];
+  if (sites.before) runs.push(['before', sites.before, 'current passed level']);
+  const warmUp = await freshTab(browser, sites.game.url);
+  await firstFrameAfter(warmUp.game, 'current passed level');
+  await warmUp.close();
+  const first = Object.fromEntries(runs.map(([name]) => [name, []]));
+  for (let round = 0; round < rounds; ++round) {
+    for (let i = 0; i < runs.length; ++i) {
+      const [name, site, line] = runs[(i + round) % runs.length];
+      const tab = await freshTab(browser, site.url);
+      first[name].push(await firstFrameAfter(tab.game, line));
+      await tab.close();
+    }
+  }
+  const firstGame = median(first.game);
+  const firstBare = median(first.bare);
+  const earlier = sites.before ?
+      `, before ${ms(median(first.before))} (${(median(first.before) / firstBare).toFixed(2)} x)` : '';
+  console.log(`first presented frame (median of ${rounds}): game main menu ${ms(firstGame)}, bare ${ms(firstBare)}` +
+              ` (${(firstGame / firstBare).toFixed(2)} x)${earlier}`);
+  for (const [name, values] of Object.entries(first)) console.log(`  ${name}: ${values.map((v) => v.toFixed(0)).join(' ')}`);
+  verdict(firstGame <= kFirstFrameBudgetMs, `main menu's first frame ${ms(firstGame)} <= ${kFirstFrameBudgetMs} ms`);
+  verdict(firstGame <= 2 * firstBare, `main menu's first frame ${(firstGame / firstBare).toFixed(2)} x <= 2 x the bare program's`);
+}
+
 async function memory(game) {
   const session = await game.cdp();
   await session.send('HeapProfiler.collectGarbage');
@@ -97,28 +237,21 @@ const ms = (value) => `${value.toFixed(value < 1 ? 3 : 1)} ms`;
 async function main() {
   const game = await startSite(gameDir);
   const bare = await startSite(bareDir);
+  const before = parsed.before ? await startSite(parsed.before) : null;
   const browser = await launch();
   const verdicts = [];
   const verdict = (ok, what) => verdicts.push(`${ok ? 'within' : 'OVER'}: ${what}`);
   try {
+    if (only === 'idle') {
+      await idleFigures(browser, game, bare, verdict);
+      return;
+    }
     const sizes = {game: download(gameDir, 'onestroke'), bare: download(bareDir, 'bare')};
     console.log(`download (gzip): game ${mb(sizes.game.gzip)} (${mb(sizes.game.raw)} raw), bare ${mb(sizes.bare.gzip)}`);
     verdict(sizes.game.gzip <= kBudgetBytes, `download ${mb(sizes.game.gzip)} <= ${mb(kBudgetBytes)}`);
 
-    const first = {game: [], bare: []};
-    for (let run = 0; run < kRuns; ++run) {
-      for (const [name, site, line] of [['game', game, 'current passed level'], ['bare', bare, 'first frame presented']]) {
-        const tab = await freshTab(browser, site.url);
-        first[name].push(await firstFrameAfter(tab.game, line));
-        await tab.close();
-      }
-    }
-    const firstGame = median(first.game);
-    const firstBare = median(first.bare);
-    console.log(`first presented frame (median of ${kRuns}): game main menu ${ms(firstGame)}, bare ${ms(firstBare)}` +
-                ` (${(firstGame / firstBare).toFixed(2)} x)`);
-    verdict(firstGame <= kFirstFrameBudgetMs, `main menu's first frame ${ms(firstGame)} <= ${kFirstFrameBudgetMs} ms`);
-    verdict(firstGame <= 2 * firstBare, `main menu's first frame ${(firstGame / firstBare).toFixed(2)} x <= 2 x the bare program's`);
+    await firstFrames(browser, {game, bare, before}, parsed.rounds, verdict);
+    if (only === 'first-frame') return;
 
     const bareTab = await freshTab(browser, bare.url);
     await bareTab.game.waitLog('first frame presented');
@@ -127,14 +260,7 @@ async function main() {
     await bareTab.close();
     console.log(`bare frame: ${ms(empty.mean)} (${empty.count} frames)`);
 
-    const menuTab = await freshTab(browser, game.url);
-    await menuTab.game.waitMainMenu();
-    await menuTab.game.wait(1000);
-    const idle = await frameCosts(menuTab.game, 4000);
-    await menuTab.close();
-    console.log(`idle main menu frame: ${ms(idle.mean)} = ${(idle.mean / empty.mean).toFixed(2)} x bare (desktop ${kDesktopIdle} x)`);
-    verdict(idle.mean / empty.mean <= kDesktopIdle,
-            `idle frame ${(idle.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopIdle} x`);
+    await idleFigures(browser, game, bare, verdict);
 
     // Level 1's nodes, from the game's own dump.
     // Canvas units need no dense screen, which would only slow the script down.
@@ -190,11 +316,12 @@ async function main() {
             allocated[30] <= allocated[10] * 1.1,
             'memory does not grow with the levels played (30 levels against 10)');
   } finally {
+    console.log(verdicts.join('\n'));
     await browser.close();
     await game.stop();
     await bare.stop();
+    if (before) await before.stop();
   }
-  console.log(verdicts.join('\n'));
 }
 
 main().catch((error) => {

@@ -236,11 +236,13 @@ bool App::step() {
         return false;
     }
     if (engine_->quitRequested()) return false;
-    if (backend_->paused() || !pacer_->due()) return true;
+    if (pacer_->restSeconds() > 0.0) return true;
     engine_->runFrame();
     pacer_->frameRan();
     return !engine_->quitRequested();
 }
+
+double App::restSeconds() { return pacer_ ? pacer_->restSeconds() : 0.0; }
 
 int App::finish() {
     player_.reset();

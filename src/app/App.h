@@ -52,6 +52,11 @@ public:
     std::optional<int> start();
     bool step();
     int finish();
+    // After a step: how long the host may wait before the next one. 0 while
+    // every step counts (a frame is due; a script or autoplay, which run
+    // every frame); the game's rest otherwise, which input cuts short
+    // (FramePacer::restSeconds).
+    double restSeconds();
 
     // $XDG_DATA_HOME/onestroke when it is an absolute path, else
     // ~/.local/share/onestroke; nullopt when neither is known.

@@ -1,7 +1,10 @@
 #include "app/BrowserLoop.h"
 
+#include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -54,9 +57,40 @@ EM_JS(void, tellPageQuit, (int exitCode), {
 App* running = nullptr;  // from the first frame to the last
 bool driven = false;     // by a script or autoplay
 
-void frame() {
-    if (running->step()) return;
+// While the game rests the browser's loop is paused: the page calls nothing
+// of the game until the first of an event (SDL hears every touch, click,
+// key, resize and change of focus or visibility from the page's handlers,
+// the page's back button included, and wake() is one too), which resumes the
+// loop for the display's next frame, and the rest's end, whose timer runs
+// the frame that was waiting at once (a frame that shows nothing new needs
+// no display frame) and the loop again only if the game moves on.
+bool resting = false;
+long restTimer = 0;  // 0: none set
+void onRestOver(void*);
+
+// After a step: whether the game rests now (then until the timer or an
+// event); a shorter rest is over by the display's next frame anyway.
+bool rest() {
+    const double seconds = running->restSeconds();
+    if (seconds <= FramePacer::kFrameBudget) return false;
+    resting = true;
+    // Away, the window's return is the event that ends it.
+    if (std::isfinite(seconds)) restTimer = emscripten_set_timeout(onRestOver, std::ceil(seconds * 1000.0), nullptr);
+    return true;
+}
+
+int onEvent(void*, SDL_Event*) {
+    if (!resting) return 1;
+    resting = false;
+    if (restTimer != 0) emscripten_clear_timeout(restTimer);
+    restTimer = 0;
+    emscripten_resume_main_loop();
+    return 1;
+}
+
+[[noreturn]] void end() {
     emscripten_cancel_main_loop();
+    SDL_DelEventWatch(onEvent, nullptr);
     const int exitCode = running->finish();
     delete running;
     running = nullptr;
@@ -65,6 +99,19 @@ void frame() {
     if (!driven) tellPageQuit(exitCode);
     // The page hears the exit code as from any program that ends (Module.quit).
     std::exit(exitCode);
+}
+
+// The browser's loop: once per display frame while the game moves.
+void frame() {
+    if (!running->step()) end();
+    if (rest()) emscripten_pause_main_loop();
+}
+
+void onRestOver(void*) {
+    restTimer = 0;
+    resting = false;
+    if (!running->step()) end();
+    if (!rest()) emscripten_resume_main_loop();
 }
 
 }  // namespace
@@ -85,10 +132,11 @@ int BrowserLoop::run(Options options, App::GameFactory game) {
                           "page is closed");
     }
     running = app.release();
+    SDL_AddEventWatch(onEvent, nullptr);
     // The boot scene's frame (black, replaced by the main menu in the next
     // one) runs at once: handed to the browser it would cost a whole round
     // of the page's painting before the main menu could even be built.
-    frame();
+    if (!running->step()) end();
     emscripten_set_main_loop(frame, 0, 1);
     return App::kOk;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The browser owns the frame loop: main() hands the program over and returns
 // to the page, which from then on runs one step of the game per animation
-// frame (no ASYNCIFY, no threads). Around the run:
+// frame (no ASYNCIFY, no threads), and none while a player's game rests:
+// then the browser's loop stands still until input or the rest's end, so an
+// idle page costs next to nothing. Around the run:
 //  - the data folder, /data, is the page's IndexedDB store, mounted and
 //    loaded by the page before main() runs; every save is synced to it
 //    straight after the file is in place. A page whose store could not be

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -13,7 +14,12 @@ namespace app {
 FramePacer::FramePacer(sdl::SdlBackend& backend, const engine::Engine& engine)
     : backend_(backend), engine_(engine), next_(backend.wallSeconds()), restUntil_(next_) {}
 
-bool FramePacer::due() { return backend_.wallSeconds() >= restUntil_ || backend_.hasInput(); }
+double FramePacer::restSeconds() {
+    if (backend_.paused()) return std::numeric_limits<double>::infinity();
+    return backend_.hasInput() ? 0.0 : restLeft();
+}
+
+double FramePacer::restLeft() { return std::max(restUntil_ - backend_.wallSeconds(), 0.0); }
 
 void FramePacer::frameRan() {
     const double now = backend_.wallSeconds();
@@ -30,12 +36,12 @@ void FramePacer::wait() {
         backend_.waitForInput(engine::Time::kMaxDelta);
         return;
     }
-    const double now = backend_.wallSeconds();
-    if (restUntil_ > now) {
-        backend_.waitForInput(restUntil_ - now);
+    if (const double rest = restLeft(); rest > 0.0) {
+        backend_.waitForInput(rest);
         next_ = backend_.wallSeconds();
         return;
     }
+    const double now = backend_.wallSeconds();
     // A shown frame waited for the display already; one that was not shown
     // (nothing changed) must not spin.
     if (backend_.window().vsync() && backend_.presentedLastFrame()) return;

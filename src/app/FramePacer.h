@@ -22,15 +22,20 @@ public:
 
     FramePacer(sdl::SdlBackend& backend, const engine::Engine& engine);
 
-    // Whether a frame is due now: input waits, or the rest is over. A host
-    // that calls the loop every so often (the browser) skips it otherwise.
-    bool due();
+    // How long from now the loop may be left alone: 0 when a frame is due
+    // (input waits, or the rest is over), the rest that is left otherwise,
+    // which input cuts short, and infinity while the window is away (only
+    // its return ends that). A loop called every so often skips its frame
+    // meanwhile; one that can stop being called (the browser's) stops.
+    double restSeconds();
     // After each frame: how long the game may rest from now.
     void frameRan();
     // The desktop loop's pause between frames; input cuts a rest short.
     void wait();
 
 private:
+    double restLeft();
+
     sdl::SdlBackend& backend_;
     const engine::Engine& engine_;
     double next_;       // the frame rate's next frame, on the backend's clock

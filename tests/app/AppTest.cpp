@@ -1,12 +1,13 @@
 // The program's run in steps, as the browser's frame loop drives it: one
-// frame a step (autoplay's too), none while the window is away, and an end
-// the host sees.
+// frame a step (autoplay's too), none while the window is away, how long the
+// host may leave it alone, and an end the host sees.
 #include "app/App.h"
 
 #include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,7 +84,10 @@ protected:
 TEST_F(AppTest, EachStepIsOneFrameAndAWindowOutOfSightRunsNoneAndLosesNoTime) {
     App app(options, oneScene());
     ASSERT_EQ(app.start(), std::nullopt);
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(app.step());
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(app.step());
+        EXPECT_EQ(app.restSeconds(), 0.0) << "something moves: every frame counts";
+    }
     EXPECT_EQ(seen.deltas.size(), 3u);
 
     engine::Log::Capture log;
@@ -93,6 +97,7 @@ TEST_F(AppTest, EachStepIsOneFrameAndAWindowOutOfSightRunsNoneAndLosesNoTime) {
         SDL_Delay(40);
     }
     EXPECT_EQ(seen.deltas.size(), 3u) << "no frame while out of sight";
+    EXPECT_TRUE(std::isinf(app.restSeconds())) << "only the window's return ends the pause";
     sendWindowEvent(SDL_WINDOWEVENT_SHOWN);
     ASSERT_TRUE(app.step());
     ASSERT_EQ(seen.deltas.size(), 4u);
@@ -119,24 +124,32 @@ TEST_F(AppTest, ADesktopWindowWithoutFocusPlaysOn) {
 }
 
 // A step of an idle game runs no frame until input comes or the longest
-// rest is over, so the page's loop costs next to nothing.
+// rest is over, and says how long that is, so the page's loop can stop
+// meanwhile.
 TEST_F(AppTest, AnIdleGamesStepsRunNoFrameUntilInputOrTheRestIsOver) {
     App app(options, oneScene(false));
     ASSERT_EQ(app.start(), std::nullopt);
     ASSERT_TRUE(app.step());
     ASSERT_EQ(seen.deltas.size(), 1u);
+    const double rest = app.restSeconds();
+    EXPECT_GT(rest, FramePacer::kFrameBudget);
+    EXPECT_LE(rest, engine::Time::kMaxDelta);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.step());
     EXPECT_EQ(seen.deltas.size(), 1u) << "frames ran while nothing could change";
+    EXPECT_GT(app.restSeconds(), 0.0);
+    EXPECT_LE(app.restSeconds(), rest) << "the rest counts down";
 
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 10;
     motion.motion.y = 10;
     ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+    EXPECT_EQ(app.restSeconds(), 0.0) << "input ends the rest";
     ASSERT_TRUE(app.step());
     EXPECT_EQ(seen.deltas.size(), 2u) << "input waits for a frame";
 
     SDL_Delay(static_cast<Uint32>(engine::Time::kMaxDelta * 1000) + 20);
+    EXPECT_EQ(app.restSeconds(), 0.0) << "the rest is over";
     ASSERT_TRUE(app.step());
     EXPECT_EQ(seen.deltas.size(), 3u) << "the clock goes on after the longest rest";
     EXPECT_EQ(app.finish(), App::kOk);
@@ -151,7 +164,12 @@ TEST_F(AppTest, AutoplayRunsOneFrameAStepAndEndsWithItsExitCode) {
     engine::Log::Capture log;
     ASSERT_EQ(app.start(), std::nullopt);
     long long steps = 0;
-    while (app.step()) ++steps;
+    long long rested = 0;
+    while (app.step()) {
+        ++steps;
+        if (app.restSeconds() != 0.0) ++rested;
+    }
+    EXPECT_EQ(rested, 0) << "a driven run never rests";
     EXPECT_EQ(app.finish(), App::kOk);
 
     const auto lines = log.lines();

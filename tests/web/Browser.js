@@ -225,6 +225,17 @@ class GamePage {
     return result;
   }
 
+  // What the page did in the next `ms` (see watchCallbacks): the entries,
+  // and the wall time they cover.
+  async callbacksFor(ms, during) {
+    const from = await this.value('performance.now()');
+    await Promise.all([this.wait(ms), during ? during() : null]);
+    return this.value(`(() => {
+      const to = performance.now();
+      return {entries: onestrokeCallbacks.filter(([, at]) => at >= ${from} && at < to), ms: to - ${from}};
+    })()`);
+  }
+
   expectNoProblems() {
     assert.deepEqual(this.problems, [], 'the page reported errors');
   }
@@ -269,6 +280,37 @@ async function compareShown(file) {
   return {width: shown.width, height: shown.height, differing};
 }
 
+// In the page, before its scripts run (page.evaluateOnNewDocument): every
+// callback the browser makes into the page's script for an animation frame
+// or a timer, in onestrokeCallbacks as [kind ('frame' or 'timer'), start,
+// duration] in performance.now() ms, each request for one as [kind + '
+// asked', time], and the start of every touch or mouse press as ['press',
+// time]. What a resting page costs, and what wakes it, is read from these.
+function watchCallbacks() {
+  const seen = window.onestrokeCallbacks = [];
+  for (const [name, kind] of [['requestAnimationFrame', 'frame'], ['setTimeout', 'timer']]) {
+    const original = window[name];
+    window[name] = function (callback, ...rest) {
+      if (typeof callback !== 'function') return original.call(this, callback, ...rest);
+      seen.push([`${kind} asked`, performance.now()]);
+      return original.call(this, function (...args) {
+        // In the order they start: what a callback asks for comes after it.
+        const entry = [kind, performance.now(), 0];
+        seen.push(entry);
+        try {
+          return callback.apply(this, args);
+        } finally {
+          entry[2] = performance.now() - entry[1];
+        }
+      }, ...rest);
+    };
+  }
+  // Captured on the window, so before the game's own handlers see it.
+  for (const type of ['touchstart', 'mousedown']) {
+    window.addEventListener(type, () => seen.push(['press', performance.now()]), {capture: true});
+  }
+}
+
 // The screen rectangle of the active object at path in a dump.
 function rectOf(dump, objectPath) {
   const object = dump.objects.find((o) => o.active && o.path === objectPath);
@@ -284,4 +326,4 @@ function colourDistance(a, b) {
   return Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
 
-module.exports = {launch, startSite, GamePage, rectOf, centreOf, colourDistance, kPhone, kDesktop, kShots};
+module.exports = {launch, startSite, GamePage, watchCallbacks, rectOf, centreOf, colourDistance, kPhone, kDesktop, kShots};

@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {test, before, after} = require('node:test');
-const {launch, startSite, GamePage, rectOf, centreOf, colourDistance, kPhone, kDesktop} = require('./Browser.js');
+const {launch, startSite, GamePage, watchCallbacks, rectOf, centreOf, colourDistance, kPhone, kDesktop} = require('./Browser.js');
 
 let site;
 let where;  // screen rectangles, from the dumps
@@ -47,6 +47,7 @@ before(async () => {
       // The first star: a slow stroke may earn only one.
       level1Star: rectOf(levels, 'Canvas/mainContainer/page/level1/star1'),
       level2Lock: rectOf(levels, 'Canvas/mainContainer/page/level2/lock'),
+      levelClock: rectOf(board, 'Canvas/timeTxt'),
       // Level 1 is a triangle; its one stroke goes round it.
       stroke: [1, 2, 3, 1].map((n) => centreOf(rectOf(board, `container/node_${n}/dot`))),
     };
@@ -169,6 +170,67 @@ test('by mouse in a wide window: the first level won and kept', async () => {
     assert.equal(box.height, kDesktop.height, 'a wide window: the canvas spans the height');
     assert.ok(Math.abs(box.left - (kDesktop.width - box.width) / 2) <= 1, 'centred between bars');
     await firstLevel(game, 'mouse');
+    game.expectNoProblems();
+  } finally {
+    await browser.close();
+  }
+});
+
+// In the page: the times in the next `ms` at which the canvas rectangle
+// `rect` (canvas units) showed something else, looked at every 20 ms.
+async function changesOf(rect, ms) {
+  const canvas = document.getElementById('canvas');
+  const [x, y, w, h] = [rect[0] * canvas.width / 480, rect[1] * canvas.height / 800,
+                        rect[2] * canvas.width / 480, rect[3] * canvas.height / 800];
+  const copy = new OffscreenCanvas(Math.ceil(w), Math.ceil(h)).getContext('2d', {willReadFrequently: true});
+  const changes = [];
+  let last = null;
+  for (const until = performance.now() + ms; performance.now() < until;) {
+    copy.drawImage(canvas, x, y, w, h, 0, 0, Math.ceil(w), Math.ceil(h));
+    const now = copy.getImageData(0, 0, Math.ceil(w), Math.ceil(h)).data.join();
+    if (last !== null && now !== last) changes.push(performance.now());
+    last = now;
+    await new Promise((done) => setTimeout(done, 20));
+  }
+  return changes;
+}
+
+test('a resting page runs no animation frames, answers a touch at once and keeps its clock on time', async () => {
+  const browser = await launch();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(kPlainPhone);
+    await page.evaluateOnNewDocument(watchCallbacks);
+    const game = new GamePage(page);
+    await game.goto(site.url);
+    await game.waitMainMenu();
+
+    const count = (seen, kind) => seen.entries.filter(([k]) => k === kind).length;
+    const idle = await game.callbacksFor(1500);
+    assert.equal(count(idle, 'frame'), 0, 'no animation frame while the main menu rests');
+    // Only the rests' ends wake it: the longest is a quarter second, and the
+    // music's host looks at its sounds every tenth of one.
+    const wakes = count(idle, 'timer') / (idle.ms / 1000);
+    assert.ok(wakes >= 4 && wakes <= 15, `${wakes.toFixed(1)} wakes a second`);
+
+    // The touch on Start asks for the display's next frame while it is
+    // still being handled, and the fade to the level select plays.
+    const pressed = await game.callbacksFor(1200, () => game.tapRect(where.start));
+    const at = pressed.entries.findIndex(([k]) => k === 'press');
+    assert.ok(at >= 0, 'the page saw the touch');
+    assert.equal(pressed.entries[at + 1] && pressed.entries[at + 1][0], 'frame asked', 'the touch asks for a frame at once');
+    assert.ok(count(pressed, 'frame') > 20, `the fade plays (${count(pressed, 'frame')} frames)`);
+
+    // Level 1 at rest: its clock still counts down once a second.
+    await game.goto(`${site.url}?play=1`);
+    await game.waitLog('board of level 1:');
+    await game.wait(1500);
+    const ticks = await page.evaluate(changesOf, where.levelClock, 3600);
+    assert.ok(ticks.length >= 3, `the level clock changed ${ticks.length} times in 3.6 s`);
+    for (let i = 1; i < ticks.length; ++i) {
+      const second = ticks[i] - ticks[i - 1];
+      assert.ok(second >= 800 && second <= 1300, `a second of the level clock took ${Math.round(second)} ms`);
+    }
     game.expectNoProblems();
   } finally {
     await browser.close();
