@@ -194,16 +194,30 @@
   }
   const driven = script !== null || query.has('autoplay');
 
+  // Each line to the browser's console costs far more than the program's
+  // own work for it (more still with its developer tools open), and a start
+  // writes a dozen: plain lines go there once the page has nothing else to
+  // do, in their order; warnings and errors at once, after those before them.
+  const quietLines = [];
+  function writeQuietLines() {
+    for (const line of quietLines.splice(0)) console.log(line);
+  }
+  const whenIdle = window.requestIdleCallback ?
+      (run) => requestIdleCallback(run, {timeout: 1000}) : (run) => setTimeout(run, 0);
   function log(text) {
     page.log.push(text);
     page.logTimes.push(performance.now());
-    if (text.startsWith('[error]')) {
-      page.errors.push(text);
-      console.error(text);
-    } else if (text.startsWith('[warn]')) {
-      console.warn(text);
+    if (text.startsWith('[error]') || text.startsWith('[warn]')) {
+      writeQuietLines();
+      if (text.startsWith('[error]')) {
+        page.errors.push(text);
+        console.error(text);
+      } else {
+        console.warn(text);
+      }
     } else {
-      console.log(text);
+      if (quietLines.length === 0) whenIdle(writeQuietLines);
+      quietLines.push(text);
     }
     if (!output.hidden) output.append(text + '\n');
   }

@@ -3,6 +3,7 @@
 // the same build (it opens the canvas and presents cleared frames) in the
 // same run, in headless Chromium on 127.0.0.1:
 //   node bench/web/run.js GAME_SITE BARE_SITE [idle]   (idle: only the idle figures)
+//   node bench/web/run.js GAME_SITE BARE_SITE --first-frame ROUNDS [--before EARLIER_GAME_SITE]
 // - download: .wasm + .js + packed data, gzip-compressed as a static server sends them
 // - first presented frame (the main menu's, for the game) after navigation
 // - idle screens: the time the page spends in its frame and timer callbacks a
@@ -10,6 +11,9 @@
 //   nothing), and how often each comes
 // - a frame of play (a finger drawing level 1's stroke)
 // - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels
+// --first-frame ROUNDS measures only the first frame, over that many rounds;
+// --before adds an earlier build of the game to every round, so that a change
+// is set against what it changed in the same minutes of a shared machine.
 // puppeteer-core comes from the tests' modules (NODE_PATH).
 'use strict';
 const fs = require('node:fs');
@@ -19,17 +23,37 @@ const {launch, startSite, GamePage, watchCallbacks, rectOf, centreOf, kPhone} = 
 
 const kBudgetBytes = 2 * 1000 * 1000;
 const kFirstFrameBudgetMs = 1000;
-const kRuns = 5;
+const kRounds = 5;
 // The desktop's figures (the README's table), as multiples of its bare
 // program's frame: the idle main menu, and a stroke being drawn.
 const kDesktopIdle = 0.026;
 const kDesktopStroke = 6.5;
 
-const [gameDir, bareDir, only] = process.argv.slice(2);
-if (!gameDir || !bareDir) {
-  console.error('usage: run.js GAME_SITE BARE_SITE');
+function readArguments(args) {
+  const sites = [];
+  const options = {only: null, rounds: kRounds, before: null};
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--first-frame' && /^[1-9][0-9]*$/.test(args[i + 1] || '')) {
+      options.only = 'first-frame';
+      options.rounds = Number(args[++i]);
+    } else if (args[i] === '--before' && args[i + 1]) {
+      options.before = args[++i];
+    } else if (args[i] === 'idle' && sites.length === 2) {
+      options.only = 'idle';
+    } else if (!args[i].startsWith('--')) {
+      sites.push(args[i]);
+    } else {
+      return null;
+    }
+  }
+  return sites.length === 2 ? {gameDir: sites[0], bareDir: sites[1], ...options} : null;
+}
+const parsed = readArguments(process.argv.slice(2));
+if (!parsed) {
+  console.error('usage: run.js GAME_SITE BARE_SITE [idle | --first-frame ROUNDS [--before EARLIER_GAME_SITE]]');
   process.exit(2);
 }
+const {gameDir, bareDir, only} = parsed;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -168,6 +192,35 @@ async function idleFigures(browser, game, bare, verdict) {
   verdict(menu <= kDesktopIdle, `idle main menu ${menu.toFixed(3)} x bare, desktop ${kDesktopIdle} x`);
 }
 
+// The first presented frame of each site, in fresh tabs taking the sites in
+// turn, the order turning each round so that none always follows another.
+// The browser's first tab also starts its audio service and is left out.
+async function firstFrames(browser, sites, rounds, verdict) {
+  const runs = [['game', sites.game, 'current passed level'], ['bare', sites.bare, 'first frame presented']];
+  if (sites.before) runs.push(['before', sites.before, 'current passed level']);
+  const warmUp = await freshTab(browser, sites.game.url);
+  await firstFrameAfter(warmUp.game, 'current passed level');
+  await warmUp.close();
+  const first = Object.fromEntries(runs.map(([name]) => [name, []]));
+  for (let round = 0; round < rounds; ++round) {
+    for (let i = 0; i < runs.length; ++i) {
+      const [name, site, line] = runs[(i + round) % runs.length];
+      const tab = await freshTab(browser, site.url);
+      first[name].push(await firstFrameAfter(tab.game, line));
+      await tab.close();
+    }
+  }
+  const firstGame = median(first.game);
+  const firstBare = median(first.bare);
+  const earlier = sites.before ?
+      `, before ${ms(median(first.before))} (${(median(first.before) / firstBare).toFixed(2)} x)` : '';
+  console.log(`first presented frame (median of ${rounds}): game main menu ${ms(firstGame)}, bare ${ms(firstBare)}` +
+              ` (${(firstGame / firstBare).toFixed(2)} x)${earlier}`);
+  for (const [name, values] of Object.entries(first)) console.log(`  ${name}: ${values.map((v) => v.toFixed(0)).join(' ')}`);
+  verdict(firstGame <= kFirstFrameBudgetMs, `main menu's first frame ${ms(firstGame)} <= ${kFirstFrameBudgetMs} ms`);
+  verdict(firstGame <= 2 * firstBare, `main menu's first frame ${(firstGame / firstBare).toFixed(2)} x <= 2 x the bare program's`);
+}
+
 async function memory(game) {
   const session = await game.cdp();
   await session.send('HeapProfiler.collectGarbage');
@@ -184,6 +237,7 @@ const ms = (value) => `${value.toFixed(value < 1 ? 3 : 1)} ms`;
 async function main() {
   const game = await startSite(gameDir);
   const bare = await startSite(bareDir);
+  const before = parsed.before ? await startSite(parsed.before) : null;
   const browser = await launch();
   const verdicts = [];
   const verdict = (ok, what) => verdicts.push(`${ok ? 'within' : 'OVER'}: ${what}`);
@@ -196,20 +250,8 @@ async function main() {
     console.log(`download (gzip): game ${mb(sizes.game.gzip)} (${mb(sizes.game.raw)} raw), bare ${mb(sizes.bare.gzip)}`);
     verdict(sizes.game.gzip <= kBudgetBytes, `download ${mb(sizes.game.gzip)} <= ${mb(kBudgetBytes)}`);
 
-    const first = {game: [], bare: []};
-    for (let run = 0; run < kRuns; ++run) {
-      for (const [name, site, line] of [['game', game, 'current passed level'], ['bare', bare, 'first frame presented']]) {
-        const tab = await freshTab(browser, site.url);
-        first[name].push(await firstFrameAfter(tab.game, line));
-        await tab.close();
-      }
-    }
-    const firstGame = median(first.game);
-    const firstBare = median(first.bare);
-    console.log(`first presented frame (median of ${kRuns}): game main menu ${ms(firstGame)}, bare ${ms(firstBare)}` +
-                ` (${(firstGame / firstBare).toFixed(2)} x)`);
-    verdict(firstGame <= kFirstFrameBudgetMs, `main menu's first frame ${ms(firstGame)} <= ${kFirstFrameBudgetMs} ms`);
-    verdict(firstGame <= 2 * firstBare, `main menu's first frame ${(firstGame / firstBare).toFixed(2)} x <= 2 x the bare program's`);
+    await firstFrames(browser, {game, bare, before}, parsed.rounds, verdict);
+    if (only === 'first-frame') return;
 
     const bareTab = await freshTab(browser, bare.url);
     await bareTab.game.waitLog('first frame presented');
@@ -278,6 +320,7 @@ async function main() {
     await browser.close();
     await game.stop();
     await bare.stop();
+    if (before) await before.stop();
   }
 }
 

@@ -29,6 +29,16 @@ constexpr bool kPauseWithoutFocus = true;
 constexpr bool kPauseWithoutFocus = false;
 #endif
 
+// In the browser each read of a file is a call out to the page's script, and
+// the main menu's first texts alone take the font's glyphs in hundreds of
+// pieces; a desktop's reads come from the system's cache, and its process
+// stays the smaller for not holding the whole font.
+#ifdef __EMSCRIPTEN__
+constexpr FontReading kFontReading = FontReading::Whole;
+#else
+constexpr FontReading kFontReading = FontReading::AsNeeded;
+#endif
+
 }  // namespace
 
 SdlBackend::SdlLibraries::SdlLibraries() {
@@ -57,7 +67,7 @@ SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions&
       window_(std::make_unique<SdlWindow>(options.window)),
       shapes_(window_->renderer(), DrawListPainter::drawsInPieces(window_->renderer(), options.fastDrawing)),
       texts_(window_->renderer(), FontLocator::find(resources),
-             DrawListPainter::drawsInPieces(window_->renderer(), options.fastDrawing)),
+             DrawListPainter::drawsInPieces(window_->renderer(), options.fastDrawing), kFontReading),
       images_(window_->renderer(), resources),
       painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
       audio_(std::make_unique<SdlAudio>(resources, options.muted)),

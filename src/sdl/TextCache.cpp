@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
+#include "engine/FileReader.h"
 #include "engine/Log.h"
 
 namespace sdl {
@@ -35,8 +37,9 @@ std::optional<BlitPlan> planOf(SDL_Surface& surface) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), plans_(plans) {
+TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans,
+                     FontReading reading)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), plans_(plans), reading_(reading) {
     if (!fontFile_) {
         fontFailed_ = true;
         engine::Log::error("no UI font: texts are not drawn");
@@ -46,9 +49,26 @@ TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path
 TTF_Font* TextCache::font(int pixelSize) {
     if (fontFailed_) return nullptr;
     if (!font_) {
-        font_.reset(TTF_OpenFont(fontFile_->string().c_str(), pixelSize));
+        if (reading_ == FontReading::Whole) {
+            engine::FileReader::Result read = engine::FileReader::read(*fontFile_);
+            if (read.text && read.text->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+                read = {std::nullopt, false, "larger than any font"};
+            }
+            if (!read.text) {
+                fontFailed_ = true;
+                engine::Log::error("cannot read the UI font " + fontFile_->string() + ": " + read.error +
+                                   "; texts are not drawn");
+                return nullptr;
+            }
+            fontBytes_ = std::move(*read.text);
+            font_.reset(TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes_.data(), static_cast<int>(fontBytes_.size())), 1,
+                                       pixelSize));
+        } else {
+            font_.reset(TTF_OpenFont(fontFile_->string().c_str(), pixelSize));
+        }
         if (!font_) {
             fontFailed_ = true;
+            fontBytes_.clear();
             engine::Log::error("cannot open the UI font " + fontFile_->string() + ": " + TTF_GetError() +
                                "; texts are not drawn");
             return nullptr;

@@ -27,12 +27,18 @@ struct TextTexture {
     const BlitPlan* plan = nullptr;  // valid until the next get(); null: copy it whole
 };
 
+// How the font file is read. FreeType reads each glyph in pieces of its own
+// as texts need it: from a file that is a read call for each; read whole
+// first, a copy of memory, for as long as the font is kept.
+enum class FontReading { AsNeeded, Whole };
+
 class TextCache {
 public:
     // Without a font file every text is skipped; the reason is logged once.
     // `plans`: each text comes with its BlitPlan where it has one (for a
     // painter that draws copies in pieces).
-    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans = true);
+    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans = true,
+              FontReading reading = FontReading::AsNeeded);
 
     // `wrapWidth` 0 breaks lines only at '\n'. Nullopt for an empty text or
     // when the text cannot be rendered.
@@ -69,7 +75,9 @@ private:
     SDL_Renderer* renderer_;
     std::optional<std::filesystem::path> fontFile_;
     bool plans_;
+    FontReading reading_;
     bool fontFailed_ = false;
+    std::string fontBytes_;  // the whole file, read Whole; outlives font_, which reads it
     FontPtr font_;
     int fontSize_ = 0;  // the pixel size font_ is set to
     std::map<Key, Entry> entries_;

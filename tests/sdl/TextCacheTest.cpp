@@ -1,5 +1,7 @@
 #include "sdl/TextCache.h"
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include "engine/Log.h"
 #include "sdl/FontLocator.h"
 #include "sdl/SdlPtr.h"
 
@@ -31,7 +34,8 @@ std::vector<Uint32> pixelsOf(SDL_Renderer* renderer, const TextTexture& text) {
 }
 
 // One font set to each size as texts need it draws exactly what a font
-// opened at that size draws, whatever sizes came before.
+// opened at that size draws, whatever sizes came before, read from its file
+// as needed or whole.
 TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -56,10 +60,11 @@ TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
                           {"Level 13", 38, 0, engine::TextAlign::Center},
                           {"\uC774\uAE40 \u00E9\u00DF", 12, 0, engine::TextAlign::Left},
                           {"259", 30, 0, engine::TextAlign::Center}};
-    {
-        TextCache cache(renderer.get(), file);
+    for (const FontReading reading : {FontReading::AsNeeded, FontReading::Whole}) {
+        TextCache cache(renderer.get(), file, true, reading);
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size));
+            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size) +
+                         (reading == FontReading::Whole ? ", font read whole" : ""));
             const std::optional<TextTexture> got = cache.get(c.text, c.size, c.wrap, c.align);
             ASSERT_TRUE(got);
 
@@ -80,6 +85,36 @@ TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
             EXPECT_TRUE(pixelsOf(renderer.get(), *got) == want);
         }
     }
+    renderer.reset();
+    TTF_Quit();
+}
+
+// A font file that is not there, is a folder or is no font: every text is
+// skipped and the reason said once, however it is read.
+TEST(TextCacheTest, AFontThatCannotBeUsedSkipsTextsAndSaysWhyOnce) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "text-cache-bad-fonts";
+    std::filesystem::create_directories(dir / "folder.ttf");
+    std::ofstream(dir / "garbage.ttf") << "not a font at all";
+    for (const char* name : {"missing.ttf", "folder.ttf", "garbage.ttf"}) {
+        for (const FontReading reading : {FontReading::AsNeeded, FontReading::Whole}) {
+            SCOPED_TRACE(std::string(name) + (reading == FontReading::Whole ? ", read whole" : ", read as needed"));
+            engine::Log::Capture log;
+            {
+                TextCache cache(renderer.get(), dir / name, true, reading);
+                EXPECT_FALSE(cache.get("Play", 24, 0, engine::TextAlign::Center));
+                EXPECT_FALSE(cache.get("Shop", 30, 0, engine::TextAlign::Center));
+            }
+            const auto lines = log.lines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].rfind("[error] cannot ", 0), 0u) << lines[0];
+            EXPECT_NE(lines[0].find(name), std::string::npos) << lines[0];
+        }
+    }
+    std::filesystem::remove_all(dir);
     renderer.reset();
     TTF_Quit();
 }
