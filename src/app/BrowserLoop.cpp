@@ -56,6 +56,28 @@ EM_JS(void, tellPageQuit, (int exitCode), {
 
 App* running = nullptr;  // from the first frame to the last
 bool driven = false;     // by a script or autoplay
+bool autoplayed = false;
+
+// How long an autoplayed run plays per animation frame. A page at a high
+// pixel density on a software painter gets its animation frames 60 to 150 ms
+// apart, while a frame of the game takes a millisecond or two to run: one
+// frame per animation frame would take many times the game time it plays.
+// Every frame is still painted (what the painter keeps is what a player's
+// page keeps); the page shows the last one of each batch, and its own
+// painting and answers go on between them.
+constexpr double kAutoplayMsPerCallback = 12;
+
+// One step, or for an autoplayed run as many as fit in its time; whether
+// another should follow.
+bool runFrames() {
+    if (!autoplayed) return running->step();
+    const double until = emscripten_get_now() + kAutoplayMsPerCallback;
+    bool more = true;
+    do {
+        more = running->step();
+    } while (more && emscripten_get_now() < until);
+    return more;
+}
 
 // While the game rests the browser's loop is paused: the page calls nothing
 // of the game until the first of an event (SDL hears every touch, click,
@@ -69,13 +91,18 @@ long restTimer = 0;  // 0: none set
 void onRestOver(void*);
 
 // After a step: whether the game rests now (then until the timer or an
-// event); a shorter rest is over by the display's next frame anyway.
+// event). Even a rest shorter than a display frame is the timer's: it costs
+// less than a round of the page's painting. The page's clock is coarser than
+// its timers, so a timer set to the millisecond could come a hair before
+// the rest is over and find no frame due; one more millisecond it cannot.
 bool rest() {
     const double seconds = running->restSeconds();
-    if (seconds <= FramePacer::kFrameBudget) return false;
+    if (seconds <= 0.0) return false;
     resting = true;
     // Away, the window's return is the event that ends it.
-    if (std::isfinite(seconds)) restTimer = emscripten_set_timeout(onRestOver, std::ceil(seconds * 1000.0), nullptr);
+    if (std::isfinite(seconds)) {
+        restTimer = emscripten_set_timeout(onRestOver, std::ceil(seconds * 1000.0) + 1.0, nullptr);
+    }
     return true;
 }
 
@@ -103,7 +130,7 @@ int onEvent(void*, SDL_Event*) {
 
 // The browser's loop: once per display frame while the game moves.
 void frame() {
-    if (!running->step()) end();
+    if (!runFrames()) end();
     if (rest()) emscripten_pause_main_loop();
 }
 
@@ -122,6 +149,7 @@ int BrowserLoop::run(Options options, App::GameFactory game) {
     std::filesystem::current_path(kWorkDir, ec);
     if (!options.dataDir) options.dataDir = kDataDir;
     driven = options.script || options.autoplayLevels;
+    autoplayed = options.autoplayLevels.has_value();
     const bool memoryOnly = storeFailed() != 0;
     if (!memoryOnly) engine::AtomicFile::setAfterChange([](const std::filesystem::path&) { syncStore(); });
 

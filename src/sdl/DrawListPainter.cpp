@@ -432,6 +432,7 @@ void DrawListPainter::paintItem(const engine::DrawList& list, std::size_t index,
             return;
         }
     }
+    if (fast_ && !software_ && item.rotation == 0.f && paintCorners(item, dst)) return;
     if (const auto shape = shapes_.get(item.shape, item.param, r.w, r.h, fast_ && item.rotation != 0.f)) {
         copy(shape->texture, shape->plan, dst, item, letterbox, shape->alpha);
     }
@@ -582,6 +583,36 @@ SDL_Texture* DrawListPainter::white() {
         SDL_SetTextureScaleMode(white_.get(), SDL_ScaleModeLinear);
     }
     return white_.get();
+}
+
+bool DrawListPainter::paintCorners(const engine::DrawItem& item, const SDL_Rect& dst) {
+    if (static_cast<long>(dst.w) * dst.h < kCornersFrom) return false;
+    const auto corners = shapes_.corners(item.shape, item.param, dst.w, dst.h);
+    if (!corners) return false;
+    SDL_SetTextureColorMod(corners->texture, channel(item.color.r), channel(item.color.g), channel(item.color.b));
+    SDL_SetTextureAlphaMod(corners->texture, channel(item.color.a));
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    // `from` null: a covered part, filled.
+    const auto piece = [&](const SDL_Rect& to, std::optional<SDL_Rect> from) {
+        if (to.w <= 0 || to.h <= 0 || (clipped && !SDL_HasIntersection(&to, &clip))) return;
+        if (from) {
+            SDL_RenderCopy(renderer_, corners->texture, &*from, &to);
+        } else {
+            fill(to, item.color);
+        }
+    };
+    const int w = corners->width, top = corners->top, bottom = corners->bottom;
+    const int right = dst.x + dst.w - w, low = dst.y + dst.h - bottom;
+    piece({dst.x, dst.y, w, top}, SDL_Rect{0, 0, w, top});
+    piece({right, dst.y, w, top}, SDL_Rect{w, 0, w, top});
+    piece({dst.x, low, w, bottom}, SDL_Rect{0, top, w, bottom});
+    piece({right, low, w, bottom}, SDL_Rect{w, top, w, bottom});
+    piece({dst.x + w, dst.y, dst.w - 2 * w, top}, std::nullopt);
+    piece({dst.x, dst.y + top, dst.w, dst.h - top - bottom}, std::nullopt);
+    piece({dst.x + w, low, dst.w - 2 * w, bottom}, std::nullopt);
+    return true;
 }
 
 void DrawListPainter::copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst,

@@ -120,6 +120,12 @@ private:
     // which samples a stretched texture of one colour as that colour, a
     // turned rectangle is this one texture stretched, not a mask of its own.
     SDL_Texture* white();
+    // A large box, unturned, on a GPU: its corners copied and the rest
+    // filled, the pixels of its whole mask's copy. Its mask is not made:
+    // plates that grow would make megabytes of them every frame. False for
+    // shapes without corners.
+    bool paintCorners(const engine::DrawItem& item, const SDL_Rect& dst);
+    static constexpr long kCornersFrom = 256 * 256;  // pixels
     // `plan` may be null: the texture is copied whole. `alpha`, the coverage
     // of a white mask, may be null too: a turned copy is then SDL's own.
     void copy(SDL_Texture* texture, const BlitPlan* plan, const SDL_Rect& dst, const engine::DrawItem& item,

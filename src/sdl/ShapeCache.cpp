@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "sdl/ShapeMask.h"
 
 namespace sdl {
 
@@ -15,31 +14,19 @@ ShapeTexture ShapeCache::view(const Entry& entry) {
     return ShapeTexture{entry.texture.get(), entry.plan ? &*entry.plan : nullptr, entry.alpha.empty() ? nullptr : &entry.alpha};
 }
 
-std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height,
-                                            bool turned) {
+ShapeCache::Key ShapeCache::keyOf(engine::ShapeKind kind, float param, int width, int height, bool corners) {
     // Parameters closer than 1/1000 look the same; keying on them rounded
     // keeps float noise from filling the cache.
-    const Key key{kind, static_cast<int>(std::lround(param * 1000.f)), width, height};
-    const std::uint64_t use = budget_.use();
-    if (auto it = textures_.find(key); it != textures_.end()) {
-        Entry& entry = it->second;
-        entry.lastUse = use;
-        if (turned && entry.alpha.empty()) {
-            // First drawn turned: its coverage is made again, once.
-            entry.alpha = ShapeMask::render(kind, param, width, height).alpha();
-            entry.bytes += entry.alpha.size();
-            budget_.add(entry.alpha.size());
-        }
-        return view(entry);
-    }
-    budget_.trim(textures_);
+    return {kind, static_cast<int>(std::lround(param * 1000.f)), width, height, corners};
+}
 
-    const ShapeMask mask = ShapeMask::render(kind, param, width, height);
+TexturePtr ShapeCache::upload(const ShapeMask& mask) {
+    const int width = mask.width(), height = mask.height();
     TexturePtr texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                          width, height));
     if (!texture) {
         engine::Log::error("cannot create a shape texture: " + std::string(SDL_GetError()));
-        return std::nullopt;
+        return texture;
     }
     // A band of rows at a time: a large mask's pixels all at once would be
     // the largest block the game ever holds, if only for a moment.
@@ -57,12 +44,57 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+std::optional<ShapeCorners> ShapeCache::corners(engine::ShapeKind kind, float param, int width, int height) {
+    const Key key = keyOf(kind, param, width, height, true);
+    const std::uint64_t use = budget_.use();
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastUse = use;
+        return it->second.texture ? std::optional(it->second.corners) : std::nullopt;
+    }
+    budget_.trim(textures_);
+    Entry entry;
+    entry.lastUse = use;
+    entry.bytes = sizeof(Entry);  // even "none" counts, or sizes that animate would pile up
+    if (const auto corners = ShapeMask::corners(kind, param, width, height)) {
+        entry.texture = upload(corners->mask);
+        if (!entry.texture) return std::nullopt;
+        entry.corners = {entry.texture.get(), corners->width, corners->top, corners->bottom};
+        entry.bytes += corners->mask.alpha().size() * 4;
+    }
+    budget_.add(entry.bytes);
+    const Entry& kept = textures_[key] = std::move(entry);
+    return kept.texture ? std::optional(kept.corners) : std::nullopt;
+}
+
+std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height,
+                                            bool turned) {
+    const Key key = keyOf(kind, param, width, height, false);
+    const std::uint64_t use = budget_.use();
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        Entry& entry = it->second;
+        entry.lastUse = use;
+        if (turned && entry.alpha.empty()) {
+            // First drawn turned: its coverage is made again, once.
+            entry.alpha = ShapeMask::render(kind, param, width, height).alpha();
+            entry.bytes += entry.alpha.size();
+            budget_.add(entry.alpha.size());
+        }
+        return view(entry);
+    }
+    budget_.trim(textures_);
+
+    const ShapeMask mask = ShapeMask::render(kind, param, width, height);
+    TexturePtr texture = upload(mask);
+    if (!texture) return std::nullopt;
     Entry& entry = textures_[key];
     std::optional<BlitPlan> plan;
     if (plans_) plan = BlitPlan::build(mask.alpha().data(), width, height, width);
     const std::size_t bytes =
         mask.alpha().size() * (turned ? 5 : 4) + (plan ? plan->pieces().size() * sizeof(BlitPlan::Piece) : 0);
-    entry = Entry{std::move(texture), std::move(plan), turned ? mask.alpha() : std::vector<std::uint8_t>{}, bytes, use};
+    entry = Entry{std::move(texture), {}, std::move(plan), turned ? mask.alpha() : std::vector<std::uint8_t>{}, bytes, use};
     budget_.add(bytes);
     return view(entry);
 }

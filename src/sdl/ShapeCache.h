@@ -13,6 +13,7 @@
 #include "sdl/BlitPlan.h"
 #include "sdl/CacheBudget.h"
 #include "sdl/SdlPtr.h"
+#include "sdl/ShapeMask.h"
 
 namespace sdl {
 
@@ -22,6 +23,15 @@ struct ShapeTexture {
     const BlitPlan* plan = nullptr;
     // The coverage, rows top to bottom; only for a shape asked for turned.
     const std::vector<std::uint8_t>* alpha = nullptr;
+};
+
+// A box's corners (ShapeMask::corners) as a texture: the rest of the box is
+// covered, a fill.
+struct ShapeCorners {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int top = 0;
+    int bottom = 0;
 };
 
 class ShapeCache {
@@ -34,6 +44,8 @@ public:
     // `turned`: it will be drawn turned, and its coverage comes with it.
     std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height,
                                     bool turned = false);
+    // Nullopt for shapes without corners, and when SDL cannot make a texture.
+    std::optional<ShapeCorners> corners(engine::ShapeKind kind, float param, int width, int height);
     std::size_t size() const { return textures_.size(); }
     std::size_t bytes() const { return budget_.held(); }
     // How many output pixels a canvas pixel is: the budget grows with it.
@@ -45,9 +57,11 @@ public:
     static constexpr std::size_t kBudgetBytes = std::size_t{3} << 20;
 
 private:
-    using Key = std::tuple<engine::ShapeKind, int, int, int>;
+    // The last: the corners, not the whole mask.
+    using Key = std::tuple<engine::ShapeKind, int, int, int, bool>;
     struct Entry {
-        TexturePtr texture;
+        TexturePtr texture;  // null for corners: the shape has none
+        ShapeCorners corners;
         std::optional<BlitPlan> plan;
         // Kept for turning the mask where only a part of it is seen; only
         // shapes drawn turned keep it (the board and the panels never are).
@@ -56,6 +70,9 @@ private:
         std::uint64_t lastUse = 0;
     };
     static ShapeTexture view(const Entry& entry);
+    static Key keyOf(engine::ShapeKind kind, float param, int width, int height, bool corners);
+    // A white texture with the mask's coverage as its alpha.
+    TexturePtr upload(const ShapeMask& mask);
 
     SDL_Renderer* renderer_;
     bool plans_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace sdl {
 namespace {
@@ -132,26 +133,94 @@ void cover(std::vector<std::uint8_t>& alpha, int width, int height, Distance dis
 // those of the full pass; a large panel at a high pixel density is mostly
 // inside.
 template <class Distance>
-void coverBox(std::vector<std::uint8_t>& alpha, int width, int height, Distance distance) {
-    const float halfW = width * 0.5f, halfH = height * 0.5f;
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = alpha.data() + static_cast<std::size_t>(y) * width;
-        const auto at = [&](int x) {
-            const float d = distance(P{x + 0.5f - halfW, y + 0.5f - halfH});
-            return static_cast<std::uint8_t>(std::lround(std::clamp(0.5f - d, 0.f, 1.f) * 255.f));
-        };
+class BoxRows {
+public:
+    BoxRows(int width, int height, Distance distance)
+        : width_(width), halfW_(width * 0.5f), halfH_(height * 0.5f), distance_(distance) {}
+
+    std::uint8_t at(int x, int y) const {
+        const float d = distance_(P{x + 0.5f - halfW_, y + 0.5f - halfH_});
+        return static_cast<std::uint8_t>(std::lround(std::clamp(0.5f - d, 0.f, 1.f) * 255.f));
+    }
+
+    // Works out row y's two ends into `row` (when given): how many pixels
+    // of each end are not covered. The left end is the whole row when no
+    // pixel of it is.
+    std::pair<int, int> ends(int y, std::uint8_t* row) const {
         int left = 0;
-        for (; left < width; ++left) {
-            row[left] = at(left);
-            if (row[left] == 255) break;
+        for (; left < width_; ++left) {
+            const std::uint8_t a = at(left, y);
+            if (row) row[left] = a;
+            if (a == 255) break;
         }
-        if (left == width) continue;
-        int right = width - 1;
+        if (left == width_) return {width_, 0};
+        int right = width_ - 1;
         for (; right > left; --right) {
-            row[right] = at(right);
-            if (row[right] == 255) break;
+            const std::uint8_t a = at(right, y);
+            if (row) row[right] = a;
+            if (a == 255) break;
         }
-        if (right > left) std::fill(row + left + 1, row + right, std::uint8_t{255});
+        if (row && right > left) std::fill(row + left + 1, row + right, std::uint8_t{255});
+        return {left, width_ - 1 - right};
+    }
+
+private:
+    int width_;
+    float halfW_;
+    float halfH_;
+    Distance distance_;
+};
+
+template <class Distance>
+void coverBox(std::vector<std::uint8_t>& alpha, int width, int height, Distance distance) {
+    const BoxRows rows(width, height, distance);
+    for (int y = 0; y < height; ++y) rows.ends(y, alpha.data() + static_cast<std::size_t>(y) * width);
+}
+
+// The rows' ends tell how far the corners reach: the rows that are not
+// covered at an end lie at the top and the bottom (a line's are all of
+// them), and their ends are the corners' width. Inside a corner, beyond its
+// row's end, the row is covered. Fills `corners` and gives their width and
+// the top and bottom rows.
+template <class Distance>
+std::optional<std::array<int, 3>> boxCorners(int width, int height, Distance distance, std::vector<std::uint8_t>& corners) {
+    const BoxRows rows(width, height, distance);
+    std::vector<std::pair<int, int>> ends(static_cast<std::size_t>(height));
+    int cornerW = 0, firstCovered = -1, lastCovered = -1;
+    for (int y = 0; y < height; ++y) {
+        ends[y] = rows.ends(y, nullptr);
+        cornerW = std::max({cornerW, ends[y].first, ends[y].second});
+        if (ends[y].first == 0 && ends[y].second == 0) {
+            if (firstCovered < 0) firstCovered = y;
+            lastCovered = y;
+        }
+    }
+    const int top = firstCovered < 0 ? height : firstCovered;
+    const int bottom = firstCovered < 0 ? 0 : height - 1 - lastCovered;
+    if (cornerW == 0 || 2 * cornerW > width) return std::nullopt;
+    for (int y = top; y < height - bottom; ++y) {
+        if (ends[y].first != 0 || ends[y].second != 0) return std::nullopt;  // not a box after all
+    }
+    const int rowsKept = top + bottom;
+    corners.assign(static_cast<std::size_t>(2 * cornerW) * static_cast<std::size_t>(rowsKept), 255);
+    for (int cy = 0; cy < rowsKept; ++cy) {
+        const int y = cy < top ? cy : height - rowsKept + cy;
+        const auto [left, right] = ends[y];
+        for (int cx = 0; cx < 2 * cornerW; ++cx) {
+            const int x = cx < cornerW ? cx : width - 2 * cornerW + cx;
+            if (x < left || x >= width - right) corners[static_cast<std::size_t>(cy) * 2 * cornerW + cx] = rows.at(x, y);
+        }
+    }
+    return std::array{cornerW, top, bottom};
+}
+
+// The corner radius of the box shapes.
+std::optional<float> boxRadius(engine::ShapeKind kind, float param, float half) {
+    switch (kind) {
+        case engine::ShapeKind::Rect: return 0.f;
+        case engine::ShapeKind::RoundedRect: return std::clamp(param, 0.f, 1.f) * half;
+        case engine::ShapeKind::Bar: return half;
+        default: return std::nullopt;
     }
 }
 
@@ -162,9 +231,11 @@ void coverShape(std::vector<std::uint8_t>& alpha, int width, int height, engine:
     param = std::clamp(param, 0.f, 1.f);
     switch (kind) {
         case ShapeKind::Rect:
-            return coverBox(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, 0.f); });
         case ShapeKind::RoundedRect:
-            return coverBox(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, param * half); });
+        case ShapeKind::Bar: {
+            const float radius = *boxRadius(kind, param, half);
+            return coverBox(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, radius); });
+        }
         case ShapeKind::Circle:
             return cover(alpha, width, height, [=](P p) { return ellipseDistance(p, halfW, halfH); });
         case ShapeKind::Ring: {
@@ -172,8 +243,6 @@ void coverShape(std::vector<std::uint8_t>& alpha, int width, int height, engine:
             return cover(alpha, width, height,
                          [=](P p) { return std::abs(ellipseDistance(p, halfW, halfH) + line * 0.5f) - line * 0.5f; });
         }
-        case ShapeKind::Bar:
-            return coverBox(alpha, width, height, [=](P p) { return boxDistance(p, halfW, halfH, half); });
         case ShapeKind::Star: {
             const auto outline = starOutline(halfW, halfH);
             return cover(alpha, width, height, [&](P p) { return polygonDistance(p, outline); });
@@ -194,6 +263,21 @@ ShapeMask ShapeMask::render(engine::ShapeKind kind, float param, int width, int 
     ShapeMask mask(std::max(width, 0), std::max(height, 0));
     coverShape(mask.alpha_, mask.width_, mask.height_, kind, param);
     return mask;
+}
+
+std::optional<ShapeMask::Corners> ShapeMask::corners(engine::ShapeKind kind, float param, int width, int height) {
+    if (width <= 0 || height <= 0 || kind == engine::ShapeKind::Rect) return std::nullopt;
+    const float halfW = width * 0.5f, halfH = height * 0.5f;
+    const auto radius = boxRadius(kind, param, std::min(halfW, halfH));
+    if (!radius) return std::nullopt;
+    std::vector<std::uint8_t> pixels;
+    const auto size = boxCorners(
+        width, height, [=, r = *radius](P p) { return boxDistance(p, halfW, halfH, r); }, pixels);
+    if (!size) return std::nullopt;
+    const auto [cornerW, top, bottom] = *size;
+    ShapeMask mask(2 * cornerW, top + bottom);
+    mask.alpha_ = std::move(pixels);
+    return Corners{cornerW, top, bottom, std::move(mask)};
 }
 
 }  // namespace sdl

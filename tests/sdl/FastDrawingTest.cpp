@@ -268,6 +268,31 @@ TEST_P(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
     expectSame(frames, 700, 900);
 }
 
+// Plates that grow and shrink as a panel opens, each frame a size of its
+// own: opaque and translucent, over stripes and over each other, one
+// reaching off the canvas, with a button and a long line on them.
+TEST_P(FastDrawingTest, GrowingPlatesDrawTheReferencePixels) {
+    std::vector<DrawList> frames;
+    for (int step = 0; step <= 8; ++step) {
+        const float grow = static_cast<float>(step * step) * 3.5f;
+        DrawList list;
+        list.clear = {0.09f, 0.11f, 0.2f, 1.f};
+        stripes(list);
+        list.items.push_back(shape(ShapeKind::RoundedRect, 0.11f, {120.f - grow, 250.f - grow, 240.f + 2 * grow, 300.f + 2 * grow},
+                                   {0.95f, 0.95f, 0.98f, 1.f}));
+        list.items.push_back(shape(ShapeKind::RoundedRect, 0.08f, {150.f - grow, 280.f - grow / 2, 180.f + 2.5f * grow, 240.f + grow},
+                                   {0.27f, 0.55f, 0.93f, 0.55f}));
+        list.items.push_back(shape(ShapeKind::RoundedRect, 0.45f, {170.f, 300.f - grow, 146.f + grow, 58.f + grow / 3},
+                                   {0.98f, 0.71f, 0.2f, 1.f}));
+        list.items.push_back(shape(ShapeKind::Bar, 0.f, {20.f, 200.f + grow, 300.f + 2 * grow, 7.f + step}, {1.f, 1.f, 1.f, 0.8f}));
+        list.items.push_back(shape(ShapeKind::RoundedRect, 0.3f, {300.f + grow, 600.f, 260.f, 300.f}, {0.2f, 0.8f, 0.4f, 1.f}));
+        frames.push_back(list);
+        frames.push_back(list);
+    }
+    expectSame(frames, 480, 800);
+    expectSame(frames, 700, 900);
+}
+
 // Pages of level tiles over a translucent band, as the level select lays
 // them, the strip `offset` pixels to the right and `lift` up, pages `first`
 // to `last` switched on; `uneven` puts a second colour under part of the strip.

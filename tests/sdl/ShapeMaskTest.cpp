@@ -100,5 +100,52 @@ TEST(ShapeMask, BoxesHaveTheirDistancesCoverageInEveryPixel) {
     }
 }
 
+// A box drawn as its corners and fills of the rest must be its whole mask:
+// the corners hold the mask's own pixels, all else is covered. Boxes whose
+// corners would meet have none.
+TEST(ShapeMask, BoxCornersAndCoveredRestMakeTheWholeMask) {
+    struct Box {
+        ShapeKind kind;
+        float param;
+    };
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 3}, {4, 7}, {9, 9}, {17, 6}, {40, 64}, {438, 175}, {740, 20},
+                                         {1053, 809}, {975, 1462}};
+    int withCorners = 0;
+    for (const Box box : {Box{ShapeKind::RoundedRect, 0.08f}, Box{ShapeKind::RoundedRect, 0.45f},
+                          Box{ShapeKind::RoundedRect, 1.f}, Box{ShapeKind::RoundedRect, 0.f}, Box{ShapeKind::Bar, 0.f}}) {
+        for (const auto& [w, h] : sizes) {
+            const ShapeMask mask = ShapeMask::render(box.kind, box.param, w, h);
+            const auto corners = ShapeMask::corners(box.kind, box.param, w, h);
+            if (!corners) continue;
+            ++withCorners;
+            const int rows = corners->top + corners->bottom;
+            ASSERT_LE(2 * corners->width, w);
+            ASSERT_LE(rows, h);
+            ASSERT_EQ(corners->mask.width(), 2 * corners->width);
+            ASSERT_EQ(corners->mask.height(), rows);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const bool inX = x < corners->width || x >= w - corners->width;
+                    const bool inY = y < corners->top || y >= h - corners->bottom;
+                    const int cx = x < corners->width ? x : x - (w - 2 * corners->width);
+                    const int cy = y < corners->top ? y : y - (h - rows);
+                    const int composed = inX && inY ? corners->mask.at(cx, cy) : 255;
+                    wrong += mask.at(x, y) != composed;
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "kind " << static_cast<int>(box.kind) << " " << box.param << ", " << w << " x " << h;
+        }
+    }
+    EXPECT_GE(withCorners, 20);
+    // The win panel's plates, a button, a line: drawn by their corners.
+    EXPECT_TRUE(ShapeMask::corners(ShapeKind::RoundedRect, 0.08f, 1053, 809));
+    EXPECT_TRUE(ShapeMask::corners(ShapeKind::RoundedRect, 0.45f, 438, 175));
+    EXPECT_TRUE(ShapeMask::corners(ShapeKind::Bar, 0.f, 740, 20));
+    EXPECT_FALSE(ShapeMask::corners(ShapeKind::RoundedRect, 0.f, 100, 100));  // no corners to speak of
+    EXPECT_FALSE(ShapeMask::corners(ShapeKind::Circle, 0.f, 100, 100));
+    EXPECT_FALSE(ShapeMask::corners(ShapeKind::Rect, 0.f, 100, 100));
+}
+
 }  // namespace
 }  // namespace sdl
