@@ -69,13 +69,18 @@ long restTimer = 0;  // 0: none set
 void onRestOver(void*);
 
 // After a step: whether the game rests now (then until the timer or an
-// event); a shorter rest is over by the display's next frame anyway.
+// event). Even a rest shorter than a display frame is the timer's: it costs
+// less than a round of the page's painting. The page's clock is coarser than
+// its timers, so a timer set to the millisecond could come a hair before
+// the rest is over and find no frame due; one more millisecond it cannot.
 bool rest() {
     const double seconds = running->restSeconds();
-    if (seconds <= FramePacer::kFrameBudget) return false;
+    if (seconds <= 0.0) return false;
     resting = true;
     // Away, the window's return is the event that ends it.
-    if (std::isfinite(seconds)) restTimer = emscripten_set_timeout(onRestOver, std::ceil(seconds * 1000.0), nullptr);
+    if (std::isfinite(seconds)) {
+        restTimer = emscripten_set_timeout(onRestOver, std::ceil(seconds * 1000.0) + 1.0, nullptr);
+    }
     return true;
 }
 
