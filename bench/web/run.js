@@ -11,7 +11,8 @@
 //   second (a resting game's loop stops, so a mean per callback would say
 //   nothing), and how often each comes
 // - a frame of play (a finger drawing level 1's stroke)
-// - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels
+// - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels,
+//   at the phone's 3 device pixels
 // --first-frame ROUNDS measures only the first frame, over that many rounds,
 // and play only the frame of play and the bare frame (5 rounds unless told);
 // --before adds an earlier build of the game to every round, so that a change
@@ -26,6 +27,7 @@ const {launch, startSite, GamePage, watchCallbacks, rectOf, centreOf, kPhone} = 
 const kBudgetBytes = 2 * 1000 * 1000;
 const kFirstFrameBudgetMs = 1000;
 const kRounds = 5;
+const kAutoplayTimeoutMs = 15 * 60 * 1000;
 // The desktop's figures (the README's table), as multiples of its bare
 // program's frame: the idle main menu, and a stroke being drawn.
 const kDesktopIdle = 0.026;
@@ -287,7 +289,8 @@ async function main() {
   const game = await startSite(gameDir);
   const bare = await startSite(bareDir);
   const before = parsed.before ? await startSite(parsed.before) : null;
-  const browser = await launch();
+  // A long autoplay is waited for by one call into the page.
+  const browser = await launch({protocolTimeout: kAutoplayTimeoutMs});
   const verdicts = [];
   const verdict = (ok, what) => verdicts.push(`${ok ? 'within' : 'OVER'}: ${what}`);
   try {
@@ -311,36 +314,48 @@ async function main() {
 
     // Memory only grows in WebAssembly, so what it holds at the end is its
     // peak; the JavaScript heap is read after a collection, and its committed
-    // size is the peak it reached. Played at one device pixel per CSS pixel:
-    // at three, software WebGL paints a frame of play in about a second here,
-    // and 30 levels would take hours. No frame log: it would grow with the
-    // frames played.
-    const flat = {...kPhone, deviceScaleFactor: 1};
-    const bareFlat = await freshTab(browser, bare.url, flat, {frames: false});
-    await bareFlat.game.waitLog('first frame presented');
-    await bareFlat.game.wait(3000);
-    const bareMemory = await memory(bareFlat.game);
-    await bareFlat.close();
+    // size is the peak it reached. Played as a phone shows it, at three
+    // device pixels per CSS pixel, every frame painted (the page runs several
+    // a callback in an autoplay). No frame log: it would grow with the frames
+    // played. The run's own lines come from the console, which hears them
+    // all (the page keeps only the last ones).
+    const barePhone = await freshTab(browser, bare.url, kPhone, {frames: false});
+    await barePhone.game.waitLog('first frame presented');
+    await barePhone.game.wait(3000);
+    const bareMemory = await memory(barePhone.game);
+    await barePhone.close();
     const after = {};
     const allocated = {};  // MB allocated in WebAssembly memory by level count, from the runs' own lines
+    const took = {};  // seconds each run played
     for (const levels of [10, 30]) {
-      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`, flat, {frames: false});
-      await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 15 * 60 * 1000, polling: 500});
-      const played = await tab.game.countLog('autoplay: level');
+      const started = Date.now();
+      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`, kPhone, {frames: false});
+      const heard = [];
+      tab.game.page.on('console', (message) => heard.push(message.text()));
+      await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: kAutoplayTimeoutMs, polling: 500});
+      took[levels] = (Date.now() - started) / 1000;
       const exitCode = await tab.game.page.evaluate(() => onestroke.exitCode);
-      if (played < levels || exitCode !== 0) throw new Error(`autoplay ${levels}: ${played} levels, exit code ${exitCode}`);
+      // Plain lines reach the console once the page is idle.
+      const summary = `autoplay: ${levels} of ${levels} levels won`;
+      for (let waited = 0; waited < 10000 && !heard.some((line) => line.includes(summary)); waited += 100) {
+        await tab.game.wait(100);
+      }
+      if (exitCode !== 0 || !heard.some((line) => line.includes(summary))) {
+        throw new Error(`autoplay ${levels}: exit code ${exitCode}\n${heard.join('\n')}`);
+      }
       after[levels] = await memory(tab.game);
       // The run's own line every ten levels: its memory along the way.
-      for (const line of await tab.game.log()) {
+      for (const line of heard) {
         const m = /autoplay: (\d+) levels, frame \d+, .* ([\d.]+) MB of it allocated/.exec(line);
         if (m) allocated[m[1]] = Number(m[2]);
       }
       await tab.close();
     }
+    console.log(`autoplay at 3 device pixels: 10 levels in ${took[10].toFixed(0)} s, 30 levels in ${took[30].toFixed(0)} s`);
     console.log(`allocated in WebAssembly memory after 10, 20, 30 levels: ${[10, 20, 30].map((n) => allocated[n]).join(', ')} MB`);
     const show = (m) => `JS ${mb(m.heap)} (heap ${mb(m.heapTotal)}), wasm ${mb(m.wasm)}`;
     console.log(`memory after 10 autoplayed levels: ${show(after[10])}; after 30: ${show(after[30])}; ` +
-                `bare: ${show(bareMemory)} (390 x 844 at 1 device pixel)`);
+                `bare: ${show(bareMemory)} (390 x 844 at 3 device pixels)`);
     verdict(after[30].wasm <= after[10].wasm && after[30].heapTotal <= after[10].heapTotal * 1.1 &&
             allocated[30] <= allocated[10] * 1.1,
             'memory does not grow with the levels played (30 levels against 10)');
