@@ -3,6 +3,7 @@
 // the same build (it opens the canvas and presents cleared frames) in the
 // same run, in headless Chromium on 127.0.0.1:
 //   node bench/web/run.js GAME_SITE BARE_SITE [idle]   (idle: only the idle figures)
+//   node bench/web/run.js GAME_SITE BARE_SITE play [ROUNDS] [--before EARLIER_GAME_SITE]
 //   node bench/web/run.js GAME_SITE BARE_SITE --first-frame ROUNDS [--before EARLIER_GAME_SITE]
 // - download: .wasm + .js + packed data, gzip-compressed as a static server sends them
 // - first presented frame (the main menu's, for the game) after navigation
@@ -12,7 +13,8 @@
 // - a frame of play (a finger drawing level 1's stroke)
 // - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels,
 //   at the phone's 3 device pixels
-// --first-frame ROUNDS measures only the first frame, over that many rounds;
+// --first-frame ROUNDS measures only the first frame, over that many rounds,
+// and play only the frame of play and the bare frame (5 rounds unless told);
 // --before adds an earlier build of the game to every round, so that a change
 // is set against what it changed in the same minutes of a shared machine.
 // puppeteer-core comes from the tests' modules (NODE_PATH).
@@ -42,6 +44,9 @@ function readArguments(args) {
       options.before = args[++i];
     } else if (args[i] === 'idle' && sites.length === 2) {
       options.only = 'idle';
+    } else if (args[i] === 'play' && sites.length === 2) {
+      options.only = 'play';
+      if (/^[1-9][0-9]*$/.test(args[i + 1] || '')) options.rounds = Number(args[++i]);
     } else if (!args[i].startsWith('--')) {
       sites.push(args[i]);
     } else {
@@ -52,7 +57,7 @@ function readArguments(args) {
 }
 const parsed = readArguments(process.argv.slice(2));
 if (!parsed) {
-  console.error('usage: run.js GAME_SITE BARE_SITE [idle | --first-frame ROUNDS [--before EARLIER_GAME_SITE]]');
+  console.error('usage: run.js GAME_SITE BARE_SITE [idle | --first-frame ROUNDS | play [ROUNDS]] [--before EARLIER_GAME_SITE]');
   process.exit(2);
 }
 const {gameDir, bareDir, only} = parsed;
@@ -236,6 +241,50 @@ async function memory(game) {
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (value) => `${value.toFixed(value < 1 ? 3 : 1)} ms`;
 
+// The bare program's frame, and a frame while a finger draws level 1's
+// stroke (three rounds; the level is won on the way), in `rounds` rounds
+// that take them (and an earlier build's) in turn: medians.
+async function playFigures(browser, {game, bare, before}, rounds, verdict) {
+  // Level 1's nodes, from the game's own dump.
+  // Canvas units need no dense screen, which would only slow the script down.
+  const scriptTab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1});
+  const played = await scriptTab.game.runScript(game.url, 'game_play');
+  await scriptTab.close();
+  const nodes = [1, 2, 3].map((n) => centreOf(rectOf(played.dumps['failed.json'], `container/node_${n}/dot`)));
+  const playFrame = async (site) => {
+    const tab = await freshTab(browser, `${site.url}?play=1`);
+    await tab.game.waitLog('board of level 1:');
+    await tab.game.wait(1500);
+    // Round the triangle but not back to the start: never won, drawn again.
+    const play = await frameCosts(tab.game, 4000, async () => {
+      for (let round = 0; round < 3; ++round) await tab.game.stroke(nodes, {by: 'mouse', stepsPerLeg: 30});
+    });
+    await tab.close();
+    return play.mean;
+  };
+  const costs = {bare: [], game: [], before: []};
+  for (let round = 0; round < rounds; ++round) {
+    const bareTab = await freshTab(browser, bare.url);
+    await bareTab.game.waitLog('first frame presented');
+    await bareTab.game.wait(1000);
+    costs.bare.push((await frameCosts(bareTab.game, 4000)).mean);
+    await bareTab.close();
+    costs.game.push(await playFrame(game));
+    if (before) costs.before.push(await playFrame(before));
+  }
+  const list = (values) => (values.length > 1 ? ` [${values.map(ms).join(', ')}]` : '');
+  const empty = median(costs.bare);
+  const play = median(costs.game);
+  console.log(`bare frame: ${ms(empty)}${list(costs.bare)}`);
+  console.log(`frame of play (a stroke on level 1): ${ms(play)} = ${(play / empty).toFixed(2)} x bare${list(costs.game)} ` +
+              `(desktop ${kDesktopStroke} x on the largest board)`);
+  if (before) {
+    const earlier = median(costs.before);
+    console.log(`frame of play of the earlier build: ${ms(earlier)} = ${(earlier / empty).toFixed(2)} x bare${list(costs.before)}`);
+  }
+  verdict(play / empty <= kDesktopStroke, `frame of play ${(play / empty).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
+}
+
 async function main() {
   const game = await startSite(gameDir);
   const bare = await startSite(bareDir);
@@ -249,6 +298,10 @@ async function main() {
       await idleFigures(browser, game, bare, verdict);
       return;
     }
+    if (only === 'play') {
+      await playFigures(browser, {game, bare, before}, parsed.rounds, verdict);
+      return;
+    }
     const sizes = {game: download(gameDir, 'onestroke'), bare: download(bareDir, 'bare')};
     console.log(`download (gzip): game ${mb(sizes.game.gzip)} (${mb(sizes.game.raw)} raw), bare ${mb(sizes.bare.gzip)}`);
     verdict(sizes.game.gzip <= kBudgetBytes, `download ${mb(sizes.game.gzip)} <= ${mb(kBudgetBytes)}`);
@@ -256,32 +309,8 @@ async function main() {
     await firstFrames(browser, {game, bare, before}, parsed.rounds, verdict);
     if (only === 'first-frame') return;
 
-    const bareTab = await freshTab(browser, bare.url);
-    await bareTab.game.waitLog('first frame presented');
-    await bareTab.game.wait(1000);
-    const empty = await frameCosts(bareTab.game, 4000);
-    await bareTab.close();
-    console.log(`bare frame: ${ms(empty.mean)} (${empty.count} frames)`);
-
     await idleFigures(browser, game, bare, verdict);
-
-    // Level 1's nodes, from the game's own dump.
-    // Canvas units need no dense screen, which would only slow the script down.
-    const scriptTab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1});
-    const played = await scriptTab.game.runScript(game.url, 'game_play');
-    await scriptTab.close();
-    const nodes = [1, 2, 3].map((n) => centreOf(rectOf(played.dumps['failed.json'], `container/node_${n}/dot`)));
-    const playTab = await freshTab(browser, `${game.url}?play=1`);
-    await playTab.game.waitLog('board of level 1:');
-    await playTab.game.wait(1500);
-    // Round the triangle but not back to the start: never won, drawn again.
-    const play = await frameCosts(playTab.game, 4000, async () => {
-      for (let round = 0; round < 3; ++round) await playTab.game.stroke(nodes, {by: 'mouse', stepsPerLeg: 30});
-    });
-    await playTab.close();
-    console.log(`frame of play (a stroke on level 1): ${ms(play.mean)} = ${(play.mean / empty.mean).toFixed(2)} x bare ` +
-                `(desktop ${kDesktopStroke} x on the largest board)`);
-    verdict(play.mean / empty.mean <= kDesktopStroke, `frame of play ${(play.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
+    await playFigures(browser, {game, bare}, 1, verdict);
 
     // Memory only grows in WebAssembly, so what it holds at the end is its
     // peak; the JavaScript heap is read after a collection, and its committed
