@@ -23,11 +23,16 @@
   const kStoreTimeoutMs = 10000;
   const kNoteSeconds = 12;  // how long a note about the storage stays over the game
   const kProgressAfterMs = 100;  // a file still loading after this shows its progress
+  // The page keeps the last lines the game said, not all of them: a page
+  // played for hours would otherwise grow by every level's lines. Scripts
+  // and short runs say far fewer; the console hears every one.
+  const kLogLines = 200;
 
   // What tests and developers read from the page.
   const page = window.onestroke = {
-    log: [],
+    log: [],  // the last kLogLines lines
     logTimes: [],  // performance.now() of each line
+    logDropped: 0,  // older lines, no longer kept
     errors: [],
     frames: 0,
     // [start, duration] of every frame, when a measurement asks for it.
@@ -207,6 +212,11 @@
   function log(text) {
     page.log.push(text);
     page.logTimes.push(performance.now());
+    if (page.log.length > kLogLines) {
+      page.log.shift();
+      page.logTimes.shift();
+      ++page.logDropped;
+    }
     if (text.startsWith('[error]') || text.startsWith('[warn]')) {
       writeQuietLines();
       if (text.startsWith('[error]')) {
@@ -267,6 +277,23 @@
     const why = String(reason).replace(/\.$/, '');
     setMessage('store', `This browser refused to save your progress (${why}). You can still play; ` +
         'while its storage stays full, progress lasts until the page closes.', kNoteSeconds);
+  }
+  // Every save is written aside and renamed over the file it replaces. The
+  // browser's file system forgets to drop the replaced file from its lookup
+  // table, which would keep every older copy, contents and all, for as long
+  // as the page is open: it is dropped here once the rename is done.
+  function dropRenamedOver() {
+    const rename = FS.rename;
+    FS.rename = (from, to) => {
+      let replaced = null;
+      try {
+        replaced = FS.lookupPath(to, {follow: false}).node;
+      } catch (error) {
+        // nothing there yet
+      }
+      rename(from, to);
+      if (replaced && FS.lookupPath(to, {follow: false}).node !== replaced) FS.hashRemoveNode(replaced);
+    };
   }
   function mountStore() {
     FS.mkdir(kDataDir);
@@ -493,6 +520,7 @@
     onestrokeQuit: programEnded,
     onestrokeSaveFailed: saveFailed,
     preRun: [
+      dropRenamedOver,
       mountStore,
       () => {
         if (!FS.analyzePath(kWorkDir).exists) FS.mkdir(kWorkDir);

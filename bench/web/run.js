@@ -3,6 +3,7 @@
 // the same build (it opens the canvas and presents cleared frames) in the
 // same run, in headless Chromium on 127.0.0.1:
 //   node bench/web/run.js GAME_SITE BARE_SITE [idle]   (idle: only the idle figures)
+//   node bench/web/run.js GAME_SITE BARE_SITE play [ROUNDS] [--before EARLIER_GAME_SITE]
 //   node bench/web/run.js GAME_SITE BARE_SITE --first-frame ROUNDS [--before EARLIER_GAME_SITE]
 // - download: .wasm + .js + packed data, gzip-compressed as a static server sends them
 // - first presented frame (the main menu's, for the game) after navigation
@@ -10,8 +11,10 @@
 //   second (a resting game's loop stops, so a mean per callback would say
 //   nothing), and how often each comes
 // - a frame of play (a finger drawing level 1's stroke)
-// - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels
-// --first-frame ROUNDS measures only the first frame, over that many rounds;
+// - peak JavaScript heap and WebAssembly memory after 10 and after 30 autoplayed levels,
+//   at the phone's 3 device pixels
+// --first-frame ROUNDS measures only the first frame, over that many rounds,
+// and play only the frame of play and the bare frame (5 rounds unless told);
 // --before adds an earlier build of the game to every round, so that a change
 // is set against what it changed in the same minutes of a shared machine.
 // puppeteer-core comes from the tests' modules (NODE_PATH).
@@ -24,6 +27,7 @@ const {launch, startSite, GamePage, watchCallbacks, rectOf, centreOf, kPhone} = 
 const kBudgetBytes = 2 * 1000 * 1000;
 const kFirstFrameBudgetMs = 1000;
 const kRounds = 5;
+const kAutoplayTimeoutMs = 15 * 60 * 1000;
 // The desktop's figures (the README's table), as multiples of its bare
 // program's frame: the idle main menu, and a stroke being drawn.
 const kDesktopIdle = 0.026;
@@ -40,6 +44,9 @@ function readArguments(args) {
       options.before = args[++i];
     } else if (args[i] === 'idle' && sites.length === 2) {
       options.only = 'idle';
+    } else if (args[i] === 'play' && sites.length === 2) {
+      options.only = 'play';
+      if (/^[1-9][0-9]*$/.test(args[i + 1] || '')) options.rounds = Number(args[++i]);
     } else if (!args[i].startsWith('--')) {
       sites.push(args[i]);
     } else {
@@ -50,7 +57,7 @@ function readArguments(args) {
 }
 const parsed = readArguments(process.argv.slice(2));
 if (!parsed) {
-  console.error('usage: run.js GAME_SITE BARE_SITE [idle | --first-frame ROUNDS [--before EARLIER_GAME_SITE]]');
+  console.error('usage: run.js GAME_SITE BARE_SITE [idle | --first-frame ROUNDS | play [ROUNDS]] [--before EARLIER_GAME_SITE]');
   process.exit(2);
 }
 const {gameDir, bareDir, only} = parsed;
@@ -234,16 +241,65 @@ async function memory(game) {
 const mb = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const ms = (value) => `${value.toFixed(value < 1 ? 3 : 1)} ms`;
 
+// The bare program's frame, and a frame while a finger draws level 1's
+// stroke (three rounds; the level is won on the way), in `rounds` rounds
+// that take them (and an earlier build's) in turn: medians.
+async function playFigures(browser, {game, bare, before}, rounds, verdict) {
+  // Level 1's nodes, from the game's own dump.
+  // Canvas units need no dense screen, which would only slow the script down.
+  const scriptTab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1});
+  const played = await scriptTab.game.runScript(game.url, 'game_play');
+  await scriptTab.close();
+  const nodes = [1, 2, 3].map((n) => centreOf(rectOf(played.dumps['failed.json'], `container/node_${n}/dot`)));
+  const playFrame = async (site) => {
+    const tab = await freshTab(browser, `${site.url}?play=1`);
+    await tab.game.waitLog('board of level 1:');
+    await tab.game.wait(1500);
+    // Round the triangle but not back to the start: never won, drawn again.
+    const play = await frameCosts(tab.game, 4000, async () => {
+      for (let round = 0; round < 3; ++round) await tab.game.stroke(nodes, {by: 'mouse', stepsPerLeg: 30});
+    });
+    await tab.close();
+    return play.mean;
+  };
+  const costs = {bare: [], game: [], before: []};
+  for (let round = 0; round < rounds; ++round) {
+    const bareTab = await freshTab(browser, bare.url);
+    await bareTab.game.waitLog('first frame presented');
+    await bareTab.game.wait(1000);
+    costs.bare.push((await frameCosts(bareTab.game, 4000)).mean);
+    await bareTab.close();
+    costs.game.push(await playFrame(game));
+    if (before) costs.before.push(await playFrame(before));
+  }
+  const list = (values) => (values.length > 1 ? ` [${values.map(ms).join(', ')}]` : '');
+  const empty = median(costs.bare);
+  const play = median(costs.game);
+  console.log(`bare frame: ${ms(empty)}${list(costs.bare)}`);
+  console.log(`frame of play (a stroke on level 1): ${ms(play)} = ${(play / empty).toFixed(2)} x bare${list(costs.game)} ` +
+              `(desktop ${kDesktopStroke} x on the largest board)`);
+  if (before) {
+    const earlier = median(costs.before);
+    console.log(`frame of play of the earlier build: ${ms(earlier)} = ${(earlier / empty).toFixed(2)} x bare${list(costs.before)}`);
+  }
+  verdict(play / empty <= kDesktopStroke, `frame of play ${(play / empty).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
+}
+
 async function main() {
   const game = await startSite(gameDir);
   const bare = await startSite(bareDir);
   const before = parsed.before ? await startSite(parsed.before) : null;
-  const browser = await launch();
+  // A long autoplay is waited for by one call into the page.
+  const browser = await launch({protocolTimeout: kAutoplayTimeoutMs});
   const verdicts = [];
   const verdict = (ok, what) => verdicts.push(`${ok ? 'within' : 'OVER'}: ${what}`);
   try {
     if (only === 'idle') {
       await idleFigures(browser, game, bare, verdict);
+      return;
+    }
+    if (only === 'play') {
+      await playFigures(browser, {game, bare, before}, parsed.rounds, verdict);
       return;
     }
     const sizes = {game: download(gameDir, 'onestroke'), bare: download(bareDir, 'bare')};
@@ -253,65 +309,53 @@ async function main() {
     await firstFrames(browser, {game, bare, before}, parsed.rounds, verdict);
     if (only === 'first-frame') return;
 
-    const bareTab = await freshTab(browser, bare.url);
-    await bareTab.game.waitLog('first frame presented');
-    await bareTab.game.wait(1000);
-    const empty = await frameCosts(bareTab.game, 4000);
-    await bareTab.close();
-    console.log(`bare frame: ${ms(empty.mean)} (${empty.count} frames)`);
-
     await idleFigures(browser, game, bare, verdict);
-
-    // Level 1's nodes, from the game's own dump.
-    // Canvas units need no dense screen, which would only slow the script down.
-    const scriptTab = await freshTab(browser, game.url, {...kPhone, deviceScaleFactor: 1});
-    const played = await scriptTab.game.runScript(game.url, 'game_play');
-    await scriptTab.close();
-    const nodes = [1, 2, 3].map((n) => centreOf(rectOf(played.dumps['failed.json'], `container/node_${n}/dot`)));
-    const playTab = await freshTab(browser, `${game.url}?play=1`);
-    await playTab.game.waitLog('board of level 1:');
-    await playTab.game.wait(1500);
-    // Round the triangle but not back to the start: never won, drawn again.
-    const play = await frameCosts(playTab.game, 4000, async () => {
-      for (let round = 0; round < 3; ++round) await playTab.game.stroke(nodes, {by: 'mouse', stepsPerLeg: 30});
-    });
-    await playTab.close();
-    console.log(`frame of play (a stroke on level 1): ${ms(play.mean)} = ${(play.mean / empty.mean).toFixed(2)} x bare ` +
-                `(desktop ${kDesktopStroke} x on the largest board)`);
-    verdict(play.mean / empty.mean <= kDesktopStroke, `frame of play ${(play.mean / empty.mean).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
+    await playFigures(browser, {game, bare}, 1, verdict);
 
     // Memory only grows in WebAssembly, so what it holds at the end is its
     // peak; the JavaScript heap is read after a collection, and its committed
-    // size is the peak it reached. Played at one device pixel per CSS pixel:
-    // at three, software WebGL paints a frame of play in about a second here,
-    // and 30 levels would take hours. No frame log: it would grow with the
-    // frames played.
-    const flat = {...kPhone, deviceScaleFactor: 1};
-    const bareFlat = await freshTab(browser, bare.url, flat, {frames: false});
-    await bareFlat.game.waitLog('first frame presented');
-    await bareFlat.game.wait(3000);
-    const bareMemory = await memory(bareFlat.game);
-    await bareFlat.close();
+    // size is the peak it reached. Played as a phone shows it, at three
+    // device pixels per CSS pixel, every frame painted (the page runs several
+    // a callback in an autoplay). No frame log: it would grow with the frames
+    // played. The run's own lines come from the console, which hears them
+    // all (the page keeps only the last ones).
+    const barePhone = await freshTab(browser, bare.url, kPhone, {frames: false});
+    await barePhone.game.waitLog('first frame presented');
+    await barePhone.game.wait(3000);
+    const bareMemory = await memory(barePhone.game);
+    await barePhone.close();
     const after = {};
     const allocated = {};  // MB allocated in WebAssembly memory by level count, from the runs' own lines
+    const took = {};  // seconds each run played
     for (const levels of [10, 30]) {
-      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`, flat, {frames: false});
-      await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 15 * 60 * 1000, polling: 500});
-      const played = await tab.game.countLog('autoplay: level');
+      const started = Date.now();
+      const tab = await freshTab(browser, `${game.url}?autoplay=${levels}`, kPhone, {frames: false});
+      const heard = [];
+      tab.game.page.on('console', (message) => heard.push(message.text()));
+      await tab.game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: kAutoplayTimeoutMs, polling: 500});
+      took[levels] = (Date.now() - started) / 1000;
       const exitCode = await tab.game.page.evaluate(() => onestroke.exitCode);
-      if (played < levels || exitCode !== 0) throw new Error(`autoplay ${levels}: ${played} levels, exit code ${exitCode}`);
+      // Plain lines reach the console once the page is idle.
+      const summary = `autoplay: ${levels} of ${levels} levels won`;
+      for (let waited = 0; waited < 10000 && !heard.some((line) => line.includes(summary)); waited += 100) {
+        await tab.game.wait(100);
+      }
+      if (exitCode !== 0 || !heard.some((line) => line.includes(summary))) {
+        throw new Error(`autoplay ${levels}: exit code ${exitCode}\n${heard.join('\n')}`);
+      }
       after[levels] = await memory(tab.game);
       // The run's own line every ten levels: its memory along the way.
-      for (const line of await tab.game.log()) {
+      for (const line of heard) {
         const m = /autoplay: (\d+) levels, frame \d+, .* ([\d.]+) MB of it allocated/.exec(line);
         if (m) allocated[m[1]] = Number(m[2]);
       }
       await tab.close();
     }
+    console.log(`autoplay at 3 device pixels: 10 levels in ${took[10].toFixed(0)} s, 30 levels in ${took[30].toFixed(0)} s`);
     console.log(`allocated in WebAssembly memory after 10, 20, 30 levels: ${[10, 20, 30].map((n) => allocated[n]).join(', ')} MB`);
     const show = (m) => `JS ${mb(m.heap)} (heap ${mb(m.heapTotal)}), wasm ${mb(m.wasm)}`;
     console.log(`memory after 10 autoplayed levels: ${show(after[10])}; after 30: ${show(after[30])}; ` +
-                `bare: ${show(bareMemory)} (390 x 844 at 1 device pixel)`);
+                `bare: ${show(bareMemory)} (390 x 844 at 3 device pixels)`);
     verdict(after[30].wasm <= after[10].wasm && after[30].heapTotal <= after[10].heapTotal * 1.1 &&
             allocated[30] <= allocated[10] * 1.1,
             'memory does not grow with the levels played (30 levels against 10)');

@@ -56,6 +56,28 @@ EM_JS(void, tellPageQuit, (int exitCode), {
 
 App* running = nullptr;  // from the first frame to the last
 bool driven = false;     // by a script or autoplay
+bool autoplayed = false;
+
+// How long an autoplayed run plays per animation frame. A page at a high
+// pixel density on a software painter gets its animation frames 60 to 150 ms
+// apart, while a frame of the game takes a millisecond or two to run: one
+// frame per animation frame would take many times the game time it plays.
+// Every frame is still painted (what the painter keeps is what a player's
+// page keeps); the page shows the last one of each batch, and its own
+// painting and answers go on between them.
+constexpr double kAutoplayMsPerCallback = 12;
+
+// One step, or for an autoplayed run as many as fit in its time; whether
+// another should follow.
+bool runFrames() {
+    if (!autoplayed) return running->step();
+    const double until = emscripten_get_now() + kAutoplayMsPerCallback;
+    bool more = true;
+    do {
+        more = running->step();
+    } while (more && emscripten_get_now() < until);
+    return more;
+}
 
 // While the game rests the browser's loop is paused: the page calls nothing
 // of the game until the first of an event (SDL hears every touch, click,
@@ -108,7 +130,7 @@ int onEvent(void*, SDL_Event*) {
 
 // The browser's loop: once per display frame while the game moves.
 void frame() {
-    if (!running->step()) end();
+    if (!runFrames()) end();
     if (rest()) emscripten_pause_main_loop();
 }
 
@@ -127,6 +149,7 @@ int BrowserLoop::run(Options options, App::GameFactory game) {
     std::filesystem::current_path(kWorkDir, ec);
     if (!options.dataDir) options.dataDir = kDataDir;
     driven = options.script || options.autoplayLevels;
+    autoplayed = options.autoplayLevels.has_value();
     const bool memoryOnly = storeFailed() != 0;
     if (!memoryOnly) engine::AtomicFile::setAfterChange([](const std::filesystem::path&) { syncStore(); });
 

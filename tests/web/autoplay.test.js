@@ -1,6 +1,8 @@
-// An autoplayed run in the page (?autoplay=N) plays a frame per animation
-// frame: all along the run the page answers, gets its animation frames and
-// shows what is played, and the run still ends with every level won.
+// An autoplayed run in the page (?autoplay=N) plays several frames per
+// animation frame: all along the run the page answers, gets its animation
+// frames and shows what is played, and the run still ends with every level
+// won. What the page keeps does not grow with the run: only its last log
+// lines, and only the latest copy of a file saved again and again.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -12,7 +14,7 @@ test('an autoplayed run leaves the page live and drawing until it ends', async (
   const browser = await launch();
   try {
     // One device pixel per CSS pixel: software WebGL paints it quicker.
-    const game = await GamePage.open(browser, `${site.url}?autoplay=3`, {...kPhone, deviceScaleFactor: 1});
+    const game = await GamePage.open(browser, `${site.url}?autoplay=20`, {...kPhone, deviceScaleFactor: 1});
     await game.waitLog('autoplay: level 1 won', 1, 120000);
     assert.equal(await game.value('onestroke.exitCode'), null, 'the page answers in the middle of the run');
     const framesBefore = await game.value('onestroke.frames');
@@ -27,8 +29,30 @@ test('an autoplayed run leaves the page live and drawing until it ends', async (
     assert.ok(await game.value('onestroke.frames') > framesBefore, 'the game runs its frames meanwhile');
 
     await game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 240000, polling: 250});
-    assert.equal(await game.value('onestroke.exitCode'), 0, (await game.log()).join('\n'));
-    assert.equal(await game.countLog('autoplay: 3 of 3 levels won'), 1);
+    const log = await game.log();
+    assert.equal(await game.value('onestroke.exitCode'), 0, log.join('\n'));
+    const summary = log.find((line) => line.includes('autoplay: 20 of 20 levels won in '));
+    assert.ok(summary, log.join('\n'));
+    const played = Number(/ won in (\d+) frames/.exec(summary)[1]);
+    const callbacks = await game.value('onestroke.frames');
+    assert.ok(played >= 2 * callbacks, `${played} frames of the game in ${callbacks} animation frames`);
+
+    // Twenty levels say more lines than the page keeps: the oldest went.
+    const kept = await game.value('[onestroke.log.length, onestroke.logTimes.length, onestroke.logDropped]');
+    assert.equal(kept[0], 200);
+    assert.equal(kept[1], 200);
+    assert.ok(kept[2] > 0, 'lines were dropped');
+    assert.ok(!log.some((line) => line.includes('first frame presented')), 'the first lines are the ones gone');
+    assert.match(log[log.length - 1], /the run ended with exit code 0/);
+
+    // Each won level saved the preferences again, renamed over the last copy;
+    // the file system's lookup table holds the one file there is.
+    const copies = await game.value(`(() => {
+      let count = 0;
+      for (const head of FS.nameTable) for (let node = head; node; node = node.name_next) count += node.name === 'prefs.json';
+      return count;
+    })()`);
+    assert.equal(copies, 1, 'copies of prefs.json the page still holds');
     game.expectNoProblems();
   } finally {
     await browser.close();
