@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
@@ -26,19 +26,22 @@ int main(int argc, char** argv) {
     // an arena of their own would keep a megabyte of the heap aside for it.
     mallopt(M_ARENA_MAX, 1);
 #endif
+    // C's stdio for the few lines written here: the C++ standard streams,
+    // once linked in, are set up with all their locales before main(), which
+    // in the browser is hundreds of functions compiled at their first call.
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = app::Options::parse(args);
     if (auto* error = std::get_if<std::string>(&parsed)) {
-        std::cerr << "onestroke: " << *error << '\n';
+        std::fprintf(stderr, "onestroke: %s\n", error->c_str());
         return app::App::kBadInput;
     }
     auto& options = std::get<app::Options>(parsed);
     if (options.help) {
-        std::cout << app::Options::helpText();
+        std::fputs(app::Options::helpText().c_str(), stdout);
         return app::App::kOk;
     }
     if (options.version) {
-        std::cout << "onestroke " << ONESTROKE_VERSION << '\n';
+        std::puts("onestroke " ONESTROKE_VERSION);
         return app::App::kOk;
     }
 #ifdef __EMSCRIPTEN__

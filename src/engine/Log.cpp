@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <unordered_set>
 
@@ -12,7 +11,10 @@ namespace {
 struct LogState {
     std::mutex mutex;
     bool toStderr = true;
-    std::ofstream file;
+    // C's stdio, not a C++ stream: that would bring the library's locales up
+    // with the first line, hundreds of functions the browser compiles on
+    // their first call, at the game's start.
+    std::FILE* file = nullptr;
     std::deque<std::string> history;                // oldest first
     std::unordered_set<std::string_view> inHistory;  // views into `history`
     std::vector<Log::Capture*> captures;
@@ -74,9 +76,10 @@ void Log::write(std::string_view prefix, std::string_view message) {
         std::string out = line + '\n';
         std::fwrite(out.data(), 1, out.size(), stderr);
     }
-    if (s.file.is_open()) {
-        s.file << line << '\n';
-        s.file.flush();  // the last lines before a crash are the ones that matter
+    if (s.file) {
+        std::fwrite(line.data(), 1, line.size(), s.file);
+        std::fputc('\n', s.file);
+        std::fflush(s.file);  // the last lines before a crash are the ones that matter
     }
     for (Capture* capture : s.captures) {
         capture->lines_.push_back(line);
@@ -87,13 +90,15 @@ void Log::write(std::string_view prefix, std::string_view message) {
 bool Log::setFile(const std::filesystem::path& path) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.file.close();
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
     if (path.empty()) {
         return true;
     }
-    s.file.clear();
-    s.file.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!s.file.is_open()) {
+    s.file = std::fopen(path.string().c_str(), "wb");
+    if (!s.file) {
         std::string out = "[error] cannot open log file " + path.string() + '\n';
         std::fwrite(out.data(), 1, out.size(), stderr);
         return false;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "engine/Log.h"
 
@@ -20,20 +19,25 @@ std::uint32_t littleEndian(const char* bytes, int count) {
 }
 
 // How long a wave file plays, read from its chunk headers alone (the samples
-// of the music are megabytes); 0 when it cannot be read as a wave file.
+// of the music are megabytes); 0 when it cannot be read as a wave file. Read
+// through SDL, as the samples are: a C++ stream would bring the library's
+// locales up at the game's start, hundreds of functions the browser
+// compiles on their first call.
 Uint64 lengthMilliseconds(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    RWopsPtr in(SDL_RWFromFile(file.c_str(), "rb"));
+    if (!in) return 0;
+    const auto read = [&](char* to, std::size_t bytes) { return SDL_RWread(in.get(), to, 1, bytes) == bytes; };
     char riff[12];
-    if (!in.read(riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
+    if (!read(riff, sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0) {
         return 0;
     }
     Uint64 rate = 0, frameBytes = 0;
     char chunk[8];
-    while (in.read(chunk, sizeof chunk)) {
+    while (read(chunk, sizeof chunk)) {
         std::uint32_t size = littleEndian(chunk + 4, 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             char format[16];
-            if (size < sizeof format || !in.read(format, sizeof format)) return 0;
+            if (size < sizeof format || !read(format, sizeof format)) return 0;
             rate = littleEndian(format + 4, 4);
             frameBytes = littleEndian(format + 12, 2);
             size -= sizeof format;
@@ -41,7 +45,8 @@ Uint64 lengthMilliseconds(const std::string& file) {
             if (rate == 0 || frameBytes == 0) return 0;
             return size / frameBytes * 1000 / rate;
         }
-        in.seekg(size + (size & 1u), std::ios::cur);  // chunks are padded to an even size
+        // Chunks are padded to an even size.
+        if (SDL_RWseek(in.get(), static_cast<Sint64>(size) + (size & 1u), RW_SEEK_CUR) < 0) return 0;
     }
     return 0;
 }

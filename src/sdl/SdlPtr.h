@@ -17,6 +17,7 @@ struct SdlDeleter {
     void operator()(Mix_Chunk* p) const { Mix_FreeChunk(p); }
     void operator()(Mix_Music* p) const { Mix_FreeMusic(p); }
     void operator()(SDL_Cursor* p) const { SDL_FreeCursor(p); }
+    void operator()(SDL_RWops* p) const { SDL_RWclose(p); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
@@ -27,5 +28,6 @@ using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
 using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter>;
 using CursorPtr = std::unique_ptr<SDL_Cursor, SdlDeleter>;
+using RWopsPtr = std::unique_ptr<SDL_RWops, SdlDeleter>;
 
 }  // namespace sdl

@@ -85,6 +85,8 @@ TTF_Font* TextCache::font(int pixelSize) {
         }
         fontSize_ = pixelSize;
     }
+    const int hinting = hinted_ ? TTF_HINTING_NORMAL : TTF_HINTING_NONE;
+    if (TTF_GetFontHinting(font_.get()) != hinting) TTF_SetFontHinting(font_.get(), hinting);
     return font_.get();
 }
 
@@ -96,7 +98,7 @@ std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize
                                           engine::TextAlign align) {
     if (text.empty() || pixelSize <= 0) return std::nullopt;
     const std::uint64_t use = budget_.use();
-    Key key{text, pixelSize, std::max(wrapWidth, 0), align};
+    Key key{text, pixelSize, std::max(wrapWidth, 0), align, hinted_};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = use;
         return view(it->second);

@@ -45,8 +45,19 @@ public:
     std::optional<TextTexture> get(const std::string& text, int pixelSize, int wrapWidth, engine::TextAlign align);
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return budget_.held(); }
-    // How many output pixels a canvas pixel is: the budget grows with it.
-    void setScale(float scale) { budget_.setScale(scale); }
+    // How many output pixels a canvas pixel is: the budget grows with it,
+    // and from kUnhintedFromScale on glyphs are drawn unhinted.
+    void setScale(float scale) {
+        budget_.setScale(scale);
+        hinted_ = scale < kUnhintedFromScale;
+    }
+
+    // Hinting moves a glyph's edges onto whole pixels, which keeps a small
+    // text sharp where pixels are large. Where a canvas pixel is two or more
+    // of the screen's, as on a phone, its pixels are too small for that to
+    // show, and the font's hinting program, run again at each size a text
+    // asks for, was the larger part of the cost of the main menu's texts.
+    static constexpr float kUnhintedFromScale = 2.f;
 
     // Long captions wrapped over many lines hold hundreds of kilobytes each;
     // a screen's texts take well under this.
@@ -57,7 +68,7 @@ private:
     // asked for in the last this many look-ups (a few seconds of frames) is
     // let go, so memory follows what is on screen, not how long the game ran.
     static constexpr std::uint64_t kForgetAfter = 8192;
-    using Key = std::tuple<std::string, int, int, engine::TextAlign>;
+    using Key = std::tuple<std::string, int, int, engine::TextAlign, bool>;  // the last: hinted
     struct Entry {
         TexturePtr texture;
         int width = 0;
@@ -80,6 +91,7 @@ private:
     std::string fontBytes_;  // the whole file, read Whole; outlives font_, which reads it
     FontPtr font_;
     int fontSize_ = 0;  // the pixel size font_ is set to
+    bool hinted_ = true;
     std::map<Key, Entry> entries_;
     CacheBudget budget_{kBudgetBytes};
     std::uint64_t lastSweep_ = 0;

@@ -33,9 +33,26 @@ std::vector<Uint32> pixelsOf(SDL_Renderer* renderer, const TextTexture& text) {
     return pixels;
 }
 
+// What a font opened alone at `size` draws, hinted or not.
+std::vector<Uint32> drawnAlone(SDL_Renderer* renderer, const std::filesystem::path& file, const char* text, int size,
+                               int wrap, engine::TextAlign align, bool hinted) {
+    FontPtr alone(TTF_OpenFont(file.string().c_str(), size));
+    if (!alone) return {};
+    if (!hinted) TTF_SetFontHinting(alone.get(), TTF_HINTING_NONE);
+    TTF_SetFontWrappedAlign(alone.get(), align == engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                         : align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                             : TTF_WRAPPED_ALIGN_CENTER);
+    SurfacePtr surface(
+        TTF_RenderUTF8_Blended_Wrapped(alone.get(), text, SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
+    if (!surface) return {};
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
+    return pixelsOf(renderer, TextTexture{texture.get(), surface->w, surface->h, nullptr});
+}
+
 // One font set to each size as texts need it draws exactly what a font
 // opened at that size draws, whatever sizes came before, read from its file
-// as needed or whole.
+// as needed or whole; unhinted where a canvas pixel is two or more of the
+// screen's, hinted again where it is not.
 TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -60,31 +77,28 @@ TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
                           {"Level 13", 38, 0, engine::TextAlign::Center},
                           {"\uC774\uAE40 \u00E9\u00DF", 12, 0, engine::TextAlign::Left},
                           {"259", 30, 0, engine::TextAlign::Center}};
+    int unhintedDiffers = 0;  // cases where leaving hinting out shows at all
     for (const FontReading reading : {FontReading::AsNeeded, FontReading::Whole}) {
         TextCache cache(renderer.get(), file, true, reading);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size) +
-                         (reading == FontReading::Whole ? ", font read whole" : ""));
-            const std::optional<TextTexture> got = cache.get(c.text, c.size, c.wrap, c.align);
-            ASSERT_TRUE(got);
-
-            FontPtr alone(TTF_OpenFont(file->string().c_str(), c.size));
-            ASSERT_NE(alone, nullptr) << TTF_GetError();
-            TTF_SetFontWrappedAlign(alone.get(), c.align == engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                                 : c.align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                                       : TTF_WRAPPED_ALIGN_CENTER);
-            SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(alone.get(), c.text, SDL_Color{255, 255, 255, 255},
-                                                              static_cast<Uint32>(c.wrap)));
-            ASSERT_NE(surface, nullptr) << TTF_GetError();
-            TexturePtr texture(SDL_CreateTextureFromSurface(renderer.get(), surface.get()));
-            ASSERT_EQ(got->width, surface->w);
-            ASSERT_EQ(got->height, surface->h);
-            const TextTexture expected{texture.get(), surface->w, surface->h, nullptr};
-            const std::vector<Uint32> want = pixelsOf(renderer.get(), expected);
-            ASSERT_FALSE(want.empty()) << SDL_GetError();
-            EXPECT_TRUE(pixelsOf(renderer.get(), *got) == want);
+        for (const float scale : {1.f, 3.f, 1.f}) {
+            cache.setScale(scale);
+            const bool hinted = scale < TextCache::kUnhintedFromScale;
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size) + ", scale " +
+                             std::to_string(scale) + (reading == FontReading::Whole ? ", font read whole" : ""));
+                const std::optional<TextTexture> got = cache.get(c.text, c.size, c.wrap, c.align);
+                ASSERT_TRUE(got);
+                const std::vector<Uint32> want = drawnAlone(renderer.get(), *file, c.text, c.size, c.wrap, c.align, hinted);
+                ASSERT_FALSE(want.empty()) << TTF_GetError() << SDL_GetError();
+                ASSERT_EQ(want.size(), static_cast<std::size_t>(got->width) * static_cast<std::size_t>(got->height));
+                EXPECT_TRUE(pixelsOf(renderer.get(), *got) == want);
+                if (!hinted) {
+                    unhintedDiffers += want != drawnAlone(renderer.get(), *file, c.text, c.size, c.wrap, c.align, true);
+                }
+            }
         }
     }
+    EXPECT_GT(unhintedDiffers, 0);
     renderer.reset();
     TTF_Quit();
 }
