@@ -29,6 +29,24 @@ public:
     void add(std::size_t bytes) { held_ += bytes; }
     void remove(std::size_t bytes) { held_ -= std::min(bytes, held_); }
 
+    // Levels and scenes come and go, each with its own sizes and texts: an
+    // entry not asked for in the last kForgetAfter look-ups (a few seconds
+    // of frames) is let go, so memory follows what is on screen, not how long
+    // the game ran. Looked at once every kForgetAfter look-ups.
+    static constexpr std::uint64_t kForgetAfter = 8192;
+
+    // `entries` is a map whose values have `bytes` and `lastUse`.
+    template <class Map>
+    void forgetUnused(Map& entries) {
+        if (uses_ - lastSweep_ < kForgetAfter) return;
+        lastSweep_ = uses_;
+        std::erase_if(entries, [&](const auto& item) {
+            if (item.second.lastUse + kForgetAfter >= uses_) return false;
+            remove(item.second.bytes);
+            return true;
+        });
+    }
+
     // `entries` is a map whose values have `bytes` and `lastUse`.
     template <class Map>
     void trim(Map& entries) {
@@ -47,6 +65,7 @@ private:
     std::size_t base_;  // at a scale of 1
     std::size_t bytes_;
     std::uint64_t uses_ = 0;
+    std::uint64_t lastSweep_ = 0;
     std::size_t held_ = 0;
 };
 

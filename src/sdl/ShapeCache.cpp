@@ -54,6 +54,7 @@ std::optional<ShapeCorners> ShapeCache::corners(engine::ShapeKind kind, float pa
         it->second.lastUse = use;
         return it->second.texture ? std::optional(it->second.corners) : std::nullopt;
     }
+    budget_.forgetUnused(textures_);
     budget_.trim(textures_);
     Entry entry;
     entry.lastUse = use;
@@ -84,6 +85,7 @@ std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param,
         }
         return view(entry);
     }
+    budget_.forgetUnused(textures_);
     budget_.trim(textures_);
 
     const ShapeMask mask = ShapeMask::render(kind, param, width, height);

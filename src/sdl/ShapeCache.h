@@ -53,7 +53,9 @@ public:
 
     // Animated sizes would grow the cache without end, and a few large shapes
     // hold megabytes; a screen's shapes take less (the most, the game's
-    // board with a panel sliding over it, about 2.5 MB).
+    // board with a panel sliding over it, about 2.5 MB). Each level has sizes
+    // of its own: those of levels left behind are let go as they fall out of
+    // use (CacheBudget::forgetUnused), long before the budget is reached.
     static constexpr std::size_t kBudgetBytes = std::size_t{3} << 20;
 
 private:

@@ -103,7 +103,7 @@ std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize
         it->second.lastUse = use;
         return view(it->second);
     }
-    forgetUnused();
+    budget_.forgetUnused(entries_);
     budget_.trim(entries_);
     TTF_Font* ttf = font(pixelSize);
     if (!ttf) return std::nullopt;
@@ -131,17 +131,6 @@ std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize
     entry = Entry{std::move(texture), surface->w, surface->h, std::move(plan), use, bytes};
     budget_.add(bytes);
     return view(entry);
-}
-
-void TextCache::forgetUnused() {
-    const std::uint64_t uses = budget_.uses();
-    if (uses - lastSweep_ < kForgetAfter) return;
-    lastSweep_ = uses;
-    std::erase_if(entries_, [&](const auto& item) {
-        if (item.second.lastUse + kForgetAfter >= uses) return false;
-        budget_.remove(item.second.bytes);
-        return true;
-    });
 }
 
 }  // namespace sdl

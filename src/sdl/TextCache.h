@@ -64,10 +64,6 @@ public:
     static constexpr std::size_t kBudgetBytes = std::size_t{3} << 20;
 
 private:
-    // Texts come and go with scenes and levels (a title, a score): one not
-    // asked for in the last this many look-ups (a few seconds of frames) is
-    // let go, so memory follows what is on screen, not how long the game ran.
-    static constexpr std::uint64_t kForgetAfter = 8192;
     using Key = std::tuple<std::string, int, int, engine::TextAlign, bool>;  // the last: hinted
     struct Entry {
         TexturePtr texture;
@@ -77,8 +73,6 @@ private:
         std::uint64_t lastUse = 0;
         std::size_t bytes = 0;
     };
-
-    void forgetUnused();
 
     TTF_Font* font(int pixelSize);
     static TextTexture view(const Entry& entry);
@@ -94,7 +88,6 @@ private:
     bool hinted_ = true;
     std::map<Key, Entry> entries_;
     CacheBudget budget_{kBudgetBytes};
-    std::uint64_t lastSweep_ = 0;
 };
 
 }  // namespace sdl

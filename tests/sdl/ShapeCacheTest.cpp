@@ -35,6 +35,44 @@ TEST(ShapeCacheTest, AGrowingShapeKeepsTheCacheWithinItsBudgetAndTheStillShapesI
     EXPECT_EQ(cache.size(), held) << "the shapes on screen all along were kept";
 }
 
+// Every level's board has node and link sizes of its own. The cache once
+// kept each level's shapes until its budget was full, which on a dense
+// screen took a hundred levels: what it held grew with the levels played.
+TEST(ShapeCacheTest, TheShapesOfLevelsLeftBehindAreLetGo) {
+    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ShapeCache cache(renderer.get());
+    cache.setScale(3.f);
+    // The screen's own shapes, asked for whenever it is painted; a level's
+    // nodes and links, asked for while it is played.
+    const auto paintScreen = [&] {
+        ASSERT_TRUE(cache.get(engine::ShapeKind::RoundedRect, 0.2f, 300, 90));
+        ASSERT_TRUE(cache.corners(engine::ShapeKind::RoundedRect, 0.08f, 1100, 1100));
+    };
+    const auto playLevel = [&](int level) {
+        for (int frame = 0; frame < 800; ++frame) {
+            paintScreen();
+            for (int node = 0; node < 6; ++node) ASSERT_TRUE(cache.get(engine::ShapeKind::Circle, 0.f, 40 + level, 40 + level));
+            ASSERT_TRUE(cache.get(engine::ShapeKind::Bar, 0.f, 200 + level, 12 + level % 3));
+        }
+    };
+    std::size_t most = 0;
+    for (int level = 0; level < 30; ++level) {
+        playLevel(level);
+        most = std::max(most, cache.size());
+    }
+    // A level asks for 7200 shapes; what was asked for in the last 8192
+    // look-ups is kept, and they are looked over once every 8192: the last
+    // four levels at the most (the old cache: all thirty, 62 shapes).
+    EXPECT_LE(most, 2u + 4u * 2u) << "the screen's shapes and those of the last few levels";
+
+    // What is on screen all along is never made again.
+    const auto plate = cache.get(engine::ShapeKind::RoundedRect, 0.2f, 300, 90);
+    for (int level = 30; level < 35; ++level) playLevel(level);
+    EXPECT_EQ(cache.get(engine::ShapeKind::RoundedRect, 0.2f, 300, 90)->texture, plate->texture);
+}
+
 // On a dense screen the canvas is shown three times larger, and a board
 // moving by a fraction of a pixel alternates between two sizes; two such
 // masks once took more than the whole budget, so each frame made one again.
