@@ -3,16 +3,22 @@
 // within what a component asked for, and never when only input can change
 // what shows. The player's loop sleeps on it; a wrong answer freezes the game
 // or keeps it spinning.
+#include <unistd.h>
+
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
-#include <limits>
 
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/Log.h"
 #include "engine/MainThread.h"
+#include "engine/Preferences.h"
 #include "engine/Routine.h"
 #include "engine/Tweens.h"
 
@@ -166,6 +172,32 @@ TEST_F(WakeTest, AConditionThatDoesNotHoldAsksForNoFrame) {
     frames(1);
     EXPECT_EQ(sleeper().resumedIn, engine.time().frameCount());
     EXPECT_FALSE(sleeper().isRoutineRunning("ready"));
+}
+
+// A resting engine may sleep until input; a save that failed must still be
+// tried again when its wait is over, not only when the player comes back.
+TEST_F(WakeTest, AFailedSaveWakesTheEngineForItsNextTry) {
+    const auto blocker = std::filesystem::temp_directory_path() / ("onestroke-wake-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(blocker);
+    std::ofstream(blocker) << "a file where the data folder should be";
+    Preferences stored(blocker / "prefs.json");
+    Engine withFile(backend, stored, resources);
+    withFile.time().setFixedStep(kStep);
+    withFile.runFrame();
+    EXPECT_EQ(withFile.nextWakeSeconds(), kNever);
+
+    Log::Capture log;
+    stored.setInt("levelPassed", 3);
+    withFile.runFrame();
+    ASSERT_TRUE(stored.dirty());
+    EXPECT_NEAR(withFile.nextWakeSeconds(), 1.0, 1e-9) << "the first retry comes a second later";
+    std::filesystem::remove(blocker);
+    withFile.time().setFixedStep(withFile.nextWakeSeconds());
+    withFile.runFrame();
+    EXPECT_FALSE(stored.dirty());
+    EXPECT_EQ(Preferences(blocker / "prefs.json").getInt("levelPassed"), 3);
+    EXPECT_EQ(withFile.nextWakeSeconds(), kNever);
+    std::filesystem::remove_all(blocker);
 }
 
 TEST_F(WakeTest, APostFromAnotherThreadWakesTheBackend) {
