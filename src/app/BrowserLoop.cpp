@@ -99,7 +99,8 @@ bool rest() {
     const double seconds = running->restSeconds();
     if (seconds <= 0.0) return false;
     resting = true;
-    // Away, the window's return is the event that ends it.
+    // Away, or with nothing timed, only an event ends it (away: the
+    // window's return).
     if (std::isfinite(seconds)) {
         restTimer = emscripten_set_timeout(onRestOver, std::ceil(seconds * 1000.0) + 1.0, nullptr);
     }
