@@ -11,7 +11,7 @@
 
 namespace app {
 
-FramePacer::FramePacer(sdl::SdlBackend& backend, const engine::Engine& engine)
+FramePacer::FramePacer(sdl::SdlBackend& backend, engine::Engine& engine)
     : backend_(backend), engine_(engine), next_(backend.wallSeconds()), restUntil_(next_) {}
 
 double FramePacer::restSeconds() {
@@ -26,8 +26,10 @@ void FramePacer::frameRan() {
     next_ = std::max(next_ + kFrameBudget, now);
     restUntil_ = now;
     if (engine_.time().fixedStep()) return;
-    const double idle = std::min(engine_.nextWakeSeconds(), engine::Time::kMaxDelta);
-    if (idle > kFrameBudget) restUntil_ = now + idle;
+    const double idle = engine_.nextWakeSeconds();
+    if (idle <= kFrameBudget) return;
+    restUntil_ = now + idle;
+    engine_.time().restUntil(restUntil_);
 }
 
 void FramePacer::wait() {

@@ -96,7 +96,9 @@ double Engine::nextWakeSeconds() const {
         input_.touchCount() > 0 || input_.pointer().pressed) {
         return 0.0;
     }
-    return std::max(std::min(wakeWithin_, routines_->secondsUntilDue()), 0.0);
+    // A save that failed is tried again on a frame.
+    const double retry = prefs_.secondsToRetry(time_.realtimeSinceStartup());
+    return std::max(std::min({wakeWithin_, routines_->secondsUntilDue(), retry}), 0.0);
 }
 
 void Engine::wakeWithin(double seconds) { wakeWithin_ = std::min(wakeWithin_, std::max(seconds, 0.0)); }

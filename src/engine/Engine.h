@@ -44,10 +44,11 @@ public:
     // Real seconds from the end of this frame until the game needs another
     // one when no input comes: 0 while anything moves or waits for the next
     // frame (a running tween, a routine's next frame, a queued callback, a
-    // scene on its way, a finger on the screen, a component that asked), the
-    // earliest timed wait otherwise, infinity when only input can change what
-    // shows. A loop may sleep that long; it must not sleep longer than
-    // Time::kMaxDelta at a time, or game time falls behind the wall clock.
+    // scene on its way, a finger on the screen, a component that asked, a
+    // routine's condition that holds), the earliest timed wait otherwise (a
+    // failed save's next try too), infinity when only input can change what
+    // shows. A loop may sleep that long, telling Time::restUntil, so that
+    // the frame after advances the game by all of it.
     double nextWakeSeconds() const;
     // For a component that changes what shows by itself, from its update():
     // it wants a frame within `seconds` of real time (0: the next one). Asked

@@ -176,6 +176,11 @@ bool Preferences::flushIfDue(double now) {
     return false;
 }
 
+double Preferences::secondsToRetry(double now) const {
+    if (!dirty_) return std::numeric_limits<double>::infinity();
+    return retryDelay_ > 0.0 ? std::max(retryAt_ - now, 0.0) : 0.0;
+}
+
 std::optional<std::string> Preferences::write() const {
     // Texts that are not valid UTF-8 are stored with replacement characters
     // rather than failing the whole write.

@@ -50,6 +50,9 @@ public:
     // to kMaxRetryDelay, so a full disk is not hammered every frame. False
     // when the write failed or waits.
     bool flushIfDue(double now);
+    // Seconds from `now` until flushIfDue would try a failed write again;
+    // infinity when no change waits for it.
+    double secondsToRetry(double now) const;
     static constexpr double kMaxRetryDelay = 60.0;
 
     // Every key and value: ints as JSON integers, texts as JSON strings.

@@ -4,10 +4,14 @@
 //   co_await waitSecondsRealtime(0.5);  // real time, blind to timeScale
 //   co_await nextFrame();
 //   co_await waitEndOfFrame();          // after late update, this frame
+//   co_await waitUntil([&] { return ready; });  // the first frame it holds in
 // They are started by a component (Component::startRoutine), which owns them.
 // Every wait resumes in a later frame, except waitEndOfFrame, which resumes at
-// the end of the frame it was issued in.
+// the end of the frame it was issued in. A condition is asked in each frame's
+// routine pass and by the engine when it decides how long it may rest: only
+// a frame may make it true, so an idle engine does not wake to ask again.
 #include <exception>
+#include <functional>
 #include <utility>
 
 #include "engine/Coroutine.h"
@@ -15,9 +19,10 @@
 namespace engine {
 
 struct Wait {
-    enum class Kind { Seconds, SecondsRealtime, NextFrame, EndOfFrame };
+    enum class Kind { Seconds, SecondsRealtime, NextFrame, EndOfFrame, Condition };
     Kind kind = Kind::NextFrame;
     double seconds = 0.0;
+    std::function<bool()> condition;
 
     bool await_ready() const noexcept { return false; }
     template <class Promise>
@@ -27,10 +32,11 @@ struct Wait {
     void await_resume() const noexcept {}
 };
 
-inline Wait waitSeconds(double seconds) { return {Wait::Kind::Seconds, seconds}; }
-inline Wait waitSecondsRealtime(double seconds) { return {Wait::Kind::SecondsRealtime, seconds}; }
-inline Wait nextFrame() { return {Wait::Kind::NextFrame, 0.0}; }
-inline Wait waitEndOfFrame() { return {Wait::Kind::EndOfFrame, 0.0}; }
+inline Wait waitSeconds(double seconds) { return {Wait::Kind::Seconds, seconds, {}}; }
+inline Wait waitSecondsRealtime(double seconds) { return {Wait::Kind::SecondsRealtime, seconds, {}}; }
+inline Wait nextFrame() { return {Wait::Kind::NextFrame, 0.0, {}}; }
+inline Wait waitEndOfFrame() { return {Wait::Kind::EndOfFrame, 0.0, {}}; }
+inline Wait waitUntil(std::function<bool()> condition) { return {Wait::Kind::Condition, 0.0, std::move(condition)}; }
 
 class Routine {
 public:

@@ -44,7 +44,10 @@ void Routines::step(Entry& entry, Phase phase) {
     case Wait::Kind::EndOfFrame:
         entry.wakeFrame = (phase == Phase::EndOfFrame || endOfFrameDone_ >= frame) ? frame + 1 : frame;
         break;
+    case Wait::Kind::Condition:
+        break;
     }
+    entry.condition = wait.condition;
 }
 
 double Routines::secondsUntilDue() const {
@@ -61,6 +64,9 @@ double Routines::secondsUntilDue() const {
             break;
         case Wait::Kind::NextFrame:
             return 0.0;
+        case Wait::Kind::Condition:
+            if (entry->condition()) return 0.0;
+            break;
         case Wait::Kind::EndOfFrame:
             break;
         }
@@ -81,6 +87,8 @@ bool Routines::due(const Entry& entry, Phase phase) const {
         return phase == Phase::Frame;
     case Wait::Kind::EndOfFrame:
         return phase == Phase::EndOfFrame;
+    case Wait::Kind::Condition:
+        return phase == Phase::Frame && entry.condition();
     }
     return false;
 }

@@ -2,6 +2,7 @@
 // The engine's list of running routines, resumed in the order they were
 // started. A routine whose owner is destroyed, deactivated or told to stop is
 // only marked; its frame is freed between passes, never while it runs.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,9 +27,10 @@ public:
     void stopAll(const Component& owner);
     bool isRunning(const Component& owner, std::string_view name) const;
     std::size_t count() const;
-    // Real seconds until the first routine is due: 0 for a next-frame wait,
-    // infinity when none is timed. End-of-frame waits run with whatever
-    // frame comes next and count for nothing.
+    // Real seconds until the first routine is due: 0 for a next-frame wait
+    // or a condition that holds, infinity when none is timed. End-of-frame
+    // waits run with whatever frame comes next and count for nothing, and so
+    // does a condition that does not hold: only a frame can change it.
     double secondsUntilDue() const;
 
     // Resumes every routine whose wait is over: time and frame waits in the
@@ -43,6 +45,7 @@ private:
         Routine routine;
         Wait::Kind kind = Wait::Kind::NextFrame;
         double wakeAt = 0.0;  // scaled or real seconds, by kind
+        std::function<bool()> condition = nullptr;
         long wakeFrame = 0;   // earliest frame to resume in
         bool stopped = false;
     };

@@ -1,6 +1,7 @@
 #include "engine/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -14,9 +15,10 @@ void Time::beginFrame(double wallSeconds) {
             lastWall_ = wallSeconds;
         }
         const double elapsed = std::max(wallSeconds - lastWall_, 0.0);
-        step = std::min(elapsed, kMaxDelta);
+        step = std::min(elapsed, kMaxDelta + std::max(restUntil_ - lastWall_, 0.0));
         lastWall_ = wallSeconds;
     }
+    restUntil_ = -std::numeric_limits<double>::infinity();
     const double scaled = paused_ ? 0.0 : step * timeScale_;
     unscaledDeltaTime_ = static_cast<float>(step);
     deltaTime_ = static_cast<float>(scaled);

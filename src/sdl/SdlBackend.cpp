@@ -1,6 +1,9 @@
 #include "sdl/SdlBackend.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
@@ -167,8 +170,11 @@ bool SdlBackend::hasInput() {
 }
 
 void SdlBackend::waitForInput(double seconds) {
-    // Leaves the event queued: the next frame's pollEvents takes it.
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000.0)));
+    // Leaves the event queued: the next frame's pollEvents takes it. A wait
+    // past what SDL counts in milliseconds (infinity: until input) is SDL's
+    // wait without an end.
+    const double ms = std::ceil(std::max(seconds, 0.0) * 1000.0);
+    SDL_WaitEventTimeout(nullptr, ms < static_cast<double>(std::numeric_limits<int>::max()) ? static_cast<int>(ms) : -1);
 }
 
 double SdlBackend::clockSeconds() const {

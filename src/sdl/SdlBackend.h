@@ -56,7 +56,8 @@ public:
     // arrived, leaving every other event for the next frame.
     bool paused();
     void wake() override;
-    // Sleeps until an event arrives, wake() is called or `seconds` pass.
+    // Sleeps until an event arrives, wake() is called or `seconds` pass
+    // (infinity: no end but those).
     void waitForInput(double seconds);
     // Whether an event waits for the next frame.
     bool hasInput();

@@ -1,6 +1,7 @@
 #include "services/musicScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -23,9 +24,25 @@ void musicScript::start() {
     startRoutine("recycle", recycle());
 }
 
+// The checks come on a grid of game time from the host's start. One that
+// would find thirty or fewer does nothing, so the routine sleeps through
+// those (an idle game need not wake ten times a second for nothing): once
+// the list is past thirty it waits for the check that a routine waking at
+// every one would have made next.
 engine::Routine musicScript::recycle() {
+    const double origin = time().time();
+    const auto checksBy = [&](double t) { return std::floor((t - origin + kGridSlack) / kRecyclePeriod); };
+    double next = 1;  // the next check, counted from the start
     for (;;) {
-        co_await engine::waitSeconds(kRecyclePeriod);
+        if (asgroups.size() <= kMaxOneShots) {
+            co_await engine::waitUntil([this] { return asgroups.size() > kMaxOneShots; });
+            // Checks up to the last frame found nothing; one within this
+            // frame's step is made now.
+            next = std::max(next, checksBy(time().time() - time().deltaTime()) + 1);
+        }
+        const double at = origin + next * kRecyclePeriod;
+        if (at > time().time() + kGridSlack) co_await engine::waitSeconds(at - time().time());
+        next = checksBy(time().time()) + 1;
         if (asgroups.size() > kMaxOneShots) {
             for (int i = 0; i < kRecycleBatch; ++i) {
                 if (engine::AudioSource* oldest = asgroups.front().get()) engine().destroy(*oldest);

@@ -20,6 +20,8 @@ public:
     static constexpr double kRecyclePeriod = 0.1;
     static constexpr std::size_t kMaxOneShots = 30;
     static constexpr int kRecycleBatch = 15;
+    // Sums of frame steps land a hair off the grid of checks.
+    static constexpr double kGridSlack = 1e-6;
 
     static inline bool loaded = false;
     // One-shot sources, oldest first.

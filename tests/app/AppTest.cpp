@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,14 +36,16 @@ class FrameNoter final : public engine::Component {
 public:
     void update() override {
         seen->deltas.push_back(time().unscaledDeltaTime());
-        // Something that moves by itself wants every frame; an idle game
-        // wants none until input comes or its rest is over.
-        if (moving) engine().wakeWithin(0.0);
+        // Something that moves by itself wants every frame (0); an idle
+        // game wants none until input comes or what it waits for is due.
+        if (std::isfinite(within)) engine().wakeWithin(within);
         if (seen->quit) engine().requestQuit();
     }
     Seen* seen = nullptr;
-    bool moving = true;
+    double within = 0.0;
 };
+
+constexpr double kIdle = std::numeric_limits<double>::infinity();
 
 void sendWindowEvent(Uint8 event) {
     SDL_Event e{};
@@ -61,14 +65,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(data); }
 
-    App::GameFactory oneScene(bool moving = true) {
-        return [this, moving](const platform::Settings&, const fs::path&) {
+    // `within`: when the scene wants its next frame, as it tells the engine.
+    App::GameFactory oneScene(double within = 0.0) {
+        return [this, within](const platform::Settings&, const fs::path&) {
             GameSetup setup;
-            setup.install = [this, moving](engine::Engine& e) {
-                e.scenes().registerScene("Only", [this, moving](engine::Engine& scene) {
+            setup.install = [this, within](engine::Engine& e) {
+                e.scenes().registerScene("Only", [this, within](engine::Engine& scene) {
                     auto& noter = scene.createObject("noter").addComponent<FrameNoter>();
                     noter.seen = &seen;
-                    noter.moving = moving;
+                    noter.within = within;
                 });
             };
             setup.firstScene = "Only";
@@ -123,21 +128,19 @@ TEST_F(AppTest, ADesktopWindowWithoutFocusPlaysOn) {
     EXPECT_EQ(app.finish(), App::kOk);
 }
 
-// A step of an idle game runs no frame until input comes or the longest
-// rest is over, and says how long that is, so the page's loop can stop
-// meanwhile.
-TEST_F(AppTest, AnIdleGamesStepsRunNoFrameUntilInputOrTheRestIsOver) {
-    App app(options, oneScene(false));
+// A step of an idle game runs no frame until input comes, however long that
+// takes, and says so, so the page's loop can stop meanwhile.
+TEST_F(AppTest, AnIdleGamesStepsRunNoFrameUntilInput) {
+    App app(options, oneScene(kIdle));
     ASSERT_EQ(app.start(), std::nullopt);
     ASSERT_TRUE(app.step());
     ASSERT_EQ(seen.deltas.size(), 1u);
-    const double rest = app.restSeconds();
-    EXPECT_GT(rest, FramePacer::kFrameBudget);
-    EXPECT_LE(rest, engine::Time::kMaxDelta);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.step());
+    EXPECT_TRUE(std::isinf(app.restSeconds())) << "nothing is due: only input ends the rest";
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(app.step());
+        SDL_Delay(70);
+    }
     EXPECT_EQ(seen.deltas.size(), 1u) << "frames ran while nothing could change";
-    EXPECT_GT(app.restSeconds(), 0.0);
-    EXPECT_LE(app.restSeconds(), rest) << "the rest counts down";
 
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
@@ -146,12 +149,108 @@ TEST_F(AppTest, AnIdleGamesStepsRunNoFrameUntilInputOrTheRestIsOver) {
     ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
     EXPECT_EQ(app.restSeconds(), 0.0) << "input ends the rest";
     ASSERT_TRUE(app.step());
-    EXPECT_EQ(seen.deltas.size(), 2u) << "input waits for a frame";
+    ASSERT_EQ(seen.deltas.size(), 2u) << "input waits for a frame";
+    EXPECT_GT(seen.deltas.back(), 0.3f) << "the rest counts whole, past the longest stall";
 
-    SDL_Delay(static_cast<Uint32>(engine::Time::kMaxDelta * 1000) + 20);
+    // Away during a rest, the time away still does not count.
+    sendWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    ASSERT_TRUE(app.step());
+    SDL_Delay(400);
+    sendWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    ASSERT_TRUE(app.step());
+    ASSERT_EQ(seen.deltas.size(), 3u);
+    EXPECT_LT(seen.deltas.back(), 0.1f) << "the time away counted";
+    EXPECT_EQ(app.finish(), App::kOk);
+}
+
+// A rest until the game's next timed event may be longer than the longest
+// stall: it is waited out without a frame, and the frame after it advances
+// the game by all of it, so game time keeps the wall clock's pace.
+TEST_F(AppTest, ATimedRestIsWaitedOutAndCountedWhole) {
+    constexpr double kDue = 0.6;
+    App app(options, oneScene(kDue));
+    ASSERT_EQ(app.start(), std::nullopt);
+    ASSERT_TRUE(app.step());
+    const double rest = app.restSeconds();
+    EXPECT_GT(rest, engine::Time::kMaxDelta);
+    EXPECT_LE(rest, kDue);
+    SDL_Delay(static_cast<Uint32>(rest * 1000) / 2);
+    ASSERT_TRUE(app.step());
+    EXPECT_EQ(seen.deltas.size(), 1u) << "a frame before the rest was over";
+    EXPECT_GT(app.restSeconds(), 0.0);
+    EXPECT_LE(app.restSeconds(), rest / 2 + 0.01) << "the rest counts down";
+
+    SDL_Delay(static_cast<Uint32>(rest * 1000) / 2 + 20);
     EXPECT_EQ(app.restSeconds(), 0.0) << "the rest is over";
     ASSERT_TRUE(app.step());
-    EXPECT_EQ(seen.deltas.size(), 3u) << "the clock goes on after the longest rest";
+    ASSERT_EQ(seen.deltas.size(), 2u);
+    EXPECT_GE(seen.deltas.back(), rest);
+    EXPECT_LT(seen.deltas.back(), kDue + 0.15) << "game time ran ahead of the wall clock";
+    EXPECT_EQ(app.finish(), App::kOk);
+}
+
+// The real game as a player's window runs it: the main menu left alone
+// rests until input, with no wake at all; level 1's clock wakes it once a
+// second, and the frame after each rest advances the game by all of it.
+class RealGame : public AppTest {
+protected:
+    App::GameFactory game() {
+        return [this](const platform::Settings& settings, const fs::path& dataDir) {
+            GameSetup setup = GameSetup::forGame(settings, dataDir);
+            setup.install = [this, install = setup.install](engine::Engine& e) {
+                engine = &e;
+                install(e);
+            };
+            return setup;
+        };
+    }
+    // Steps about as the player's loop does (a few ms apart, a little at a
+    // time through rests) until `settled` holds after a frame; false if it
+    // does not within 15 s.
+    bool runUntil(App& app, const std::function<bool()>& settled) {
+        const Uint64 until = SDL_GetTicks64() + 15000;
+        while (SDL_GetTicks64() < until) {
+            const long frame = engine ? engine->time().frameCount() : 0;
+            if (!app.step()) return false;
+            if (engine && engine->time().frameCount() != frame && settled()) return true;
+            SDL_Delay(5);
+        }
+        return false;
+    }
+    engine::Engine* engine = nullptr;
+};
+
+TEST_F(RealGame, TheMainMenuRestsUntilInput) {
+    App app(options, game());
+    ASSERT_EQ(app.start(), std::nullopt);
+    ASSERT_TRUE(runUntil(app, [&] {
+        return engine->scenes().currentScene() == "MainMenu" && std::isinf(app.restSeconds());
+    })) << "the main menu never rested until input";
+    const long frames = engine->time().frameCount();
+    for (int i = 0; i < 4; ++i) {
+        SDL_Delay(100);
+        ASSERT_TRUE(app.step());
+    }
+    EXPECT_EQ(engine->time().frameCount(), frames) << "the resting main menu woke";
+    EXPECT_EQ(app.finish(), App::kOk);
+}
+
+TEST_F(RealGame, ALevelRestsUntilItsClocksNextSecondAndCountsTheRestWhole) {
+    options.playLevel = 1;
+    App app(options, game());
+    ASSERT_EQ(app.start(), std::nullopt);
+    ASSERT_TRUE(runUntil(app, [&] {
+        return engine->scenes().currentScene() == "Game" && app.restSeconds() > engine::Time::kMaxDelta;
+    })) << "the level never rested past the longest stall";
+    const double rest = app.restSeconds();
+    EXPECT_LE(rest, 1.0) << "the clock shows every second";
+    const long frames = engine->time().frameCount();
+    const double before = engine->time().unscaledTime();
+    SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)) + 2);
+    ASSERT_TRUE(app.step());
+    ASSERT_EQ(engine->time().frameCount(), frames + 1) << "one frame ends the rest";
+    EXPECT_GE(engine->time().unscaledTime() - before, rest);
+    EXPECT_LT(engine->time().unscaledTime() - before, rest + 0.1);
     EXPECT_EQ(app.finish(), App::kOk);
 }
 

@@ -1,6 +1,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <string>
 #include <utility>
 
 #include <gmock/gmock.h>
@@ -130,6 +132,40 @@ TEST_F(FrameTest, WithoutAFixedStepTheWallClockDrivesTimeAndALongStallIsCapped) 
     EXPECT_FLOAT_EQ(engine.time().deltaTime(), static_cast<float>(Time::kMaxDelta));
     EXPECT_NEAR(engine.time().realtimeSinceStartup(), 0.02 + Time::kMaxDelta, 1e-9);
 }
+
+struct RestCase {
+    const char* name;
+    double restFor;  // from the last frame's start; infinity: until input
+    double away;     // wall seconds until the next frame
+    double step;     // what it advances the game by
+};
+
+class RestStep : public FrameTest, public ::testing::WithParamInterface<RestCase> {};
+
+// A rest the loop chose is no stall: the frame after it advances the game by
+// all of it, however long, and only a lateness past its planned end counts
+// as a stall.
+TEST_P(RestStep, TheFrameAfterARestStepsOverIt) {
+    const RestCase& c = GetParam();
+    engine.time().setFixedStep(std::nullopt);
+    frames(1);
+    backend.advanceWall(0.01);
+    engine.time().restUntil(backend.wallSeconds() - 0.01 + c.restFor);
+    backend.advanceWall(c.away - 0.01);
+    frames(1);
+    EXPECT_NEAR(engine.time().unscaledDeltaTime(), c.step, 1e-5);
+    // The next frame is on its own again.
+    backend.advanceWall(3.0);
+    frames(1);
+    EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), static_cast<float>(Time::kMaxDelta));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frame, RestStep,
+    ::testing::Values(RestCase{"ToItsEnd", 7.5, 7.5, 7.5}, RestCase{"CutShortByInput", 7.5, 2.0, 2.0},
+                      RestCase{"UntilInput", std::numeric_limits<double>::infinity(), 600.0, 600.0},
+                      RestCase{"LateByAStall", 2.0, 9.0, 2.0 + Time::kMaxDelta}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameTest, ChangedPreferencesAreWrittenWhenTheFrameEnds) {
     const auto dir = std::filesystem::temp_directory_path() / ("onestroke-frame-" + std::to_string(::getpid()));

@@ -30,10 +30,16 @@ struct Sleeper : Component {
     Routine everyFrameEnd() {
         for (;;) co_await waitEndOfFrame();
     }
+    Routine whenReady() {
+        co_await waitUntil([this] { return ready; });
+        resumedIn = time().frameCount();
+    }
     void update() override {
         if (wantWithin) engine().wakeWithin(*wantWithin);
     }
     std::optional<double> wantWithin;
+    bool ready = false;
+    long resumedIn = 0;
 };
 
 class WakeTest : public EngineFixture {
@@ -120,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                    t.inject(InputEvent::Type::TouchDown, {10.f, 10.f});
                    t.frames(2);
                }},
+        AtOnce{"a condition that holds",
+               [](WakeTest& t) {
+                   t.sleeper().startRoutine("ready", t.sleeper().whenReady());
+                   t.frames(1);
+                   t.sleeper().ready = true;  // as a late update or a tween's end may set it
+               }},
         AtOnce{"a component that asks",
                [](WakeTest& t) {
                    t.sleeper().wantWithin = 0.0;
@@ -140,6 +152,20 @@ TEST_F(WakeTest, AComponentsRequestHoldsForTheFrameItWasMadeIn) {
     sleeper().wantWithin.reset();
     frames(1);
     EXPECT_EQ(engine.nextWakeSeconds(), kNever);
+}
+
+// Only a frame can make a condition true: while it does not hold it asks
+// for no frame, and it resumes in the routine pass of the first frame it
+// holds in.
+TEST_F(WakeTest, AConditionThatDoesNotHoldAsksForNoFrame) {
+    sleeper().startRoutine("ready", sleeper().whenReady());
+    frames(3);
+    EXPECT_EQ(engine.nextWakeSeconds(), kNever);
+    EXPECT_EQ(sleeper().resumedIn, 0);
+    sleeper().ready = true;
+    frames(1);
+    EXPECT_EQ(sleeper().resumedIn, engine.time().frameCount());
+    EXPECT_FALSE(sleeper().isRoutineRunning("ready"));
 }
 
 TEST_F(WakeTest, APostFromAnotherThreadWakesTheBackend) {

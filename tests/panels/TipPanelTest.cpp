@@ -123,8 +123,7 @@ struct RestCase {
     const char* name;
     // The longest rest between two frames.
     double longestRest;
-    // The audio host's recycling of one-shot sounds, ten frames a second in
-    // every scene, goes on.
+    // The audio host's recycling of one-shot sounds goes on.
     bool recycling;
     // Most frames a second allowed while the countdown shows, and after it.
     double countingRate;
@@ -206,12 +205,13 @@ TEST_P(RestingGame, AnIdleGameRestsAndItsCountdownKeepsTime) {
 INSTANTIATE_TEST_SUITE_P(
     Loops, RestingGame,
     ::testing::Values(
-        // The player's loop: at least four frames a second, and the audio
-        // host's ten, against sixty.
-        RestCase{"PlayersLoop", engine::Time::kMaxDelta, true, 13.0, 12.0},
-        // Only the game's own wishes bring a frame: the level's clock once a
-        // second, and the countdown once a second more.
-        RestCase{"OnlyWhatTheGameAsksFor", 10.0, false, 2.5, 1.5}),
+        // The player's loop, the audio host's recycling on: only the game's
+        // own wishes bring a frame, the level's clock once a second and the
+        // countdown once a second more; the host's checks, which find
+        // nothing to recycle, bring none.
+        RestCase{"PlayersLoop", std::numeric_limits<double>::infinity(), true, 2.5, 1.5},
+        // The same without the host's routine at all.
+        RestCase{"WithoutRecycling", 10.0, false, 2.5, 1.5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefillCase {

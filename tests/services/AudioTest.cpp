@@ -1,10 +1,15 @@
 // The audio host and the game manager's music and effects, on the real boot
 // scene's "music" object.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "common/GameData.h"
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "scenes/GameScenes.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"
@@ -64,6 +69,68 @@ TEST_P(Recycling, DestroysTheFifteenOldestPerCheckOnlyPastThirty) {
 INSTANTIATE_TEST_SUITE_P(Counts, Recycling,
                          ::testing::Values(RecycleCase{30, 30}, RecycleCase{31, 16}, RecycleCase{46, 16}),
                          [](const auto& info) { return std::to_string(info.param.oneShots); });
+
+// The checks come on one grid of game time, ten a second, but a resting
+// game does not wake for those that would find thirty or fewer: it runs
+// frames only when the engine asks (as the player's loop does, each one
+// advancing the game by the whole rest), and once more than thirty wait, the
+// next check on the grid recycles, however long the game rested before.
+TEST_F(Audio, ARestingHostWakesOnlyForTheChecksThatRecycle) {
+    engine::Time& clock = game.engine().time();
+    int frames = 0;
+    // `input`: seconds until a player's input brings the next frame when
+    // the engine asks for none.
+    const auto restedFrame = [&](double input) {
+        const double rest = game.engine().nextWakeSeconds();
+        clock.setFixedStep(std::isinf(rest) ? input : std::max(rest, GameHarness::kStep));
+        game.frames(1);
+        ++frames;
+    };
+    for (int i = 0; i < 600 && !std::isinf(game.engine().nextWakeSeconds()); ++i) restedFrame(1.0);
+    ASSERT_TRUE(std::isinf(game.engine().nextWakeSeconds())) << "the main menu rests until input";
+    ASSERT_LE(host->asgroups.size(), musicScript::kMaxOneShots);
+
+    const auto clip = game.engine().loadAudioClip("sound/click");
+    const auto play = [&](std::size_t upTo) {
+        while (host->asgroups.size() < upTo) host->PlayAudioClip(clip, false);
+    };
+    // Two checks in a row recycle: they show the grid.
+    play(46);
+    std::vector<double> recycledAt;
+    frames = 0;
+    while (host->asgroups.size() > musicScript::kMaxOneShots && frames < 20) {
+        const std::size_t before = host->asgroups.size();
+        restedFrame(1.0);
+        if (host->asgroups.size() < before) recycledAt.push_back(clock.time());
+    }
+    ASSERT_EQ(recycledAt.size(), 2u);
+    EXPECT_EQ(host->asgroups.size(), 16u);
+    EXPECT_NEAR(recycledAt[1] - recycledAt[0], musicScript::kRecyclePeriod, 1e-9);
+    EXPECT_LE(frames, 3) << "frames between the checks";
+    const double grid = recycledAt[0];
+
+    // Sixteen left: nothing to wake for, whatever rests come, off the grid:
+    // just past a check, so the next one is most of a period away.
+    restedFrame(1.234);
+    restedFrame(0.07);
+    EXPECT_TRUE(std::isinf(game.engine().nextWakeSeconds()));
+    EXPECT_EQ(host->asgroups.size(), 16u);
+
+    const double addedAt = clock.time();
+    const double nextCheck = grid + std::ceil((addedAt - grid) / musicScript::kRecyclePeriod) * musicScript::kRecyclePeriod;
+    ASSERT_GT(nextCheck - addedAt, 2 * GameHarness::kStep);
+    play(31);
+    frames = 0;
+    while (host->asgroups.size() > musicScript::kMaxOneShots && frames < 20) {
+        const double rest = game.engine().nextWakeSeconds();
+        ASSERT_FALSE(std::isinf(rest)) << "the check that recycles is waited for";
+        restedFrame(1.0);
+    }
+    EXPECT_EQ(host->asgroups.size(), 16u);
+    // Neither at once nor a period after the sounds came: on the grid.
+    EXPECT_NEAR(clock.time(), nextCheck, 1e-9);
+    EXPECT_LE(frames, 2);
+}
 
 TEST_F(Audio, LoopingClipsReuseTheirSourceAndOneShotsNever) {
     const auto music = game.engine().loadAudioClip("sound/bgmusic");

@@ -208,10 +208,10 @@ test('a resting page runs no animation frames, answers a touch at once and keeps
     const count = (seen, kind) => seen.entries.filter(([k]) => k === kind).length;
     const idle = await game.callbacksFor(1500);
     assert.equal(count(idle, 'frame'), 0, 'no animation frame while the main menu rests');
-    // Only the rests' ends wake it: the longest is a quarter second, and the
-    // music's host looks at its sounds every tenth of one.
+    // Nothing on it is timed: it rests until input. The music's host, which
+    // looks at its sounds ten times a second, has none to recycle.
     const wakes = count(idle, 'timer') / (idle.ms / 1000);
-    assert.ok(wakes >= 4 && wakes <= 15, `${wakes.toFixed(1)} wakes a second`);
+    assert.ok(wakes <= 1, `${wakes.toFixed(1)} wakes a second`);
 
     // The touch on Start asks for the display's next frame while it is
     // still being handled, and the fade to the level select plays.
