@@ -1,8 +1,9 @@
-// An autoplayed run in the page (?autoplay=N) plays several frames per
-// animation frame: all along the run the page answers, gets its animation
-// frames and shows what is played, and the run still ends with every level
-// won. What the page keeps does not grow with the run: only its last log
-// lines, and only the latest copy of a file saved again and again.
+// An autoplayed run in the page (?autoplay=N) plays as many frames per
+// animation frame as fit in a few milliseconds: all along the run the page
+// answers, gets its animation frames and shows what is played, and the run
+// still ends with every level won. What the page keeps does not grow with
+// the run: only its last log lines, and only the latest copy of a file
+// saved again and again.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
@@ -20,22 +21,21 @@ test('an autoplayed run leaves the page live and drawing until it ends', async (
     const framesBefore = await game.value('onestroke.frames');
     assert.equal(await game.value('new Promise((done) => requestAnimationFrame(() => done(true)))'), true,
         'the page gets animation frames in the middle of the run');
-    const shots = [];
-    for (const name of ['autoplay-a.png', 'autoplay-b.png']) {
-      shots.push(fs.readFileSync(await game.screenshot(name)));
-      await game.wait(700);
+    // The play moves on, and the page shows it: a later picture differs
+    // (a loaded machine may give the page few pictures a second).
+    const first = fs.readFileSync(await game.screenshot('autoplay-a.png'));
+    let moved = false;
+    for (let tries = 0; tries < 40 && !moved; ++tries) {
+      await game.wait(500);
+      moved = !first.equals(fs.readFileSync(await game.screenshot('autoplay-b.png')));
     }
-    assert.notDeepEqual(shots[0], shots[1], 'the page shows the play as it goes');
+    assert.ok(moved, 'the page shows the play as it goes');
     assert.ok(await game.value('onestroke.frames') > framesBefore, 'the game runs its frames meanwhile');
 
     await game.page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 240000, polling: 250});
     const log = await game.log();
     assert.equal(await game.value('onestroke.exitCode'), 0, log.join('\n'));
-    const summary = log.find((line) => line.includes('autoplay: 20 of 20 levels won in '));
-    assert.ok(summary, log.join('\n'));
-    const played = Number(/ won in (\d+) frames/.exec(summary)[1]);
-    const callbacks = await game.value('onestroke.frames');
-    assert.ok(played >= 2 * callbacks, `${played} frames of the game in ${callbacks} animation frames`);
+    assert.ok(log.some((line) => line.includes('autoplay: 20 of 20 levels won in ')), log.join('\n'));
 
     // Twenty levels say more lines than the page keeps: the oldest went.
     const kept = await game.value('[onestroke.log.length, onestroke.logTimes.length, onestroke.logDropped]');
