@@ -11,14 +11,20 @@
 namespace sdl {
 namespace {
 
+// The cache draws its masks into textures of a small software renderer.
+class ShapeCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(renderer, nullptr) << SDL_GetError(); }
+
+    SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)};
+    RendererPtr renderer{SDL_CreateSoftwareRenderer(target.get())};
+    ShapeCache cache{renderer.get()};
+};
+
 // A panel that grows over a second asks for a new size of its shape every
 // frame, among the shapes that stay on screen; the cache once kept every
 // size it was ever asked for, megabytes of them.
-TEST(ShapeCacheTest, AGrowingShapeKeepsTheCacheWithinItsBudgetAndTheStillShapesInIt) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ShapeCache cache(renderer.get());
+TEST_F(ShapeCacheTest, AGrowingShapeKeepsTheCacheWithinItsBudgetAndTheStillShapesInIt) {
     std::size_t most = 0;
     for (int frame = 0; frame < 240; ++frame) {
         for (int node = 0; node < 40; ++node) {
@@ -38,11 +44,7 @@ TEST(ShapeCacheTest, AGrowingShapeKeepsTheCacheWithinItsBudgetAndTheStillShapesI
 // Every level's board has node and link sizes of its own. The cache once
 // kept each level's shapes until its budget was full, which on a dense
 // screen took a hundred levels: what it held grew with the levels played.
-TEST(ShapeCacheTest, TheShapesOfLevelsLeftBehindAreLetGo) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ShapeCache cache(renderer.get());
+TEST_F(ShapeCacheTest, TheShapesOfLevelsLeftBehindAreLetGo) {
     cache.setScale(3.f);
     // The screen's own shapes, asked for whenever it is painted; a level's
     // nodes and links, asked for while it is played.
@@ -76,11 +78,7 @@ TEST(ShapeCacheTest, TheShapesOfLevelsLeftBehindAreLetGo) {
 // On a dense screen the canvas is shown three times larger, and a board
 // moving by a fraction of a pixel alternates between two sizes; two such
 // masks once took more than the whole budget, so each frame made one again.
-TEST(ShapeCacheTest, ABoardOnADenseScreenStaysMadeWhileItsSizeFlickers) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ShapeCache cache(renderer.get());
+TEST_F(ShapeCacheTest, ABoardOnADenseScreenStaysMadeWhileItsSizeFlickers) {
     cache.setScale(3.f);
     const int side = 3 * 400;
     for (int frame = 0; frame < 12; ++frame) {
@@ -96,11 +94,7 @@ TEST(ShapeCacheTest, ABoardOnADenseScreenStaysMadeWhileItsSizeFlickers) {
 // Only a shape drawn turned keeps its coverage beside its texture: the
 // board and the panels, the largest, are never turned, and their coverage
 // would take a fifth more of the budget.
-TEST(ShapeCacheTest, OnlyAShapeDrawnTurnedKeepsItsCoverage) {
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ShapeCache cache(renderer.get());
+TEST_F(ShapeCacheTest, OnlyAShapeDrawnTurnedKeepsItsCoverage) {
     const auto flat = cache.get(engine::ShapeKind::RoundedRect, 0.08f, 300, 200);
     ASSERT_TRUE(flat);
     EXPECT_EQ(flat->alpha, nullptr);
