@@ -49,15 +49,32 @@ std::vector<Uint32> drawnAlone(SDL_Renderer* renderer, const std::filesystem::pa
     return pixelsOf(renderer, TextTexture{texture.get(), surface->w, surface->h, nullptr});
 }
 
+// The cache opens its font through SDL_ttf and makes its textures on a small
+// software renderer, which goes before the library is shut.
+class TextCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+        target_.reset(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
+        renderer.reset(SDL_CreateSoftwareRenderer(target_.get()));
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        renderer.reset();
+        TTF_Quit();
+    }
+
+    RendererPtr renderer;
+
+private:
+    SurfacePtr target_;
+};
+
 // One font set to each size as texts need it draws exactly what a font
 // opened at that size draws, whatever sizes came before, read from its file
 // as needed or whole; unhinted where a canvas pixel is two or more of the
 // screen's, hinted again where it is not.
-TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(screen.get()));
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+TEST_F(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
     const auto file = FontLocator::find(engine::Resources(ONESTROKE_ASSETS));
     ASSERT_TRUE(file);
     struct Case {
@@ -99,17 +116,11 @@ TEST(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
         }
     }
     EXPECT_GT(unhintedDiffers, 0);
-    renderer.reset();
-    TTF_Quit();
 }
 
 // A font file that is not there, is a folder or is no font: every text is
 // skipped and the reason said once, however it is read.
-TEST(TextCacheTest, AFontThatCannotBeUsedSkipsTextsAndSaysWhyOnce) {
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+TEST_F(TextCacheTest, AFontThatCannotBeUsedSkipsTextsAndSaysWhyOnce) {
     const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "text-cache-bad-fonts";
     std::filesystem::create_directories(dir / "folder.ttf");
     std::ofstream(dir / "garbage.ttf") << "not a font at all";
@@ -129,17 +140,11 @@ TEST(TextCacheTest, AFontThatCannotBeUsedSkipsTextsAndSaysWhyOnce) {
         }
     }
     std::filesystem::remove_all(dir);
-    renderer.reset();
-    TTF_Quit();
 }
 
 // A long game shows new texts all the time (each level's title and score);
 // the ones that left the screen must not stay in memory for good.
-TEST(TextCacheTest, TextsNoLongerDrawnAreLetGo) {
-    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-    SurfacePtr target(SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888));
-    RendererPtr renderer(SDL_CreateSoftwareRenderer(target.get()));
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+TEST_F(TextCacheTest, TextsNoLongerDrawnAreLetGo) {
     {
         TextCache cache(renderer.get(), FontLocator::find(engine::Resources(ONESTROKE_ASSETS)));
         for (int level = 1; level <= 300; ++level) {
@@ -154,8 +159,6 @@ TEST(TextCacheTest, TextsNoLongerDrawnAreLetGo) {
         EXPECT_LT(cache.size(), 64u);
         EXPECT_GE(cache.size(), 3u);
     }
-    renderer.reset();
-    TTF_Quit();
 }
 
 }  // namespace
