@@ -4,11 +4,15 @@
 // copies the page (index.html naming PROGRAM), its script, manifest and
 // service worker from PAGE_DIR and the given files (the program's .js, .wasm
 // and packed data, the icons), then lists every file's size and digest in
-// files.json and names the offline cache after them all.
+// files.json and names the offline cache after them all. Beside each file
+// that shrinks it puts its brotli (.br) and gzip (.gz) copies, for a host
+// that sends them as they are (the Content-Encoding of the copy, the type
+// of the file).
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const args = process.argv.slice(2);
 // --sound: the program plays sound, so the page makes its sound context early.
@@ -44,4 +48,21 @@ const cached = ['./', ...Object.keys(files), 'files.json'];
 const worker = fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8')
     .replace('@VERSION@', version).replace('@FILES@', JSON.stringify(cached));
 fs.writeFileSync(path.join(out, 'sw.js'), worker);
+
+// Pictures are compressed already; everything else the page loads is not.
+const kCompressed = new Set(['.png']);
+for (const name of fs.readdirSync(out)) {
+  if (kCompressed.has(path.extname(name))) continue;
+  const bytes = fs.readFileSync(path.join(out, name));
+  const copies = {
+    br: zlib.brotliCompressSync(bytes, {params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: zlib.constants.BROTLI_MAX_QUALITY,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length,
+    }}),
+    gz: zlib.gzipSync(bytes, {level: zlib.constants.Z_BEST_COMPRESSION}),
+  };
+  for (const [suffix, copy] of Object.entries(copies)) {
+    if (copy.length < bytes.length) fs.writeFileSync(path.join(out, `${name}.${suffix}`), copy);
+  }
+}
 console.log(`site ${version}: ${out}`);

@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // A static server for the site folder, for playing on this machine and for
 // the browser tests: `node web/serve.js DIR [PORT]` serves DIR on 127.0.0.1.
-// Any static host does the same job; this one only has to know the types.
+// Any static host does the same job; this one only has to know the types,
+// and to send a file's precompressed copy (NAME.br, NAME.gz, made with the
+// site) to a browser that takes it.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -18,6 +20,20 @@ const types = {
   '.svg': 'image/svg+xml',
   '.css': 'text/css; charset=utf-8',
 };
+
+// The file to send for `file` and its Content-Encoding: its brotli or gzip
+// copy when the browser takes that coding (q=0 refuses it), else the file.
+function precompressed(file, acceptEncoding = '') {
+  const taken = new Set();
+  for (const part of String(acceptEncoding).split(',')) {
+    const [coding, ...options] = part.trim().toLowerCase().split(';');
+    if (!options.some((option) => /^\s*q\s*=\s*0(\.0*)?\s*$/.test(option))) taken.add(coding.trim());
+  }
+  for (const [coding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (taken.has(coding) && fs.existsSync(file + suffix)) return [file + suffix, coding];
+  }
+  return [file, null];
+}
 
 function serve(root, port, host = '127.0.0.1') {
   root = path.resolve(root);
@@ -41,14 +57,18 @@ function serve(root, port, host = '127.0.0.1') {
         response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
         return;
       }
-      response.writeHead(200, {
+      const [sent, encoding] = precompressed(file, request.headers['accept-encoding']);
+      const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': stat.size,
+        'Content-Length': sent === file ? stat.size : fs.statSync(sent).size,
         // Every visit asks again, so a new build shows at once on this machine.
         'Cache-Control': 'no-cache',
-      });
+        'Vary': 'Accept-Encoding',
+      };
+      if (encoding) headers['Content-Encoding'] = encoding;
+      response.writeHead(200, headers);
       if (request.method === 'HEAD') response.end();
-      else fs.createReadStream(file).pipe(response);
+      else fs.createReadStream(sent).pipe(response);
     });
   });
   return new Promise((resolve, reject) => {
