@@ -11,6 +11,7 @@
   const bar = document.querySelector('#bar > div');
   const messageBox = document.getElementById('message');
   const output = document.getElementById('output');
+  const turn = document.getElementById('turn');
 
   const kWidth = 480;
   const kHeight = 800;
@@ -85,12 +86,30 @@
   });
 
   // --- the canvas ---------------------------------------------------------
+  // A phone on its side would show the upright game at half size, its nodes
+  // too small for a finger: it is asked to be turned upright, over the
+  // paused game. A touch screen whose short side is a phone's counts; a
+  // tablet or a desktop window keeps the letterbox.
+  const kPhoneShortSide = 600;
+  const touchFirst = window.matchMedia ? window.matchMedia('(pointer: coarse)') : {matches: false};
+  let sideways = false;
+  function heldSideways() {
+    return touchFirst.matches && window.innerWidth > window.innerHeight && window.innerHeight < kPhoneShortSide;
+  }
+  function tellSideways() {
+    if (page.started && Module._onestrokeHeldSideways) Module._onestrokeHeldSideways(sideways ? 1 : 0);
+  }
   // The 480 x 800 box, as large as the viewport allows, centred. The game
   // sizes the canvas's pixels from its CSS size and the device pixel ratio,
   // so this runs before the game hears of a resize.
   function layout() {
     const width = window.innerWidth;
     const height = window.innerHeight;
+    if (heldSideways() !== sideways) {
+      sideways = !sideways;
+      turn.hidden = !sideways;
+      tellSideways();
+    }
     const scale = Math.min(width / kWidth, height / kHeight);
     const boxWidth = Math.max(1, Math.floor(kWidth * scale));
     const boxHeight = Math.max(1, Math.floor(kHeight * scale));
@@ -98,11 +117,12 @@
     canvas.style.height = `${boxHeight}px`;
     canvas.style.left = `${Math.floor((width - boxWidth) / 2)}px`;
     canvas.style.top = `${Math.floor((height - boxHeight) / 2)}px`;
-    setMessage('viewport', scale >= kSmallestScale ? null :
+    setMessage('viewport', scale >= kSmallestScale || sideways ? null :
         `This window (${width} × ${height}) is too small to play in. Make it at least ` +
         `${Math.ceil(kWidth * kSmallestScale)} × ${Math.ceil(kHeight * kSmallestScale)}, or hold the phone upright.`);
   }
   window.addEventListener('resize', layout);
+  if (touchFirst.addEventListener) touchFirst.addEventListener('change', layout);
   layout();
 
   // No page gestures while playing: scrolling, zooming, selecting, the
@@ -268,15 +288,89 @@
     setMessage('store', 'This browser cannot keep your progress (its storage is turned off or full). ' +
         'You can still play; progress lasts until the page closes.', kNoteSeconds);
   }
-  // A save the store refused later on (full, or cleared while playing); the
-  // program logs it. A later save that goes through writes the whole folder.
+  // Saves. The file system keeps one connection to the store open; when the
+  // browser closes it (the player cleared the site's data, or the store was
+  // evicted) every later write through it fails. So a closed connection is
+  // let go of at once, and a failed write opens the store again and writes
+  // the whole data folder once more: only when that fails too can progress
+  // really not be kept, and only then is the player told.
+  const saves = page.saves = {done: 0, failed: 0, retried: 0, persistAsked: false, persisted: null};
+  function keepConnectionsFresh() {
+    const getDB = IDBFS.getDB;
+    IDBFS.getDB = (name, callback) => getDB(name, (error, db) => {
+      if (db && !db.onestrokeWatched) {
+        db.onestrokeWatched = true;
+        const forget = () => {
+          if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name];
+        };
+        db.addEventListener('close', forget);
+        // Another page (a newer build) wants the store: let it have it.
+        db.addEventListener('versionchange', () => {
+          forget();
+          db.close();
+        });
+      }
+      callback(error, db);
+    });
+  }
+  function syncStore(done) {
+    FS.syncfs(false, (error) => {
+      if (!error) {
+        saved();
+        done(null);
+        return;
+      }
+      ++saves.retried;
+      log(`[warn] a save to the browser's storage failed (${error && error.message || error}); ` +
+          'opening the storage again to write all progress');
+      delete IDBFS.dbs[kDataDir];
+      FS.syncfs(false, (again) => {
+        if (again) {
+          ++saves.failed;
+          saveFailed(again);
+        } else {
+          saved();
+        }
+        done(again || null);
+      });
+    });
+  }
   let saveFailureSaid = false;
-  function saveFailed(reason) {
+  function saveFailed(error) {
+    log(`[warn] the browser's storage refused the save again: ${error && error.message || error}`);
     if (saveFailureSaid) return;
     saveFailureSaid = true;
-    const why = String(reason).replace(/\.$/, '');
-    setMessage('store', `This browser refused to save your progress (${why}). You can still play; ` +
-        'while its storage stays full, progress lasts until the page closes.', kNoteSeconds);
+    setMessage('store', 'Your progress cannot be saved in this browser right now. You can keep playing, ' +
+        'but what you do from here is lost when the page closes. Free some space on the phone, or allow ' +
+        'this site to store data, then reload.', kNoteSeconds);
+  }
+  function saved() {
+    ++saves.done;
+    if (saveFailureSaid) setMessage('store', null);
+    saveFailureSaid = false;
+    if (!saves.persistAsked && hasProgress()) askToPersist();
+  }
+  // Progress worth keeping: a level won.
+  function hasProgress() {
+    try {
+      const prefs = JSON.parse(new TextDecoder().decode(FS.readFile(`${kDataDir}/prefs.json`)));
+      return Number(prefs.levelPassed) >= 1;
+    } catch (error) {
+      return false;
+    }
+  }
+  // Asks the browser not to clear the store when it runs short of space. It
+  // may say no (or decide by itself, as Chrome does); nothing else changes.
+  function askToPersist() {
+    saves.persistAsked = true;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted()
+        .then((already) => already || navigator.storage.persist())
+        .then((granted) => {
+          saves.persisted = granted;
+          log(`[info] the browser ${granted ? 'keeps' : 'may clear'} the saved progress when short of space`);
+        })
+        .catch((error) => log(`[warn] the browser could not be asked to keep the progress: ${error.message}`));
   }
   // Every save is written aside and renamed over the file it replaces. The
   // browser's file system forgets to drop the replaced file from its lookup
@@ -518,9 +612,10 @@
     printErr: log,
     onestrokeStoreFailed: false,
     onestrokeQuit: programEnded,
-    onestrokeSaveFailed: saveFailed,
+    onestrokeSyncStore: syncStore,
     preRun: [
       dropRenamedOver,
+      keepConnectionsFresh,
       mountStore,
       () => {
         if (!FS.analyzePath(kWorkDir).exists) FS.mkdir(kWorkDir);
@@ -530,6 +625,7 @@
     onRuntimeInitialized() {
       loading.hidden = true;
       page.started = true;
+      tellSideways();
       if (scriptPath && !FS.analyzePath(scriptPath).exists) {
         const known = FS.analyzePath(kScriptsDir).exists ?
             FS.readdir(kScriptsDir).filter((n) => n.endsWith('.script')).map((n) => n.slice(0, -7)) : [];

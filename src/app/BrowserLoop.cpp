@@ -29,23 +29,24 @@ namespace app {
 namespace {
 
 // One sync at a time; saves made while one runs go with one more after it.
+// The page's sync opens the store again when its connection was closed.
 EM_JS(void, syncStore, (), {
     if (Module.onestrokeSyncing) {
         Module.onestrokeSyncAgain = true;
         return;
     }
     Module.onestrokeSyncing = true;
+    var sync = Module.onestrokeSyncStore || function(done) { FS.syncfs(false, done); };
     var done = function(error) {
         _onestrokeStoreSynced(error ? 0 : 1);
-        if (error && Module.onestrokeSaveFailed) Module.onestrokeSaveFailed(String(error.message || error));
         if (Module.onestrokeSyncAgain) {
             Module.onestrokeSyncAgain = false;
-            FS.syncfs(false, done);
+            sync(done);
         } else {
             Module.onestrokeSyncing = false;
         }
     };
-    FS.syncfs(false, done);
+    sync(done);
 });
 
 EM_JS(int, storeFailed, (), { return Module.onestrokeStoreFailed ? 1 : 0; });

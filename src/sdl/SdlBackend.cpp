@@ -12,8 +12,19 @@
 #include "engine/Log.h"
 #include "sdl/FontLocator.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace sdl {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page tells whether the phone is held on its side (it then asks for it
+// upright over the game), before the game starts too.
+bool heldSideways = false;
+SdlBackend* sidewaysListener = nullptr;
+#endif
 
 // SDL's locale codes for the languages the game may be asked about, by the
 // names the game uses.
@@ -81,11 +92,30 @@ SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions&
     // Seen as the events arrive, so a paused game notices its return without
     // taking the input meant for its next frame.
     if (options.pauseWhenAway) SDL_AddEventWatch(&SdlBackend::watchEvents, this);
+#ifdef __EMSCRIPTEN__
+    if (options.pauseWhenAway) {
+        sidewaysListener = this;
+        if (heldSideways) onSideways(true);
+    }
+#endif
+}
+
+void SdlBackend::onSideways(bool sideways) {
+    if (pause_.onSideways(sideways, clockSeconds())) {
+        holdAudio();
+        engine::Log::info(sideways ? "paused: the phone is held on its side" : "resumed");
+        wake();  // a resting game hears of it at once
+    }
 }
 
 // The caches and the window hold SDL objects; they must go before SDL does,
 // which the member order already guarantees (libraries_ is first).
-SdlBackend::~SdlBackend() { SDL_DelEventWatch(&SdlBackend::watchEvents, this); }
+SdlBackend::~SdlBackend() {
+#ifdef __EMSCRIPTEN__
+    if (sidewaysListener == this) sidewaysListener = nullptr;
+#endif
+    SDL_DelEventWatch(&SdlBackend::watchEvents, this);
+}
 
 int SdlBackend::watchEvents(void* self, SDL_Event* event) {
     if (event->type != SDL_WINDOWEVENT) return 1;
@@ -261,3 +291,10 @@ std::optional<std::string> SdlBackend::saveScreenshot(const std::filesystem::pat
 }
 
 }  // namespace sdl
+
+#ifdef __EMSCRIPTEN__
+extern "C" EMSCRIPTEN_KEEPALIVE void onestrokeHeldSideways(int sideways) {
+    sdl::heldSideways = sideways != 0;
+    if (sdl::sidewaysListener) sdl::sidewaysListener->onSideways(sdl::heldSideways);
+}
+#endif

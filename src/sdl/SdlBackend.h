@@ -56,6 +56,9 @@ public:
     // arrived, leaving every other event for the next frame.
     bool paused();
     void wake() override;
+    // The phone held on its side pauses the game as a hidden tab does; turned
+    // upright it plays on (the browser's page tells).
+    void onSideways(bool sideways);
     // Sleeps until an event arrives, wake() is called or `seconds` pass
     // (infinity: no end but those).
     void waitForInput(double seconds);

@@ -2,6 +2,12 @@
 
 namespace sdl {
 
+bool WindowPause::onSideways(bool sideways, double now) {
+    const bool before = paused();
+    sideways_ = sideways;
+    return changed(before, now);
+}
+
 bool WindowPause::onWindowEvent(Uint8 event, double now) {
     const bool before = paused();
     switch (event) {
@@ -27,6 +33,10 @@ bool WindowPause::onWindowEvent(Uint8 event, double now) {
         default:
             return false;
     }
+    return changed(before, now);
+}
+
+bool WindowPause::changed(bool before, double now) {
     if (paused() == before) return false;
     if (paused()) {
         since_ = now;

@@ -8,6 +8,10 @@
 namespace sdl {
 namespace {
 
+// Not window events: the page's word that the phone was turned.
+constexpr Uint8 kSideways = 250;
+constexpr Uint8 kUpright = 251;
+
 struct Step {
     Uint8 event;
     double at;
@@ -45,6 +49,14 @@ TEST(WindowPauseTest, PausesWhileAwayAndCountsTheTimeAway) {
           {SDL_WINDOWEVENT_HIDDEN, 3, false, true},
           {SDL_WINDOWEVENT_SHOWN, 4, true, false}},
          2},
+        {"a phone turned on its side and upright again", true,
+         {{kSideways, 1, true, true}, {kSideways, 2, false, true}, {kUpright, 3.5, true, false}}, 2.5},
+        {"on its side, hidden and shown: still paused until upright", true,
+         {{kSideways, 1, true, true},
+          {SDL_WINDOWEVENT_HIDDEN, 2, false, true},
+          {SDL_WINDOWEVENT_SHOWN, 3, false, true},
+          {kUpright, 4, true, false}},
+         3},
         {"other window events change nothing", true,
          {{SDL_WINDOWEVENT_SIZE_CHANGED, 1, false, false}, {SDL_WINDOWEVENT_LEAVE, 2, false, false}}, 0},
     };
@@ -52,7 +64,10 @@ TEST(WindowPauseTest, PausesWhileAwayAndCountsTheTimeAway) {
         SCOPED_TRACE(c.what);
         WindowPause pause(c.withoutFocus);
         for (const Step& step : c.steps) {
-            EXPECT_EQ(pause.onWindowEvent(step.event, step.at), step.changes) << "at " << step.at;
+            const bool changed = step.event == kSideways || step.event == kUpright
+                                     ? pause.onSideways(step.event == kSideways, step.at)
+                                     : pause.onWindowEvent(step.event, step.at);
+            EXPECT_EQ(changed, step.changes) << "at " << step.at;
             EXPECT_EQ(pause.paused(), step.paused) << "at " << step.at;
         }
         EXPECT_DOUBLE_EQ(pause.pausedSeconds(10), c.pausedAt10);

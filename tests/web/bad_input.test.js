@@ -204,7 +204,9 @@ test('a store that refuses a save while playing: a message, the game plays on, a
     await game.value('window.refuseSaves = true');
     await game.tapRect(music);
     await game.waitLog('[error] a save could not be written');
-    await waitMessage(game, /refused to save your progress \(.*quota/);
+    // Said in plain words; why, for whoever looks, in the log.
+    await waitMessage(game, /progress cannot be saved in this browser right now/);
+    await game.waitLog('refused the save again: The quota has been exceeded');
     const refused = await prefs(game);
     assert.notEqual(refused.sound, before.sound, 'the toggle changed the setting in the game');
 
