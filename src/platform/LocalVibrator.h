@@ -1,6 +1,7 @@
 #pragma once
-// The desktop build's vibration motor: every buzz is kept (length and
-// strength) and shown as a short shake of the screen.
+// The stand-in vibration motor: every buzz is kept (length and strength);
+// in a browser that can buzz the phone it does, elsewhere the screen gives
+// a short shake instead.
 #include <vector>
 
 #include "platform/Vibrator.h"
