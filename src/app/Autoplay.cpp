@@ -15,6 +15,7 @@
 #include "engine/Image.h"
 #include "engine/FileReader.h"
 #include "engine/Log.h"
+#include "engine/PressGuard.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "panels/TipPanel.h"
@@ -167,6 +168,10 @@ FrameTask Autoplay::closePopups() {
     for (const auto& [popup, closer] : kPopups) {
         if (!engine_.find(popup)) continue;
         ++popupsClosed_;
+        // One that came by itself takes no tap at once; a player has read it by then.
+        for (int i = 0; i < 90 && guarded(popup); ++i) {
+            if (!co_await frames(1)) co_return false;
+        }
         if (!co_await tapNow(closer)) co_return false;
         for (int i = 0; i < 90 && engine_.find(popup); ++i) {
             if (!co_await frames(1)) co_return false;
@@ -177,6 +182,12 @@ FrameTask Autoplay::closePopups() {
         }
     }
     co_return true;
+}
+
+bool Autoplay::guarded(const char* name) const {
+    const engine::SceneObject* object = engine_.find(name);
+    const auto* guard = object ? object->getComponent<engine::PressGuard>() : nullptr;
+    return guard && guard->guarding();
 }
 
 FrameTask Autoplay::tap(std::string objectName) {

@@ -47,6 +47,8 @@ private:
     FrameTask tap(std::string objectName);
     FrameTask tapNow(std::string objectName);
     FrameTask closePopups();
+    // The popup `name` shows and takes no tap yet.
+    bool guarded(const char* name) const;
     FrameTask key(std::string name);
     FrameTask press(ScriptCommand::Kind kind, engine::Vec2 screenPoint);
     bool settledIn(const std::string& scene) const;

@@ -57,6 +57,14 @@ nlohmann::json SceneDump::describeObject(const engine::Engine& engine, const eng
     }
     if (const auto* selectable = object.getComponent<engine::Selectable>()) {
         entry["interactable"] = selectable->interactable();
+        // Where a finger can press it, when that is more than its picture.
+        const auto* graphic = object.getComponent<engine::Graphic>();
+        if (graphic && graphic->raycastTarget()) {
+            if (const auto touch = graphic->touchRect(); touch && entry["screen"].is_array()) {
+                const double top = engine::Screen::kHeight - (touch->y + touch->h);
+                entry["touch"] = {rounded(touch->x), rounded(top), rounded(touch->w), rounded(touch->h)};
+            }
+        }
     }
     if (const auto* toggle = object.getComponent<engine::Toggle>()) entry["isOn"] = toggle->isOn();
     nlohmann::json components = nlohmann::json::object();

@@ -1,5 +1,7 @@
 #include "engine/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -7,6 +9,17 @@ namespace engine {
 std::optional<Rect> Graphic::screenRect() const {
     const std::optional<UiPlacement> placement = RectTransform::placementOf(sceneObject());
     return placement ? std::optional<Rect>(placement->rect) : std::nullopt;
+}
+
+std::optional<Rect> Graphic::touchRect() const {
+    std::optional<Rect> rect = screenRect();
+    if (!rect) return rect;
+    const Vec2 centre = rect->center();
+    rect->w = std::max(rect->w, touchSize_.x);
+    rect->h = std::max(rect->h, touchSize_.y);
+    rect->x = centre.x - rect->w * 0.5f;
+    rect->y = centre.y - rect->h * 0.5f;
+    return rect;
 }
 
 std::optional<DrawItem> Graphic::drawItem() const {

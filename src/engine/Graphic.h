@@ -26,6 +26,12 @@ public:
 
     // Nullopt when it is not under a canvas that can be shown.
     std::optional<Rect> screenRect() const;
+    // Where presses count: its rect, grown about its centre to at least the
+    // touch size (canvas pixels), so a control whose picture stays small
+    // still takes a thumb.
+    std::optional<Rect> touchRect() const;
+    Vec2 touchSize() const { return touchSize_; }
+    void setTouchSize(Vec2 size) { touchSize_ = size; }
     std::optional<DrawItem> drawItem() const;
     // Writes the item over `item`, placed by `placement`; false when there is
     // nothing to draw.
@@ -43,6 +49,7 @@ private:
     Color color_;
     Color stateTint_;
     bool raycastTarget_;
+    Vec2 touchSize_;
 };
 
 }  // namespace engine

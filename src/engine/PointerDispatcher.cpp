@@ -7,6 +7,7 @@
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/Graphic.h"
+#include "engine/PressGuard.h"
 #include "engine/Selectable.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ PointerDispatcher::UiHit PointerDispatcher::hitUi(Vec2 point) const {
         if (!graphic->raycastTarget()) {
             continue;
         }
-        const std::optional<Rect> rect = graphic->screenRect();
+        const std::optional<Rect> rect = graphic->touchRect();
         if (rect && rect->contains(point)) {
             UiHit hit{true, nullptr};
             for (SceneObject* o = &graphic->sceneObject(); o && !hit.selectable; o = o->parent()) {
@@ -27,6 +28,11 @@ PointerDispatcher::UiHit PointerDispatcher::hitUi(Vec2 point) const {
                         hit.selectable = s;
                         break;
                     }
+                }
+            }
+            for (SceneObject* o = &graphic->sceneObject(); o && hit.selectable; o = o->parent()) {
+                if (const PressGuard* guard = o->getComponent<PressGuard>(); guard && guard->guarding()) {
+                    hit.selectable = nullptr;
                 }
             }
             return hit;

@@ -7,6 +7,9 @@ namespace engine {
 struct Screen {
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 800;
+    // The least touch area of a control, canvas pixels: a phone shows the
+    // canvas at about 0.75 to 0.8 of a CSS pixel, and a thumb wants 44 or more.
+    static constexpr float kThumb = 60.f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PressGuard.h"
 #include "engine/Screen.h"
 #include "platform/IdentifierForms.h"
 #include "platform/LocalAdNetwork.h"
@@ -61,6 +62,8 @@ void LocalBannerView::build() {
     OverlayKit::text(view, "badgeText", {-w * 0.5f + 26.f, 0.f}, {40.f, 22.f}, 13, "AD");
     OverlayKit::text(view, "caption", {18.f, 0.f}, {w - 70.f, h}, 15, "Test ad \u00b7 no ad network");
     auto& button = view.addComponent<engine::Button>();
+    // It appears once loaded, wherever the player's fingers are.
+    view.addComponent<engine::PressGuard>();
     button.onClick().addListener([weak = weak_from_this()](engine::Button&) {
         if (auto self = weak.lock()) self->press();
     });

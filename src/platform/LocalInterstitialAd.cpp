@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PressGuard.h"
 #include "platform/IdentifierForms.h"
 #include "platform/LocalAdNetwork.h"
 #include "platform/LocalDevice.h"
@@ -38,6 +39,8 @@ void LocalInterstitialAd::show() {
     }
     loaded_ = false;
     engine::SceneObject& root = OverlayKit::screen(*layer, "InterstitialAd");
+    // It comes with a won level, over the win panel's Continue.
+    root.addComponent<engine::PressGuard>();
     engine::SceneObject& card = OverlayKit::box(root, "card", {0.f, 0.f}, {420.f, 640.f});
     OverlayKit::fill(card, "frame", {0.f, 0.f}, {420.f, 640.f}, OverlayKit::kCard, engine::ShapeKind::RoundedRect,
                      0.06f);

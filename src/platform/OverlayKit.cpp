@@ -46,6 +46,7 @@ engine::Button& OverlayKit::button(engine::SceneObject& parent, std::string name
     auto& image = object.addComponent<engine::Image>();
     image.setShape(engine::ShapeKind::RoundedRect, 0.5f);
     image.setColor(color);
+    image.setTouchSize({engine::Screen::kThumb, engine::Screen::kThumb});
     auto& button = object.addComponent<engine::Button>();
     text(object, "Text", {0.f, 0.f}, size, static_cast<int>(size.y * 0.45f), std::move(caption), kLight);
     return button;

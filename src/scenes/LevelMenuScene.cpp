@@ -48,7 +48,10 @@ engine::SceneObject& dotTemplate(engine::SceneObject& row, LevelSelect& controll
     engine::Image& dot = ui::image(row, "dot", {0.f, 0.f}, {16.f, 16.f}, engine::ShapeKind::Circle, ui::kTextLight);
     engine::SceneObject& object = dot.sceneObject();
     engine::Button& tap = ui::button(object, "btnDot", {0.f, 0.f}, {26.f, 26.f}, "");
-    tap.sceneObject().getComponent<engine::Image>()->setColor({1.f, 1.f, 1.f, 0.f});
+    engine::Image& area = *tap.sceneObject().getComponent<engine::Image>();
+    area.setColor({1.f, 1.f, 1.f, 0.f});
+    // Twenty-six dots share the row: each takes no more than its place in it.
+    area.setTouchSize({0.f, 28.f});
     ui::bindObjectClick(tap, controller, &LevelSelect::clickDot);
     object.setActive(false);
     return object;

@@ -1,5 +1,6 @@
 #include "scenes/ServiceManagerObject.h"
 
+#include "engine/PressGuard.h"
 #include "engine/RawImage.h"
 #include "engine/RectTransform.h"
 #include "monetization/PlayService.h"
@@ -92,6 +93,9 @@ void houseAdPanel(engine::SceneObject& host, const platform::Settings& settings)
     }
     ui::bindClick(ui::button(card.sceneObject(), "btnCloseAd", {0.f, -250.f}, {200.f, 60.f}, "btnClose"),
                   controller, &myAdControl::close);
+    // It opens by itself as the menu appears, where the player's finger may
+    // already be on its way to Play.
+    panel.addComponent<engine::PressGuard>();
     controller.adGroup = &panel;
     controller.imagePan = &card;
     for (const Promotion& promo : promotions) controller.url_ad.push_back(settings.getString(promo.packageSetting));

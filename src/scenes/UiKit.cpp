@@ -51,6 +51,7 @@ engine::Button& button(engine::SceneObject& parent, std::string name, engine::Ve
     auto& image = object.addComponent<engine::Image>();
     image.setShape(engine::ShapeKind::RoundedRect, 0.45f);
     image.setColor(color);
+    image.setTouchSize({engine::Screen::kThumb, engine::Screen::kThumb});
     auto& button = object.addComponent<engine::Button>();
     engine::Text& caption = label(object, "Text", {0.f, 0.f}, size, static_cast<int>(size.y * 0.42f));
     if (!captionKey.empty()) caption.sceneObject().addComponent<TextLocalizer>(std::string(captionKey));

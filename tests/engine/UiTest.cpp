@@ -10,6 +10,7 @@
 #include "engine/Canvas.h"
 #include "engine/GridLayout.h"
 #include "engine/Image.h"
+#include "engine/PressGuard.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
@@ -113,6 +114,62 @@ TEST_F(UiTest, AButtonClicksWhenPressedAndReleasedOverIt) {
     inject(InputEvent::Type::MouseUp, {10.f, 10.f});
     frames(1);
     EXPECT_THAT(clicks, ElementsAre("btnStart"));
+}
+
+// A small picture with a thumb-sized touch area: presses count within the
+// area, centred on the picture, and nowhere else.
+TEST_F(UiTest, ATouchSizeGrowsWherePressesCountAboutTheCentre) {
+    struct Case {
+        Vec2 at;
+        bool clicks;
+    };
+    Button& small = button("btnDot", {240.f, 400.f});
+    small.sceneObject().getComponent<RectTransform>()->setSize({20.f, 20.f});
+    small.sceneObject().getComponent<Image>()->setTouchSize({60.f, 40.f});
+    EXPECT_EQ(small.sceneObject().getComponent<Image>()->touchRect(), (Rect{210.f, 380.f, 60.f, 40.f}));
+    for (const Case& c : {Case{{240.f, 400.f}, true}, Case{{212.f, 382.f}, true}, Case{{268.f, 418.f}, true},
+                          Case{{240.f, 422.f}, false}, Case{{207.f, 400.f}, false}}) {
+        clicks.clear();
+        tap(c.at);
+        EXPECT_EQ(clicks.size(), c.clicks ? 1u : 0u) << c.at.x << ", " << c.at.y;
+    }
+    // A touch size smaller than the picture leaves the picture as it is.
+    small.sceneObject().getComponent<Image>()->setTouchSize({10.f, 10.f});
+    EXPECT_EQ(small.sceneObject().getComponent<Image>()->touchRect(), (Rect{230.f, 390.f, 20.f, 20.f}));
+}
+
+// A panel that appeared by itself: for its first half second a press on
+// anything in it takes nothing, and it still blocks what lies under it.
+TEST_F(UiTest, APressGuardedPanelTakesNoPressInItsFirstMoments) {
+    button("btnUnder", {240.f, 400.f});
+    SceneObject& panel = widget("panel", {240.f, 400.f}, {300.f, 300.f});
+    panel.addComponent<Image>();
+    panel.addComponent<PressGuard>();
+    panel.setActive(false);
+    auto& inside = widget("btnAd", {240.f, 400.f}, {100.f, 50.f}, &panel).addComponent<Button>();
+    inside.sceneObject().addComponent<Image>();
+    inside.onClick().addListener([this](Button& sender) { clicks.push_back(sender.name()); });
+    frames(1);
+
+    panel.setActive(true);
+    tap({240.f, 400.f});
+    EXPECT_TRUE(clicks.empty()) << "neither the panel's control nor what is under it";
+    // The last press in its half second (the tap above took two frames).
+    frames(static_cast<int>(PressGuard::kSeconds * 60.0) - 4);
+    EXPECT_TRUE(panel.getComponent<PressGuard>()->guarding());
+    tap({240.f, 400.f});
+    EXPECT_TRUE(clicks.empty());
+    frames(1);
+    EXPECT_FALSE(panel.getComponent<PressGuard>()->guarding());
+    tap({240.f, 400.f});
+    EXPECT_THAT(clicks, ElementsAre("btnAd"));
+
+    // Shown again, it waits again.
+    panel.setActive(false);
+    frames(1);
+    panel.setActive(true);
+    tap({240.f, 400.f});
+    EXPECT_THAT(clicks, ElementsAre("btnAd"));
 }
 
 // A drag that took over the press (pages following the finger): the button

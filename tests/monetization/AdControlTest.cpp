@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/PressGuard.h"
 #include "platform/LocalBannerView.h"
 #include "platform/LocalVibrator.h"
 #include "Services.h"
@@ -101,6 +102,7 @@ TEST(AdControl, AClosedInterstitialIsRequestedAgain) {
     game.frames(1);
     ASSERT_TRUE(game.find("InterstitialAd"));
     engine::Log::Capture log;
+    game.wait(engine::PressGuard::kSeconds);
     ASSERT_TRUE(game.tap("btnClose"));
     game.frames(1);
     EXPECT_FALSE(game.find("InterstitialAd"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "engine/PressGuard.h"
 #include "monetization/myAdControl.h"
 #include "monetization/rateControl.h"
 #include "Services.h"
@@ -42,6 +43,7 @@ TEST(HouseAd, ThePictureOpensItsStorePageAndClosesThePanel) {
     game.prefs().setInt("myAdCount", 3);
     game.open("MainMenu");
     ASSERT_TRUE(shown(game, "PanelHouseAd"));
+    game.wait(engine::PressGuard::kSeconds);
     const std::string picture = shown(game, "adImage1") ? "adImage1" : "adImage2";
     const std::string package = picture == "adImage1" ? "com.onestroke.linkdots" : "com.onestroke.colorflow";
     ASSERT_TRUE(game.tap(picture));
@@ -51,9 +53,62 @@ TEST(HouseAd, ThePictureOpensItsStorePageAndClosesThePanel) {
 
     game.prefs().setInt("myAdCount", 6);
     game.open("MainMenu");
+    game.wait(engine::PressGuard::kSeconds);
     ASSERT_TRUE(game.tap("btnCloseAd"));
     EXPECT_FALSE(shown(game, "PanelHouseAd"));
     EXPECT_EQ(game.backend().openedUrls().size(), 1u) << "closing opens nothing";
+}
+
+// The panel opens with the menu, where the player's finger is on its way to
+// Play: a tap in its first half second takes nothing, neither the picture
+// nor what is under the panel.
+TEST(HouseAd, TakesNoTapInItsFirstHalfSecond) {
+    struct Case {
+        const char* when;
+        double after;  // seconds from the panel's appearance to the tap
+        bool opens;
+    };
+    for (const Case& c : {Case{"at once", 0.0, false}, Case{"just before half a second", 0.4, false},
+                          Case{"after half a second", 0.5, true}}) {
+        SCOPED_TRACE(c.when);
+        GameHarness game;
+        game.prefs().setInt("myAdCount", 3);
+        game.open("MainMenu");  // the panel shows from this frame on
+        ASSERT_TRUE(shown(game, "PanelHouseAd"));
+        const std::string picture = shown(game, "adImage1") ? "adImage1" : "adImage2";
+        // The frame of the press counts too.
+        game.wait(c.after - GameHarness::kStep);
+        const auto start = game.pointOf("btnStart");
+        ASSERT_TRUE(start);
+        game.touchDown(*start);
+        game.touchUp(*start);
+        ASSERT_TRUE(game.tap(picture));
+        EXPECT_EQ(game.backend().openedUrls().size(), c.opens ? 1u : 0u);
+        EXPECT_EQ(shown(game, "PanelHouseAd"), !c.opens);
+        game.wait(1.5);
+        EXPECT_EQ(game.scene(), "MainMenu") << "Play under the panel was not pressed";
+    }
+}
+
+TEST(HouseAd, APressBegunBeforeItAppearedNeverClicksIt) {
+    GameHarness game;
+    game.open("MainMenu");
+    auto* controller = game.find("Promotions")->getComponent<myAdControl>();
+    controller->adShow();
+    game.frames(1);
+    const std::string picture = shown(game, "adImage1") ? "adImage1" : "adImage2";
+    const auto at = game.pointOf(picture);
+    ASSERT_TRUE(at);
+    controller->close();
+    game.wait(1.2);  // the menu's reveal is over
+
+    game.touchDown(*at);
+    controller->adShow();
+    game.frames(1);
+    game.wait(1.0);
+    game.touchUp(*at);
+    EXPECT_TRUE(game.backend().openedUrls().empty());
+    EXPECT_TRUE(shown(game, "PanelHouseAd"));
 }
 
 TEST(HouseAd, ASinglePictureIsAlwaysTheOneShown) {

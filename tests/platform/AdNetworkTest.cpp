@@ -9,6 +9,7 @@
 
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/PressGuard.h"
 #include "engine/Screen.h"
 #include "platform/IdentifierForms.h"
 #include "platform/LocalAdNetwork.h"
@@ -132,6 +133,11 @@ TEST(Banner, ShowsAtTheBottomInTheStandardSizeOnceLoaded) {
     banner->hide();
     EXPECT_FALSE(phone.shows("BannerAd"));
     banner->show();
+    // Shown again, it takes a tap only once it has been there a moment.
+    ASSERT_TRUE(phone.tap("BannerAd"));
+    phone.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded"}));
+    phone.wait(engine::PressGuard::kSeconds);
     ASSERT_TRUE(phone.tap("BannerAd"));
     phone.frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opened", "leaving", "closed"}));
@@ -152,6 +158,7 @@ TEST(Interstitial, ItsClosingReachesTheGameEvenAfterItWasDropped) {
     phone.frames(2);
     ASSERT_TRUE(phone.shows("InterstitialAd"));
     EXPECT_EQ(phone.textOf("title"), "Test interstitial");
+    phone.wait(engine::PressGuard::kSeconds);
     ASSERT_TRUE(phone.tap("btnClose"));
     phone.frames(1);
     EXPECT_FALSE(phone.shows("InterstitialAd"));
@@ -172,6 +179,64 @@ TEST(Interstitial, CoversTheGameSoNothingUnderItCanBePressed) {
     EXPECT_FLOAT_EQ(rect->w, static_cast<float>(engine::Screen::kWidth));
     EXPECT_FLOAT_EQ(rect->h, static_cast<float>(engine::Screen::kHeight));
     EXPECT_TRUE(cover->getComponent<engine::Image>()->raycastTarget());
+}
+
+// It comes with a won level, where the player's next tap is Continue: in
+// its first half second a tap on it takes nothing, and a press that began
+// before it came never clicks it.
+TEST(Interstitial, TakesNoTapInItsFirstHalfSecond) {
+    Phone phone;
+    auto interstitial = phone.device.adNetwork().createInterstitial(kUnit);
+    int left = 0;
+    interstitial->onAdLeavingApplication.addListener([&] { ++left; });
+    interstitial->loadAd(AdRequest{});
+    phone.wait(1.1);
+    interstitial->show();
+    phone.frames(1);
+    ASSERT_TRUE(phone.tap("btnLearnMore"));
+    ASSERT_TRUE(phone.tap("btnClose"));
+    phone.frames(1);
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(phone.shows("InterstitialAd")) << "the close control waits too";
+    phone.wait(engine::PressGuard::kSeconds);
+    ASSERT_TRUE(phone.tap("btnLearnMore"));
+    phone.frames(1);
+    EXPECT_EQ(left, 1);
+}
+
+TEST(Interstitial, APressBegunBeforeItCameNeverClicksIt) {
+    Phone phone;
+    auto interstitial = phone.device.adNetwork().createInterstitial(kUnit);
+    int left = 0;
+    interstitial->onAdLeavingApplication.addListener([&] { ++left; });
+    interstitial->loadAd(AdRequest{});
+    phone.wait(1.1);
+    interstitial->show();
+    phone.frames(1);
+    const auto at = phone.engine.screenPointOf(*phone.find("btnLearnMore"));
+    ASSERT_TRUE(at);
+    phone.wait(engine::PressGuard::kSeconds);
+    phone.tap("btnClose");
+    phone.frames(1);
+    ASSERT_FALSE(phone.shows("InterstitialAd"));
+
+    // The finger is down where its "Learn more" will be when the next one comes.
+    engine::InputEvent press;
+    press.type = engine::InputEvent::Type::MouseDown;
+    press.position = *at;
+    phone.engine.injectEvent(press);
+    phone.frames(1);
+    auto next = phone.device.adNetwork().createInterstitial(kUnit);
+    next->onAdLeavingApplication.addListener([&] { ++left; });
+    next->loadAd(AdRequest{});
+    phone.wait(1.1);
+    next->show();
+    phone.wait(1.0);
+    press.type = engine::InputEvent::Type::MouseUp;
+    phone.engine.injectEvent(press);
+    phone.frames(2);
+    EXPECT_EQ(left, 0);
+    EXPECT_TRUE(phone.shows("InterstitialAd"));
 }
 
 struct FormCase {
