@@ -21,18 +21,27 @@ const types = {
   '.css': 'text/css; charset=utf-8',
 };
 
-// The file to send for `file` and its Content-Encoding: its brotli or gzip
-// copy when the browser takes that coding (q=0 refuses it), else the file.
-function precompressed(file, acceptEncoding = '') {
+// The file to send for `file` (whose stat is `stat`) and its
+// Content-Encoding: its brotli or gzip copy when the browser takes that
+// coding (q=0 refuses it), else the file. A copy older than its file (the
+// file was changed after the site was built) is not the file any more.
+function precompressed(file, stat, acceptEncoding = '') {
   const taken = new Set();
   for (const part of String(acceptEncoding).split(',')) {
     const [coding, ...options] = part.trim().toLowerCase().split(';');
     if (!options.some((option) => /^\s*q\s*=\s*0(\.0*)?\s*$/.test(option))) taken.add(coding.trim());
   }
   for (const [coding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
-    if (taken.has(coding) && fs.existsSync(file + suffix)) return [file + suffix, coding];
+    if (!taken.has(coding)) continue;
+    let copy = null;
+    try {
+      copy = fs.statSync(file + suffix);
+    } catch (error) {
+      continue;  // none made
+    }
+    if (copy.isFile() && copy.mtimeMs >= stat.mtimeMs) return [file + suffix, coding, copy.size];
   }
-  return [file, null];
+  return [file, null, stat.size];
 }
 
 function serve(root, port, host = '127.0.0.1') {
@@ -57,10 +66,10 @@ function serve(root, port, host = '127.0.0.1') {
         response.writeHead(404, {'Content-Type': 'text/plain'}).end('not found\n');
         return;
       }
-      const [sent, encoding] = precompressed(file, request.headers['accept-encoding']);
+      const [sent, encoding, size] = precompressed(file, stat, request.headers['accept-encoding']);
       const headers = {
         'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': sent === file ? stat.size : fs.statSync(sent).size,
+        'Content-Length': size,
         // Every visit asks again, so a new build shows at once on this machine.
         'Cache-Control': 'no-cache',
         'Vary': 'Accept-Encoding',

@@ -295,13 +295,18 @@
   // the whole data folder once more: only when that fails too can progress
   // really not be kept, and only then is the player told.
   const saves = page.saves = {done: 0, failed: 0, retried: 0, persistAsked: false, persisted: null};
+  // The answer awaited from the store's write, if one is: a write the
+  // browser cut off by closing the store never answers by itself.
+  let writing = null;
   function keepConnectionsFresh() {
     const getDB = IDBFS.getDB;
     IDBFS.getDB = (name, callback) => getDB(name, (error, db) => {
       if (db && !db.onestrokeWatched) {
         db.onestrokeWatched = true;
         const forget = () => {
-          if (IDBFS.dbs[name] === db) delete IDBFS.dbs[name];
+          if (IDBFS.dbs[name] !== db) return;
+          delete IDBFS.dbs[name];
+          if (writing) writing(new Error('the browser closed its storage'));
         };
         db.addEventListener('close', forget);
         // Another page (a newer build) wants the store: let it have it.
@@ -313,8 +318,26 @@
       callback(error, db);
     });
   }
+  // One write of the data folder to the store; `callback` hears once how it
+  // went, at the latest after kStoreTimeoutMs.
+  function writeStore(callback) {
+    let timer = null;
+    const answer = (error) => {
+      if (writing !== answer) return;
+      writing = null;
+      clearTimeout(timer);
+      callback(error || null);
+    };
+    writing = answer;
+    timer = setTimeout(() => answer(new Error(`no answer in ${kStoreTimeoutMs / 1000} s`)), kStoreTimeoutMs);
+    try {
+      FS.syncfs(false, answer);
+    } catch (error) {
+      answer(error);
+    }
+  }
   function syncStore(done) {
-    FS.syncfs(false, (error) => {
+    writeStore((error) => {
       if (!error) {
         saved();
         done(null);
@@ -324,7 +347,7 @@
       log(`[warn] a save to the browser's storage failed (${error && error.message || error}); ` +
           'opening the storage again to write all progress');
       delete IDBFS.dbs[kDataDir];
-      FS.syncfs(false, (again) => {
+      writeStore((again) => {
         if (again) {
           ++saves.failed;
           saveFailed(again);

@@ -5,7 +5,7 @@
 //   node bench/web/run.js GAME_SITE BARE_SITE [idle]   (idle: only the idle figures)
 //   node bench/web/run.js GAME_SITE BARE_SITE play [ROUNDS] [--before EARLIER_GAME_SITE]
 //   node bench/web/run.js GAME_SITE BARE_SITE --first-frame ROUNDS [--before EARLIER_GAME_SITE]
-// - download: .wasm + .js + packed data, gzip-compressed as a static server sends them
+// - download: .wasm + .js + packed data, brotli and gzip, as the site's own copies are sent
 // - first presented frame (the main menu's, for the game) after navigation
 // - idle screens: the time the page spends in its frame and timer callbacks a
 //   second (a resting game's loop stops, so a mean per callback would say
@@ -71,17 +71,23 @@ function mean(values) {
   return values.reduce((a, b) => a + b, 0) / values.length;
 }
 
+// What a browser downloads: the site's own brotli and gzip copies where it
+// has them (as `make serve` sends them), else the file compressed as a
+// static server does it.
 function download(dir, program) {
   let raw = 0;
   let gzip = 0;
+  let br = 0;
   for (const ext of ['.js', '.wasm', '.data']) {
     const file = path.join(dir, program + ext);
     if (!fs.existsSync(file)) continue;
     const bytes = fs.readFileSync(file);
     raw += bytes.length;
-    gzip += zlib.gzipSync(bytes, {level: 6}).length;
+    const copy = (suffix, make) => (fs.existsSync(file + suffix) ? fs.statSync(file + suffix).size : make(bytes).length);
+    gzip += copy('.gz', (b) => zlib.gzipSync(b, {level: 6}));
+    br += copy('.br', (b) => zlib.brotliCompressSync(b));
   }
-  return {raw, gzip};
+  return {raw, gzip, br};
 }
 
 // A tab of its own: nothing cached, no service worker from an earlier run.
@@ -303,7 +309,8 @@ async function main() {
       return;
     }
     const sizes = {game: download(gameDir, 'onestroke'), bare: download(bareDir, 'bare')};
-    console.log(`download (gzip): game ${mb(sizes.game.gzip)} (${mb(sizes.game.raw)} raw), bare ${mb(sizes.bare.gzip)}`);
+    console.log(`download: game ${mb(sizes.game.br)} brotli, ${mb(sizes.game.gzip)} gzip (${mb(sizes.game.raw)} raw); ` +
+                `bare ${mb(sizes.bare.br)} brotli, ${mb(sizes.bare.gzip)} gzip`);
     verdict(sizes.game.gzip <= kBudgetBytes, `download ${mb(sizes.game.gzip)} <= ${mb(kBudgetBytes)}`);
 
     await firstFrames(browser, {game, bare, before}, parsed.rounds, verdict);

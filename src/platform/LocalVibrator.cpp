@@ -14,10 +14,14 @@ namespace {
 
 #ifdef __EMSCRIPTEN__
 // A phone's browser buzzes the phone itself; it has no strength to set. It
-// may refuse (no touch on the page yet, vibration turned off for the site).
+// refuses before the player has touched the page (and says so in the
+// console), so it is not asked then; it may refuse later too (vibration
+// turned off for the site).
 EM_JS(int, buzzPhone, (double milliseconds), {
     try {
-        return typeof navigator.vibrate === 'function' && navigator.vibrate(milliseconds) ? 1 : 0;
+        if (typeof navigator.vibrate !== 'function') return 0;
+        if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
+        return navigator.vibrate(milliseconds) ? 1 : 0;
     } catch (error) {
         return 0;
     }

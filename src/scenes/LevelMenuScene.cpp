@@ -47,11 +47,12 @@ engine::SceneObject& levelButtonTemplate(engine::SceneObject& page) {
 engine::SceneObject& dotTemplate(engine::SceneObject& row, LevelSelect& controller) {
     engine::Image& dot = ui::image(row, "dot", {0.f, 0.f}, {16.f, 16.f}, engine::ShapeKind::Circle, ui::kTextLight);
     engine::SceneObject& object = dot.sceneObject();
-    engine::Button& tap = ui::button(object, "btnDot", {0.f, 0.f}, {26.f, 26.f}, "");
+    // Twenty-six dots share two rows: each takes its whole place in them,
+    // and no more.
+    engine::Button& tap = ui::button(object, "btnDot", {0.f, 0.f}, {24.f, 28.f}, "");
     engine::Image& area = *tap.sceneObject().getComponent<engine::Image>();
     area.setColor({1.f, 1.f, 1.f, 0.f});
-    // Twenty-six dots share the row: each takes no more than its place in it.
-    area.setTouchSize({0.f, 28.f});
+    area.setTouchSize({});
     ui::bindObjectClick(tap, controller, &LevelSelect::clickDot);
     object.setActive(false);
     return object;

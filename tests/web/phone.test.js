@@ -164,6 +164,30 @@ test('the site is sent precompressed to a browser that takes it, and the page lo
   }
   // Pictures are sent as they are.
   assert.equal((await get('icon-512.png', 'br')).headers['content-encoding'], undefined);
+  // A file changed after the site was built is no longer its old copies.
+  const changed = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'onestroke-site-'));
+  try {
+    for (const name of ['index.html', 'index.html.br', 'index.html.gz']) fs.copyFileSync(path.join(dir, name), path.join(changed, name));
+    const later = new Date(Date.now() + 5000);
+    fs.writeFileSync(path.join(changed, 'index.html'), '<!doctype html><title>changed</title>\n');
+    fs.utimesSync(path.join(changed, 'index.html'), later, later);
+    const own = await startSite(changed);
+    try {
+      const response = await new Promise((resolve, reject) => {
+        http.get(own.url, {headers: {'Accept-Encoding': 'br, gzip'}}, (r) => {
+          const chunks = [];
+          r.on('data', (chunk) => chunks.push(chunk));
+          r.on('end', () => resolve({headers: r.headers, body: Buffer.concat(chunks).toString()}));
+        }).on('error', reject);
+      });
+      assert.equal(response.headers['content-encoding'], undefined, 'the changed file, not its stale copy');
+      assert.match(response.body, /changed/);
+    } finally {
+      await own.stop();
+    }
+  } finally {
+    fs.rmSync(changed, {recursive: true, force: true});
+  }
 
   const browser = await launch();
   try {
@@ -187,8 +211,9 @@ test('the site is sent precompressed to a browser that takes it, and the page lo
 test("the browser's data cleared in the middle of play: the levels won after it are kept, and the browser is asked to keep them", async () => {
   const browser = await launch();
   try {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+    // The browser's own profile, on disk, as a player's is (a private
+    // window's storage is cleared another way).
+    const page = await browser.newPage();
     await page.setViewport(kPlainPhone);
     await page.evaluateOnNewDocument(() => {
       window.persistAsked = 0;
@@ -215,7 +240,8 @@ test("the browser's data cleared in the middle of play: the levels won after it 
     await page.waitForFunction(() => onestroke.exitCode !== null, {timeout: 240000, polling: 200});
     assert.equal(await game.value('onestroke.exitCode'), 0, (await game.log()).join('\n'));
     // The last save has gone through.
-    await page.waitForFunction((n) => onestroke.saves.done > n && !Module.onestrokeSyncing, {polling: 100}, cleared);
+    await page.waitForFunction((n) => onestroke.saves.done > n && !Module.onestrokeSyncing, {polling: 100, timeout: 30000}, cleared)
+        .catch(async () => assert.fail(`the saves after the clearing never ended: ${JSON.stringify(await game.value('onestroke.saves'))}`));
     assert.equal(await game.value('onestroke.saves.failed'), 0, 'no save was lost');
     assert.equal(await game.value('onestroke.saves.persistAsked'), true, 'asked once a level was won');
     assert.ok(await game.value('window.persistAsked') <= 1, 'and only once');
@@ -226,7 +252,6 @@ test("the browser's data cleared in the middle of play: the levels won after it 
     const prefs = await game.value('JSON.parse(new TextDecoder().decode(FS.readFile("/data/prefs.json")))');
     assert.equal(prefs.levelPassed, 3, 'the three levels are kept, the two after the clearing too');
     assert.ok(prefs.levelStar_1 >= 1 && prefs.levelStar_2 >= 1, 'with their stars');
-    await context.close();
   } finally {
     await browser.close();
   }
