@@ -8,6 +8,7 @@
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const zlib = require('zlib');
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -21,10 +22,29 @@ const types = {
   '.css': 'text/css; charset=utf-8',
 };
 
-// The file to send for `file` (whose stat is `stat`) and its
-// Content-Encoding: its brotli or gzip copy when the browser takes that
-// coding (q=0 refuses it), else the file. A copy older than its file (the
-// file was changed after the site was built) is not the file any more.
+// Whether the precompressed `copy` (its stat `copyStat`, compressed with
+// `coding`) holds exactly the bytes of `file` (its stat `stat`): a file
+// changed after the site was built no longer matches its old copies, and
+// timestamps are too coarse to tell. Looked at once for each state of both.
+const verdicts = new Map();  // copy -> {key, holds}
+function copyHolds(file, stat, copy, copyStat, coding) {
+  const key = `${stat.mtimeMs} ${stat.size} ${copyStat.mtimeMs} ${copyStat.size}`;
+  const known = verdicts.get(copy);
+  if (known && known.key === key) return known.holds;
+  let holds = false;
+  try {
+    const unpack = coding === 'br' ? zlib.brotliDecompressSync : zlib.gunzipSync;
+    holds = unpack(fs.readFileSync(copy)).equals(fs.readFileSync(file));
+  } catch (error) {
+    holds = false;  // unreadable or not of that coding
+  }
+  verdicts.set(copy, {key, holds});
+  return holds;
+}
+
+// The file to send for `file` (whose stat is `stat`), its Content-Encoding
+// and its length: its brotli or gzip copy when the browser takes that coding
+// (q=0 refuses it) and the copy holds the file, else the file.
 function precompressed(file, stat, acceptEncoding = '') {
   const taken = new Set();
   for (const part of String(acceptEncoding).split(',')) {
@@ -33,13 +53,15 @@ function precompressed(file, stat, acceptEncoding = '') {
   }
   for (const [coding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
     if (!taken.has(coding)) continue;
-    let copy = null;
+    let copyStat = null;
     try {
-      copy = fs.statSync(file + suffix);
+      copyStat = fs.statSync(file + suffix);
     } catch (error) {
       continue;  // none made
     }
-    if (copy.isFile() && copy.mtimeMs >= stat.mtimeMs) return [file + suffix, coding, copy.size];
+    if (copyStat.isFile() && copyHolds(file, stat, file + suffix, copyStat, coding)) {
+      return [file + suffix, coding, copyStat.size];
+    }
   }
   return [file, null, stat.size];
 }

@@ -336,27 +336,28 @@
       answer(error);
     }
   }
+  // A store the browser is still clearing may refuse the first tries.
+  const kRetryAfterMs = [200, 1000, 3000];
   function syncStore(done) {
-    writeStore((error) => {
+    const attempt = (tries) => writeStore((error) => {
       if (!error) {
         saved();
         done(null);
+        return;
+      }
+      if (tries === kRetryAfterMs.length) {
+        ++saves.failed;
+        saveFailed(error);
+        done(error);
         return;
       }
       ++saves.retried;
       log(`[warn] a save to the browser's storage failed (${error && error.message || error}); ` +
           'opening the storage again to write all progress');
       delete IDBFS.dbs[kDataDir];
-      writeStore((again) => {
-        if (again) {
-          ++saves.failed;
-          saveFailed(again);
-        } else {
-          saved();
-        }
-        done(again || null);
-      });
+      setTimeout(() => attempt(tries + 1), kRetryAfterMs[tries]);
     });
+    attempt(0);
   }
   let saveFailureSaid = false;
   function saveFailed(error) {

@@ -168,9 +168,11 @@ test('the site is sent precompressed to a browser that takes it, and the page lo
   const changed = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'onestroke-site-'));
   try {
     for (const name of ['index.html', 'index.html.br', 'index.html.gz']) fs.copyFileSync(path.join(dir, name), path.join(changed, name));
-    const later = new Date(Date.now() + 5000);
+    // Even with a timestamp older than theirs: a copy made or touched after
+    // the change proves nothing.
+    const earlier = new Date(Date.now() - 60000);
     fs.writeFileSync(path.join(changed, 'index.html'), '<!doctype html><title>changed</title>\n');
-    fs.utimesSync(path.join(changed, 'index.html'), later, later);
+    fs.utimesSync(path.join(changed, 'index.html'), earlier, earlier);
     const own = await startSite(changed);
     try {
       const response = await new Promise((resolve, reject) => {
@@ -242,7 +244,8 @@ test("the browser's data cleared in the middle of play: the levels won after it 
     // The last save has gone through.
     await page.waitForFunction((n) => onestroke.saves.done > n && !Module.onestrokeSyncing, {polling: 100, timeout: 30000}, cleared)
         .catch(async () => assert.fail(`the saves after the clearing never ended: ${JSON.stringify(await game.value('onestroke.saves'))}`));
-    assert.equal(await game.value('onestroke.saves.failed'), 0, 'no save was lost');
+    const storeLines = async () => (await game.log()).filter((line) => /storage/.test(line)).join('\n');
+    assert.equal(await game.value('onestroke.saves.failed'), 0, `no save was lost:\n${await storeLines()}`);
     assert.equal(await game.value('onestroke.saves.persistAsked'), true, 'asked once a level was won');
     assert.ok(await game.value('window.persistAsked') <= 1, 'and only once');
     assert.ok(!(await game.log()).some((line) => line.includes('a save could not be written')), 'the player was told nothing');
@@ -311,7 +314,8 @@ test('every control takes a thumb: at least 44 CSS px of touch area on an uprigh
     const edge = back.touch[1] + 1.5;
     assert.ok(edge < back.screen[1], 'the press lies outside the picture');
     await game.tap(back.touch[0] + back.touch[2] / 2, edge);
-    await game.waitLog('current passed level', 2);
+    // The main menu's second start of this visit counts its house ads.
+    await game.waitLog('에이디카운트 0');
   } finally {
     await browser.close();
   }
