@@ -12,7 +12,7 @@
 
 namespace onestroke {
 
-class AdController;
+class StrokeEffects;
 class VornLink;
 
 class VornNode final : public engine::Component {
@@ -36,7 +36,7 @@ protected:
 private:
     // The controller on "serviceManager", looked up at each use; without one
     // the call is skipped with a line in the log that says which.
-    AdController* adController(std::string_view wanted) const;
+    StrokeEffects* strokeEffects(std::string_view wanted) const;
     // The link between this node and the current one, found by its name;
     // none when no link joins them.
     VornLink* linkToCurrent() const;
