@@ -162,6 +162,11 @@ const BrokenFigure kBrokenFigures[] = {
     {"points too close for the figure's size", "homes.json", theme(R"({"name": "wedge", "symmetry": "none",
         "points": [[0,0],[5,0],[0,0.5]], "links": [[0,1],[0,2]]})"),
      "wedge", "spacing"},
+    // A square corner with its diagonal, one unit a side on a figure five long: a finger
+    // tracing the diagonal passes the corner with too little to spare.
+    {"a line that passes a joined point too close for a finger", "homes.json", theme(R"({"name": "corner",
+        "symmetry": "none", "points": [[0,0],[1,0],[0,1],[5,5]], "links": [[0,1],[1,2],[2,0],[2,3]]})"),
+     "corner", "finger margin"},
     {"more than 25 points keep a wider spacing", "homes.json", theme(fence(26)), "fence", "spacing"},
     {"a drawing in two pieces", "homes.json", theme(R"({"name": "pieces", "symmetry": "none",
         "points": [[0,0],[2,0],[0,3],[2,3]], "links": [[0,1],[2,3]]})"),

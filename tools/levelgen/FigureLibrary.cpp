@@ -2,6 +2,7 @@
 
 #include "LevelGenerator.h"
 #include "LevelRules.h"
+#include "TouchRules.h"
 #include "engine/FileReader.h"
 
 #include <nlohmann/json.hpp>
@@ -103,6 +104,7 @@ private:
     void readKeep(const json& list);
     void checkPlaces();
     void checkSpacing();
+    void checkFingers();
     void checkConnected();
 
     const std::string& file_;
@@ -234,9 +236,7 @@ void FigureReader::checkSpacing() {
     if (points_.size() < 2 || longer == 0) {
         return;
     }
-    const bool crowded = points_.size() > static_cast<std::size_t>(FigureLibrary::kCrowdedPoints);
-    const double least = (crowded ? FigureLibrary::kCrowdedGap : LevelRules::kMinNodeDistance) /
-                         LevelGenerator::kShapeSize * longer;
+    const double least = TouchRules::nodeDistance(points_.size()) / LevelGenerator::kShapeSize * longer;
     double nearest = longer;
     std::pair<int, int> pair{0, 1};
     for (std::size_t a = 0; a < points_.size(); ++a) {
@@ -252,6 +252,28 @@ void FigureReader::checkSpacing() {
         fail("spacing", "points " + std::to_string(pair.first) + " and " + std::to_string(pair.second) + " are " +
                             number(nearest) + " apart; a figure " + number(longer) + " long with " +
                             std::to_string(points_.size()) + " points needs " + number(least));
+    }
+}
+
+// Judged as the level checker judges a board: drawn whole, the figure fills the board's shape
+// size, and a finger tracing any of its lines must not stray into a point joined to its ends.
+void FigureReader::checkFingers() {
+    const Box box = boxAround(points_);
+    const double longer = std::max(box.width(), box.height());
+    if (longer == 0) {
+        return;
+    }
+    const double scale = LevelGenerator::kShapeSize / longer;
+    std::vector<Point> placed;
+    for (const Point p : points_) {
+        placed.push_back({(p.x - box.minX) * scale, (p.y - box.minY) * scale});
+    }
+    for (const TouchRules::Slip& slip : TouchRules::slips(placed, links_)) {
+        const auto& [a, b] = links_[static_cast<std::size_t>(slip.link)];
+        fail("finger margin", "link [" + std::to_string(a) + ", " + std::to_string(b) + "] passes " +
+                                  pointText(points_, slip.node) + ", which is joined to its ends, with " +
+                                  number(std::round(slip.spare)) + " level units to spare outside its touch area; " +
+                                  number(std::round(TouchRules::kStray)) + " are needed");
     }
 }
 
@@ -299,6 +321,7 @@ std::optional<Blueprint> FigureReader::read(const json& entry, const std::string
     }
     checkPlaces();
     checkSpacing();
+    checkFingers();
     checkConnected();
     if (failed_ || !group) {
         return std::nullopt;

@@ -32,11 +32,6 @@ struct FigureTheme {
 // and "fish 2" count as one drawing.
 class FigureLibrary {
 public:
-    // The least distance between two points of a figure, in level units once its longer side
-    // is scaled to the board, for a figure of more points than kCrowdedPoints.
-    static constexpr int kCrowdedPoints = 25;
-    static constexpr double kCrowdedGap = 400 / 4.4;
-
     struct Problem {
         std::string file;
         std::string figure;  // empty when the file as a whole is wrong
