@@ -321,7 +321,10 @@ std::optional<Blueprint> FigureReader::read(const json& entry, const std::string
     }
     checkPlaces();
     checkSpacing();
-    checkFingers();
+    // Points on lines or crowded together would only be named again as slips of the finger.
+    if (!failed_) {
+        checkFingers();
+    }
     checkConnected();
     if (failed_ || !group) {
         return std::nullopt;
