@@ -236,6 +236,10 @@ bool App::step() {
         return false;
     }
     if (engine_->quitRequested()) return false;
+    if (backend_->paused()) {
+        if (backend_->takeEventsWhileAway()) engine_->requestQuit();
+        return !engine_->quitRequested();
+    }
     if (pacer_->restSeconds() > 0.0) return true;
     engine_->runFrame();
     pacer_->frameRan();
