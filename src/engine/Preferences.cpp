@@ -31,9 +31,11 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { 
 void Preferences::load() {
     // Writes that never reached their rename: the file they meant to replace
     // is still the last complete one.
-    for (const std::filesystem::path& temp : AtomicFile::removeAbandoned(file_)) {
+    const AtomicFile::Cleanup cleanup = AtomicFile::removeAbandoned(file_);
+    for (const std::filesystem::path& temp : cleanup.removed) {
         Log::info("removed the unfinished preferences write " + temp.string());
     }
+    for (const std::string& message : cleanup.messages) Log::warn(message);
     FileReader::Result read = FileReader::read(file_);
     if (read.missing) {
         return;

@@ -38,9 +38,11 @@ const LeaderboardFile::Scores& LeaderboardFile::load() {
 
 void LeaderboardFile::read() {
     if (file_.empty()) return;
-    for (const std::filesystem::path& temp : engine::AtomicFile::removeAbandoned(file_)) {
+    engine::AtomicFile::Cleanup cleanup = engine::AtomicFile::removeAbandoned(file_);
+    for (const std::filesystem::path& temp : cleanup.removed) {
         messages_.push_back("removed the unfinished leaderboard write " + temp.string());
     }
+    messages_.insert(messages_.end(), cleanup.messages.begin(), cleanup.messages.end());
     const engine::FileReader::Result read = engine::FileReader::read(file_);
     if (read.missing) return;
     if (!read.text) {
