@@ -1,6 +1,7 @@
 #include "engine/Preferences.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,7 +11,6 @@
 #include "engine/AtomicFile.h"
 #include "engine/FileReader.h"
 #include "engine/Log.h"
-#include "engine/NumberReader.h"
 
 namespace engine {
 namespace {
@@ -37,6 +37,15 @@ std::optional<int> wholeInt(const nlohmann::json& value) {
         return static_cast<int>(v);
     }
     return std::nullopt;
+}
+
+// A text that is exactly an int's digits ("200", "-3"; not " 200", "2e2").
+std::optional<int> intDigits(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return value;
 }
 
 // A stored value as the log shows it: short, whatever it holds.
@@ -113,7 +122,7 @@ int Preferences::getInt(std::string_view key, int defaultValue) const {
     if (auto it = values_.find(key); it != values_.end()) {
         if (const int* number = std::get_if<int>(&it->second)) return *number;
         const std::string& text = std::get<std::string>(it->second);
-        if (const std::optional<int> number = readNumber<int>(text)) {
+        if (const std::optional<int> number = intDigits(text)) {
             tellOnce(key, "holds its number as the text \"" + text + "\"; reading it as " + std::to_string(*number));
             return *number;
         }
