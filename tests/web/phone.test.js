@@ -308,7 +308,7 @@ test('every control takes a thumb: at least 44 CSS px of touch area on an uprigh
     const game = await GamePage.open(browser, site.url, kPlainPhone);
     await game.waitMainMenu();
     await game.tapRect(where.start);
-    await game.wait(2200);
+    await game.settle();
     const back = dumps['levelmenu-after-win.json'].objects.find((o) => o.active && o.path.endsWith('/btnBack'));
     assert.ok(back.touch[3] > back.screen[3], 'Back takes more than its picture');
     const edge = back.touch[1] + 1.5;
@@ -348,11 +348,11 @@ test('a phone on its side asks to be turned upright over the paused game; tablet
     // Turned in the middle of a level: the level clock stands still while
     // the phone is on its side, and a touch there reaches nothing.
     await game.tapRect(where.start);
-    await game.wait(2200);
+    await game.settle();
     const entered = Date.now();
     await game.tapRect(where.level1);
     await game.waitLog('board of level 1:');
-    await game.wait(1200);
+    await game.settle();
     await game.page.setViewport({...kPlainPhone, width: 844, height: 390});
     await game.waitLog('paused: the phone is held on its side', 2);
     const turned = Date.now();
@@ -363,7 +363,7 @@ test('a phone on its side asks to be turned upright over the paused game; tablet
     await game.stroke(where.stroke);
     await game.waitLog('이김');
     const played = (Date.now() - entered - away) / 1000;
-    await game.wait(300);
+    await game.settle();  // the win's save is written
     const prefs = await game.value('JSON.parse(new TextDecoder().decode(FS.readFile("/data/prefs.json")))');
     const used = 120 - prefs.levelScore_0;
     assert.ok(used >= 1 && used <= Math.ceil(played) + 1,
@@ -390,15 +390,15 @@ test("the phone itself buzzes for each link and the win, whatever the sound swit
     await game.goto(site.url);
     await game.waitMainMenu();
     await game.tapRect(where.effects);  // sound effects off
-    await game.wait(300);
+    await game.settle();
     await game.tapRect(where.start);
-    await game.wait(2200);
+    await game.settle();
     await game.tapRect(where.level1);
     await game.waitLog('board of level 1:');
-    await game.wait(1200);
+    await game.settle();
     await game.stroke(where.stroke);
     await game.waitLog('이김');
-    await game.wait(300);
+    await game.settle();  // the win's save is written
     // Level 1 is a triangle: three links, then the win.
     assert.deepEqual(await game.value('window.buzzes'), [30, 30, 30, 100]);
     game.expectNoProblems();
@@ -427,8 +427,10 @@ test('the house ad that opens with the menu takes no tap in its first half secon
     await game.waitLog('에이디카운트 3');
     // At once, where the picture is (the middle of the screen).
     await game.tap(240, 385);
-    await game.wait(600);
+    await game.settle();
     assert.equal(await game.countLog('opening link:'), 0, 'the early tap opened nothing');
+    // The panel has been there for more than half a second by now.
+    await game.wait(500);
     await game.tap(240, 385);
     await game.waitLog('opening link: https://play.google.com/store/apps/details?id=');
     assert.equal(await game.countLog('opening link:'), 1, 'a later tap opens the store page');
