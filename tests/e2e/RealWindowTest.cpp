@@ -418,11 +418,26 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) { winLevelOne({});
 // stroke still takes every node the pointer went through.
 TEST_F(RealWindowTest, AQuickStrokeThroughTheXServerWinsLevelOne) { winLevelOne({37, 0.035}); }
 
-int presentsIn(const fs::path& log) {
+int linesWith(const fs::path& log, const std::string& what) {
     const std::string text = e2e::readAll(log);
     int count = 0;
-    for (std::size_t at = text.find("frame presented "); at != std::string::npos; at = text.find("frame presented ", at + 1)) ++count;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
     return count;
+}
+
+int presentsIn(const fs::path& log) { return linesWith(log, "frame presented "); }
+
+// Until the game says it rests until input and has shown nothing since (at
+// most a minute).
+bool waitForRest(const fs::path& log) {
+    for (int i = 0; i < 6000; ++i) {
+        const std::string text = e2e::readAll(log);
+        const std::size_t rest = text.rfind("resting until input");
+        const std::size_t shown = text.rfind("frame presented ");
+        if (rest != std::string::npos && (shown == std::string::npos || shown < rest)) return true;
+        usleep(10'000);
+    }
+    return false;
 }
 
 // A window that rests shows nothing new for a second, yet never loses its
@@ -441,7 +456,10 @@ TEST_F(RealWindowTest, AnIdleWindowPresentsNothingYetKeepsItsPictureCoveredUncov
 
     const Target menu = targetOf("menu-480", "menu.png", "menu.json", "btnStart");
     ASSERT_TRUE(waitForPicture(menu.probes, "the main menu"));
+    // Once the game says it rests until input, no frame may be shown until
+    // some comes: a second of looking finds any that would be.
     const auto restsASecond = [&](const std::string& when) {
+        ASSERT_TRUE(waitForRest(log)) << "the game never rested " << when;
         const int before = presentsIn(log);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         EXPECT_EQ(presentsIn(log), before) << "frames were shown " << when;
@@ -498,8 +516,15 @@ TEST_F(RealWindowTest, AWindowManagersRaceEndsNeitherTheGameNorItsSave) {
         ASSERT_TRUE(e2e::running(program_)) << "the game ended in round " << round << ":\n"
                                             << e2e::readAll(work_ / "stderr.txt");
     }
+    // Whether the race comes up is the window manager's timing, not ours:
+    // the rounds make it likely, and X11ErrorsTest checks the handler on an
+    // error made at will. What must hold either way is that the game lives.
     const std::string warned = e2e::readAll(log);
-    EXPECT_NE(warned.find("[warn] X error BadWindow"), std::string::npos) << warned;
+    if (warned.find("X error") == std::string::npos) {
+        std::printf("the window manager's race did not come up in three rounds; the game still had to live\n");
+    } else {
+        EXPECT_NE(warned.find("[warn] X error BadWindow"), std::string::npos) << warned;
+    }
 
     // Once the X server itself is gone nothing can be drawn: the game saves,
     // says why and ends.
