@@ -144,7 +144,8 @@ std::vector<std::filesystem::path> AtomicFile::removeAbandoned(const std::filesy
     return abandoned;
 }
 
-std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOrFile, const std::string& text) {
+std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOrFile, const std::string& text,
+                                             Access access) {
     const std::filesystem::path file = target(linkOrFile);
     if (isOtherThanRegularFile(file)) {
         return changed(file, writeInPlace(file, text));
@@ -159,12 +160,14 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOr
     int fd = -1;
     do {
         temp = tempPath(file, ++writes);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == Access::OwnerOnly ? 0600 : 0644);
     } while (fd < 0 && errno == EEXIST);
     if (fd < 0) {
         return systemError("cannot create", temp);
     }
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    // Before a byte of a secret is in it; the mode given to open is only
+    // what the umask lets through, and never more than asked.
+    bool written = (access == Access::Shared || ::fchmod(fd, 0600) == 0) && writeAll(fd, text) && ::fsync(fd) == 0;
     std::string failure = written ? std::string() : systemError("cannot write", temp);
     if (::close(fd) != 0 && written) {
         written = false;

@@ -40,14 +40,15 @@ void VornNode::OnMouseDown() {
     engine::Sprite* own = sceneObject().getComponent<engine::Sprite>();
     if (currentNode && currentNode.get() == own) return;
     const engine::SceneObject* thisObj = sceneObject().parent();
+    // A node whose name holds no number is joined to nothing.
+    const std::optional<int> a = thisObj ? BoardNames::numberOf(thisObj->name()) : std::nullopt;
     if (!currentNode) {
         changeState(1);
         currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
+        noteStroke(a);
         return;
     }
     const engine::SceneObject* curObj = currentNode->sceneObject().parent();
-    // A node whose name holds no number is joined to nothing.
-    const std::optional<int> a = thisObj ? BoardNames::numberOf(thisObj->name()) : std::nullopt;
     const std::optional<int> b = curObj ? BoardNames::numberOf(curObj->name()) : std::nullopt;
     engine::SceneObject* link = a && b ? engine().find(BoardNames::link(*a, *b)) : nullptr;
     VornLink* lc = link ? link->getComponentInChildren<VornLink>() : nullptr;
@@ -68,6 +69,7 @@ void VornNode::OnMouseDown() {
     if (AdController* ads = adController("the vibration")) ads->OnVibrate(30);
     if (auto* previous = currentNode->sceneObject().getComponent<VornNode>()) previous->changeState(1);
     currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
+    noteStroke(a);
 
     data.nLink -= 1;
     if (data.nLink == 0) {
@@ -76,6 +78,11 @@ void VornNode::OnMouseDown() {
         if (AdController* ads = adController("the interstitial")) ads->ShowInterstitial();
         if (MainScript* main = data.main.get()) main->gameWin();
     }
+}
+
+void VornNode::noteStroke(std::optional<int> number) const {
+    MainScript* main = GameData::getInstance().main.get();
+    if (main && number.has_value()) main->noteStroke(number.value());
 }
 
 void VornNode::describe(nlohmann::json& out) const { out["state"] = state; }

@@ -3,6 +3,7 @@
 // collider and sprite: untouched (0), touched (1), or the node the stroke
 // reached last (2). Its press handler applies the move rules; the engine runs
 // it for a press on the node, and the stroke for every node under the finger.
+#include <optional>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -36,6 +37,8 @@ private:
     // The controller on "serviceManager", looked up at each use; without one
     // the call is skipped with a line in the log that says which.
     AdController* adController(std::string_view wanted) const;
+    // Tells the game-scene controller where the stroke stands now.
+    void noteStroke(std::optional<int> number) const;
 
     int state = 0;
 };

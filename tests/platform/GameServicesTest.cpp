@@ -236,9 +236,9 @@ TEST(LeaderboardOverlay, RanksThePlayerAmongTheRivals) {
     for (const Case& c : {Case{0, 9}, Case{240, 8}, Case{241, 8}, Case{24860, 1}, Case{31200, 1}, Case{4000, 6}}) {
         const auto rows = LeaderboardOverlay::rank("Me", c.score);
         ASSERT_EQ(rows.size(), 9u);
-        const auto me = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.player; });
+        const auto me = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.you; });
         EXPECT_EQ(me->rank, c.rank) << c.score;
-        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.score > b.score; }));
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.total > b.total; }));
     }
 }
 
