@@ -87,7 +87,13 @@ void ServicesClient::start() {
         Log::info("Game services: " + std::to_string(state_.pending.size()) +
                   " result(s) from an earlier run are on their way to " + server_);
     }
-    deliver();
+    // A kept sign-in is the player's opt-in: wins stored since the last
+    // answer (a run that ended first) go too.
+    if (signedIn()) {
+        offerStored();
+    } else {
+        deliver();
+    }
 }
 
 void ServicesClient::signIn(std::function<void(bool)> done) {

@@ -64,7 +64,8 @@ public:
     ServicesClient(const ServicesClient&) = delete;
     ServicesClient& operator=(const ServicesClient&) = delete;
 
-    // Resumes what an earlier run left: results still on their way go out.
+    // Resumes what an earlier run left: results still on their way go out,
+    // and with a kept sign-in the stored results not answered for.
     void start();
 
     // `done(true)` once the player is signed in (at once, in a later frame,
