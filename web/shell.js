@@ -260,6 +260,52 @@
     }
   }
 
+  // --- the shared leaderboard ------------------------------------------------
+  // services.json beside the page names the leaderboard server the site
+  // plays on ({"url": "/"}: the site's own address); without one the game's
+  // leaderboard is a local demo. Offline, the server named last time.
+  const kServicesKey = 'onestroke: the leaderboard server';
+  function keptServices() {
+    try {
+      return localStorage.getItem(kServicesKey);
+    } catch (error) {
+      return null;
+    }
+  }
+  async function servicesAddress() {
+    let response;
+    try {
+      response = await fetch('services.json', {cache: 'no-cache'});
+    } catch (error) {
+      return keptServices();
+    }
+    if (response.status === 404) {
+      try {
+        localStorage.removeItem(kServicesKey);
+      } catch (error) {
+        // nothing kept anyway
+      }
+      return null;
+    }
+    try {
+      if (!response.ok) throw new Error(`it could not be loaded (${response.status})`);
+      const config = await response.json();
+      if (!config || typeof config.url !== 'string' || !config.url) throw new Error('it names no "url"');
+      const url = new URL(config.url, location.href);
+      if (url.protocol !== 'http:' && url.protocol !== 'https:') throw new Error(`"${config.url}" is not a web address`);
+      const address = url.origin + url.pathname.replace(/\/+$/, '');
+      try {
+        localStorage.setItem(kServicesKey, address);
+      } catch (error) {
+        // asked again next time
+      }
+      return address;
+    } catch (error) {
+      log(`[warn] services.json: ${error.message}; the leaderboard is the local demo`);
+      return null;
+    }
+  }
+
   // --- saved data -----------------------------------------------------------
   function storeFailed(error) {
     page.storeFailed = true;
@@ -452,6 +498,7 @@
     // The list of files is on its way while the browser is looked at.
     const manifestResponse = fetch('files.json');
     manifestResponse.catch(() => {});  // said below, once it is awaited
+    const services = servicesAddress();
     const missing = missingFeature();
     if (missing) {
       fatal(`One Stroke needs ${missing}, which this browser does not have or has turned off. ` +
@@ -502,6 +549,8 @@
         return;  // said above
       }
     }
+    const server = await services;
+    if (server) args.push('--services', server);
     if (stopped) return;
     launched = true;
     const tag = document.createElement('script');

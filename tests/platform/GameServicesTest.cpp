@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "platform/LeaderboardOverlay.h"
+#include "platform/LeaderboardView.h"
 #include "platform/LocalGameServices.h"
 #include "platform/LocalSocialApi.h"
 #include "platform/SocialRouter.h"
@@ -224,6 +225,11 @@ TEST(GameServices, TheLeaderboardScreenShowsThePlayersRankAndCloses) {
     phone.frames(1);
     ASSERT_TRUE(phone.shows("LeaderboardScreen"));
     EXPECT_EQ(phone.textOf("yourRank"), "You are #5 of 9");
+    // Without a server it says plainly that the rivals are made up.
+    const auto* view = phone.find("LeaderboardScreen")->getComponent<LeaderboardView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->source, LeaderboardView::Source::LocalDemo);
+    EXPECT_EQ(phone.textOf("subtitle").rfind("Local demo", 0), 0u) << phone.textOf("subtitle");
     ASSERT_TRUE(phone.tap("btnClose"));
     EXPECT_FALSE(phone.shows("LeaderboardScreen"));
 }

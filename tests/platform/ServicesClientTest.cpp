@@ -13,40 +13,15 @@
 #include "engine/Log.h"
 #include "platform/HttpClient.h"
 #include "platform/ServicesClient.h"
+#include "ScriptedServer.h"
 
 namespace platform {
 namespace {
 
+using test::ScriptedServer;
+
 const std::string kServer = "http://127.0.0.1:9";
 const std::string kDigest = std::string(64, 'a');
-
-// Holds every request until the test answers it.
-class ScriptedServer final : public HttpClient {
-public:
-    struct Exchange {
-        HttpRequest request;
-        std::function<void(HttpResponse)> done;
-    };
-    void send(HttpRequest request, std::function<void(HttpResponse)> done) override {
-        waiting.push_back({std::move(request), std::move(done)});
-    }
-    // Answers the oldest request still waiting.
-    HttpRequest answer(int status, nlohmann::json body = nlohmann::json::object()) {
-        EXPECT_FALSE(waiting.empty());
-        Exchange e = std::move(waiting.front());
-        waiting.pop_front();
-        HttpResponse r;
-        r.status = status;
-        r.body = body.dump();
-        if (status == 0) r.failure = "Connection refused";
-        e.done(r);
-        return e.request;
-    }
-    HttpRequest signIn(const std::string& player = "p1", const std::string& token = "secret-1") {
-        return answer(201, {{"player", player}, {"token", token}, {"name", "Player " + player}});
-    }
-    std::deque<Exchange> waiting;
-};
 
 LevelResult result(int level, const std::string& id) {
     return {level, id, {1, 2, 3, 1}, {0, 400, 800, 1200}, 118};
