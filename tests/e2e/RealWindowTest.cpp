@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -106,6 +107,14 @@ constexpr int kTolerance = 3;
 // Canvas pixels to a window's, where the canvas is scaled and has bars.
 struct Fit {
     double scale = 1, x = 0, y = 0;
+};
+
+// How the real mouse draws the stroke: node to node with a pause on each, or
+// a steady quick hand that moves `step` pixels every `pause` seconds along the
+// way, cutting no corner short but stopping on none.
+struct Hand {
+    double step = 0;  // 0: straight from node to node
+    double pause = 0.1;
 };
 
 class RealWindowTest : public ::testing::Test {
@@ -286,6 +295,8 @@ protected:
         return false;
     }
 
+    void winLevelOne(Hand hand);
+
     // Pressed and let go a tenth of a second later, as a finger does.
     void click(double x, double y) {
         tool({"xdotool", "mousemove", "--window", window_, std::to_string(int(x)), std::to_string(int(y)), "mousedown",
@@ -300,7 +311,7 @@ protected:
     std::string displayNumber_, window_;
 };
 
-TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
+void RealWindowTest::winLevelOne(Hand hand) {
     rehearse();
     if (HasFatalFailure()) return;
 
@@ -323,14 +334,32 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     const e2e::Png gamePicture(work_ / "rehearsal-1" / "game.png");
     for (const auto& [x, y] : stroke_) board.push_back({x, y, gamePicture.rgb(x, y)});
     ASSERT_TRUE(waitForPicture(board, "the board of level 1"));
+    std::vector<std::pair<double, double>> way;
+    if (hand.step <= 0) {
+        way = stroke_;
+    } else {
+        // Points `step` apart along the stroke's lines, however the nodes fall.
+        way.push_back(stroke_.front());
+        double carried = 0;
+        for (std::size_t i = 1; i < stroke_.size(); ++i) {
+            const auto [x0, y0] = stroke_[i - 1];
+            const auto [x1, y1] = stroke_[i];
+            const double length = std::hypot(x1 - x0, y1 - y0);
+            double at = hand.step - carried;
+            for (; at <= length; at += hand.step) way.push_back({x0 + (x1 - x0) * at / length, y0 + (y1 - y0) * at / length});
+            carried = length - (at - hand.step);
+        }
+        if (way.back() != stroke_.back()) way.push_back(stroke_.back());
+    }
     std::vector<std::string> drag{"xdotool"};
-    for (std::size_t i = 0; i < stroke_.size(); ++i) {
+    const std::string pause = std::to_string(hand.pause);
+    for (std::size_t i = 0; i < way.size(); ++i) {
         for (const std::string& word : {std::string("mousemove"), std::string("--window"), window_,
-                                        std::to_string(int(stroke_[i].first)), std::to_string(int(stroke_[i].second))}) {
+                                        std::to_string(int(way[i].first)), std::to_string(int(way[i].second))}) {
             drag.push_back(word);
         }
         if (i == 0) drag.insert(drag.end(), {"mousedown", "1"});
-        drag.insert(drag.end(), {"sleep", "0.1"});
+        drag.insert(drag.end(), {"sleep", pause});
     }
     drag.insert(drag.end(), {"mouseup", "1"});
     tool(drag);
@@ -338,12 +367,13 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     // The win: the panel on screen, the log line, and (after a clean exit)
     // the stored progress.
     const Target panel = targetOf("rehearsal-2", "won.png", "won.json", "btnConti");
-    ASSERT_TRUE(waitForPicture(panel.probes, "the win panel"));
+    ASSERT_TRUE(waitForPicture(panel.probes, "the win panel")) << e2e::readAll(log);
     const auto shot = grab("window.xwd");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 480);
     EXPECT_EQ(shot->height(), 800);
     EXPECT_NE(e2e::readAll(log).find("이김"), std::string::npos) << e2e::readAll(log);
+    EXPECT_EQ(e2e::readAll(log).find("으하하2"), std::string::npos) << "a link was travelled twice";
 
     kill(program_, SIGTERM);
     EXPECT_EQ(e2e::waitExit(program_), 0);
@@ -354,6 +384,13 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     EXPECT_GT(prefs.value("levelScore_0", 0), 0) << prefs.dump();
     EXPECT_GE(prefs.value("levelStar_0", 0), 1) << prefs.dump();
 }
+
+TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) { winLevelOne({}); }
+
+// A quick hand: 37 pixels every 35 ms. Positions come further apart than a
+// node's touch area is wide, and a late frame sees several at once; the
+// stroke still takes every node the pointer went through.
+TEST_F(RealWindowTest, AQuickStrokeThroughTheXServerWinsLevelOne) { winLevelOne({37, 0.035}); }
 
 int presentsIn(const fs::path& log) {
     const std::string text = e2e::readAll(log);
