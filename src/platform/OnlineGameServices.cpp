@@ -180,7 +180,16 @@ void OnlineGameServices::showBoard(LeaderboardView::Source source) {
     DeviceLayer* layer = device_.layer();
     if (!layer) return;
     if (shown_) shown_->engine().destroyImmediate(*shown_);
-    shown_ = &LeaderboardOverlay::show(*layer, viewOf(source));
+    const LeaderboardView view = viewOf(source);
+    shown_ = &LeaderboardOverlay::show(*layer, view);
+    if (source == LeaderboardView::Source::Updating) return;
+    // What the player sees, for whoever reads the log.
+    std::string line = "Game services: the board (" + LeaderboardView::sourceName(source) + "):";
+    for (const auto& row : view.rows) {
+        line += " #" + std::to_string(row.rank) + " " + row.name + (row.you ? " (you)" : "") + " " +
+                std::to_string(row.total) + ";";
+    }
+    Log::info(line + " " + view.footer);
 }
 
 LeaderboardView OnlineGameServices::viewOf(LeaderboardView::Source source) const {
