@@ -46,7 +46,8 @@ LeaderboardView LeaderboardOverlay::localDemo(const std::string& playerName, lon
     return view;
 }
 
-engine::SceneObject& LeaderboardOverlay::show(DeviceLayer& layer, const LeaderboardView& view) {
+engine::SceneObject& LeaderboardOverlay::show(DeviceLayer& layer, const LeaderboardView& view,
+                                              std::function<void()> onName) {
     engine::SceneObject& root = OverlayKit::screen(layer, kName);
     auto& shown = root.addComponent<LeaderboardView>();
     shown.source = view.source;
@@ -96,12 +97,17 @@ engine::SceneObject& LeaderboardOverlay::show(DeviceLayer& layer, const Leaderbo
         y -= rowHeight;
     }
     OverlayKit::text(card, "yourRank", {0.f, -265.f}, {400.f, 34.f}, 20, view.footer);
-    engine::Button& close = OverlayKit::button(card, "btnClose", {0.f, -305.f}, {180.f, 44.f}, "Close");
+    if (onName) {
+        engine::Button& name = OverlayKit::button(card, "btnName", {-100.f, -305.f}, {180.f, 44.f}, "Your name");
+        name.onClick().addListener([onName](engine::Button&) { onName(); });
+    }
+    engine::Button& close =
+        OverlayKit::button(card, "btnClose", {onName ? 100.f : 0.f, -305.f}, {180.f, 44.f}, "Close");
     auto closeView = [ref = engine::Ref<engine::SceneObject>(&root)] {
         if (ref) ref->engine().destroy(*ref);
     };
     close.onClick().addListener([closeView](engine::Button&) { closeView(); });
-    layer.cover(root, {.pausesApp = false, .back = closeView});
+    layer.cover(root, {.pausesApp = false, .back = closeView, .key = nullptr});
     return root;
 }
 

@@ -3,6 +3,7 @@
 // with the player's row marked, a line about where the board comes from, the
 // player's own rank, and a close control. Without a server it is the local
 // demo: the player among a handful of made-up rivals, and it says so.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ public:
     static std::vector<LeaderboardView::Row> rank(const std::string& playerName, long long playerScore);
     static LeaderboardView localDemo(const std::string& playerName, long long playerScore);
 
-    static engine::SceneObject& show(DeviceLayer& layer, const LeaderboardView& view);
+    // With `onName`, a control beside Close lets the player choose their name.
+    static engine::SceneObject& show(DeviceLayer& layer, const LeaderboardView& view,
+                                     std::function<void()> onName = nullptr);
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/DeviceLayer.h"
 #include "platform/LeaderboardOverlay.h"
 #include "platform/LocalDevice.h"
+#include "platform/NameEntryOverlay.h"
 #include "platform/SocialRouter.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/FetchHttpClient.h"
@@ -180,8 +181,13 @@ void OnlineGameServices::showBoard(LeaderboardView::Source source) {
     DeviceLayer* layer = device_.layer();
     if (!layer) return;
     if (shown_) shown_->engine().destroyImmediate(*shown_);
-    const LeaderboardView view = viewOf(source);
-    shown_ = &LeaderboardOverlay::show(*layer, view);
+    LeaderboardView view = viewOf(source);
+    if (!note_.empty()) view.footer = source == LeaderboardView::Source::Updating ? note_ : std::exchange(note_, {});
+    std::function<void()> onName;
+    if (isAuthenticated()) onName = [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired()) askName();
+    };
+    shown_ = &LeaderboardOverlay::show(*layer, view, std::move(onName));
     if (source == LeaderboardView::Source::Updating) return;
     // What the player sees, for whoever reads the log.
     std::string line = "Game services: the board (" + LeaderboardView::sourceName(source) + "):";
@@ -242,6 +248,23 @@ LeaderboardView OnlineGameServices::viewOf(LeaderboardView::Source source) const
 
 void OnlineGameServices::rename(const std::string& name, std::function<void(bool, std::string)> done) {
     client_->rename(name, std::move(done));
+}
+
+void OnlineGameServices::askName() {
+    DeviceLayer* layer = device_.layer();
+    if (!layer) return;
+    NameEntryOverlay::ask(*layer, client_->state().name, [this, alive = std::weak_ptr<bool>(alive_)](std::string name) {
+        if (alive.expired()) return;
+        rename(name, [this, alive](bool ok, const std::string& message) {
+            if (alive.expired()) return;
+            if (!ok) {
+                Log::info("Game services: the name stays " + client_->state().name + ": " + message);
+                note_ = "Name not changed: " + message;
+            }
+            // The board as it stands now, with the new name on it.
+            if (shown_) showLeaderboardUI();
+        });
+    });
 }
 
 void OnlineGameServices::signOut() {

@@ -75,6 +75,8 @@ public:
 
     // The player's name on the board; `done(ok, message)`.
     void rename(const std::string& name, std::function<void(bool, std::string)> done);
+    // The board's "Your name" control: asks the player, then renames.
+    void askName();
 
     ServicesClient* client() const { return client_.get(); }
     const std::filesystem::path& stateFile() const { return stateFile_; }
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<ServicesClient> client_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     engine::Ref<engine::SceneObject> shown_;
+    std::string note_;  // why the last rename failed, for the next board shown
     bool initialized_ = false;
     bool debugLog_ = false;
     bool active_ = false;

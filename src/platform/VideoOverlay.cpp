@@ -31,9 +31,11 @@ VideoOverlay& VideoOverlay::show(DeviceLayer& layer, Spec spec) {
         if (ref) ref->leave();
     });
     overlay.showCountdown();
-    layer.cover(root, {.pausesApp = true, .back = [ref = engine::Ref<VideoOverlay>(&overlay)] {
+    layer.cover(root, {.pausesApp = true,
+                       .back = [ref = engine::Ref<VideoOverlay>(&overlay)] {
                            if (ref) ref->leave();
-                       }});
+                       },
+                       .key = nullptr});
     return overlay;
 }
 

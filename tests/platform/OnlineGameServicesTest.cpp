@@ -14,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "platform/LeaderboardView.h"
+#include "platform/NameEntryOverlay.h"
 #include "platform/OnlineGameServices.h"
 #include "platform/SocialRouter.h"
 #include "Phone.h"
@@ -202,6 +203,87 @@ TEST_F(OnlineOnDisk, ADamagedStateFileIsSetAsideAndTheServicesStartAfresh) {
     EXPECT_FALSE(online->isAuthenticated());
     EXPECT_TRUE(log.contains("services.json does not parse; kept it as"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "services.json.bad-1"));
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+TEST(NameEntry, KeysTypeANameAsItReads) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::string name;
+    };
+    const Case cases[] = {
+        {{"A", "N", "N"}, "Ann"},
+        {{"A", "N", "N", "Space", "L", "E", "E"}, "Ann Lee"},
+        {{"Space", "B", "O", "Space", "Space", "7"}, "Bo 7"},
+        {{"A", "B", "Backspace", "Backspace", "Backspace", "C"}, "C"},
+        {{"Q", "Tab", "F11", "Left Shift", "-", "Return"}, "Q"},
+        {std::vector<std::string>(25, "Z"), "Z" + std::string(19, 'z')},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (const std::string& key : c.keys) NameEntryOverlay::type(text, key);
+        EXPECT_EQ(text, c.name);
+    }
+}
+
+class Naming : public Online {
+protected:
+    void openBoard() {
+        startServices();
+        signIn();
+        online->showLeaderboardUI();
+        server->answer(200, {{"top", {row(1, "me", "Player me", 100)}}, {"me", row(1, "me", "Player me", 100)},
+                             {"players", 1}});
+        ASSERT_TRUE(phone.tap("btnName"));
+        ASSERT_TRUE(phone.shows("NameEntryScreen"));
+    }
+    void keys(const std::vector<std::string>& names) {
+        for (const std::string& name : names) {
+            engine::InputEvent key;
+            key.type = engine::InputEvent::Type::Key;
+            key.key = name;
+            phone.engine.injectEvent(key);
+            phone.frames(1);
+        }
+    }
+};
+
+TEST_F(Naming, TheNameTypedOnTheBoardGoesToTheServerAndShowsThere) {
+    openBoard();
+    keys({"Backspace", "Backspace", "Space", "A", "N", "N", "Return"});
+    EXPECT_FALSE(phone.shows("NameEntryScreen"));
+    ASSERT_EQ(server->waiting.size(), 1u);
+    const HttpRequest put = server->answer(200, {{"player", "me"}, {"name", "Player Ann"}});
+    EXPECT_EQ(put.method, "PUT");
+    EXPECT_EQ(put.url, kServer + "/v1/players/me");
+    EXPECT_EQ(nlohmann::json::parse(put.body), nlohmann::json({{"name", "Player Ann"}}));
+    EXPECT_EQ(phone.device.social().userName(), "Player Ann");
+    // The board asks again and shows it.
+    ASSERT_EQ(server->waiting.size(), 1u);
+    EXPECT_EQ(server->waiting.front().request.method, "GET");
+}
+
+TEST_F(Naming, ARefusedNameSaysWhyAndTheOldOneStays) {
+    openBoard();
+    keys({"B", "O", "Return"});
+    server->answer(400, {{"error", "bad_name"}, {"message", "that name is taken by the rules"}});
+    server->answer(200, {{"top", {row(1, "me", "Player me", 100)}}, {"me", row(1, "me", "Player me", 100)},
+                         {"players", 1}});
+    EXPECT_EQ(phone.device.social().userName(), "Player me");
+    EXPECT_EQ(phone.textOf("yourRank"), "Name not changed: that name is taken by the rules");
+}
+
+TEST_F(Naming, EscapeLeavesTheNameAsItIs) {
+    openBoard();
+    keys({"X", "Escape"});
+    EXPECT_FALSE(phone.shows("NameEntryScreen"));
+    EXPECT_TRUE(phone.shows("LeaderboardScreen"));
+    EXPECT_TRUE(server->waiting.empty());
 }
 
 }  // namespace
