@@ -14,6 +14,7 @@
 namespace onestroke {
 
 class StrokeEffects;
+class VornLink;
 
 class VornNode final : public engine::Component {
 public:
@@ -37,8 +38,11 @@ private:
     // The controller on "serviceManager", looked up at each use; without one
     // the call is skipped with a line in the log that says which.
     StrokeEffects* strokeEffects(std::string_view wanted) const;
-    // Tells the game-scene controller where the stroke stands now.
-    void noteStroke(std::optional<int> number) const;
+    // The link between this node and the current one, found by its name;
+    // none when no link joins them.
+    VornLink* linkToCurrent() const;
+    // Tells the game-scene controller that the stroke now stands here.
+    void noteStroke() const;
 
     int state = 0;
 };
