@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "app/Autoplay.h"
+#include "engine/Resources.h"
 #include "common/GameData.h"
 #include "monetization/Phone.h"
 #include "platform/OnlineGameServices.h"

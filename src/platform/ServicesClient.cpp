@@ -234,8 +234,9 @@ void ServicesClient::forgetPlayer() {
 void ServicesClient::retryLater(const std::string& reason, std::optional<double> serverAsked) {
     const double seconds = std::max(retrySeconds_, serverAsked.value_or(0.0));
     if (!saidWaiting_) {
-        Log::info("Game services: " + reason + "; " + std::to_string(state_.pending.size()) +
-                  " result(s) wait, trying again while the game goes on");
+        const std::string waiting =
+            state_.pending.empty() ? "" : std::to_string(state_.pending.size()) + " result(s) wait; ";
+        Log::info("Game services: " + reason + "; " + waiting + "trying again while the game goes on");
         saidWaiting_ = true;
     }
     retrySeconds_ = std::min(kLastRetrySeconds, retrySeconds_ * 2.0);
