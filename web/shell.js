@@ -262,44 +262,20 @@
 
   // --- the shared leaderboard ------------------------------------------------
   // services.json beside the page names the leaderboard server the site
-  // plays on ({"url": "/"}: the site's own address); without one the game's
-  // leaderboard is a local demo. Offline, the server named last time.
-  const kServicesKey = 'onestroke: the leaderboard server';
-  function keptServices() {
-    try {
-      return localStorage.getItem(kServicesKey);
-    } catch (error) {
-      return null;
-    }
-  }
+  // plays on ({"url": "/"}: the site's own address); with none ("" or no
+  // file) the game's leaderboard is a local demo. Offline, the service
+  // worker gives the copy it kept.
   async function servicesAddress() {
-    let response;
     try {
-      response = await fetch('services.json', {cache: 'no-cache'});
-    } catch (error) {
-      return keptServices();
-    }
-    if (response.status === 404) {
-      try {
-        localStorage.removeItem(kServicesKey);
-      } catch (error) {
-        // nothing kept anyway
-      }
-      return null;
-    }
-    try {
+      const response = await fetch('services.json', {cache: 'no-cache'});
+      if (response.status === 404) return null;
       if (!response.ok) throw new Error(`it could not be loaded (${response.status})`);
       const config = await response.json();
-      if (!config || typeof config.url !== 'string' || !config.url) throw new Error('it names no "url"');
+      if (!config || typeof config.url !== 'string') throw new Error('it has no "url" text');
+      if (!config.url) return null;
       const url = new URL(config.url, location.href);
       if (url.protocol !== 'http:' && url.protocol !== 'https:') throw new Error(`"${config.url}" is not a web address`);
-      const address = url.origin + url.pathname.replace(/\/+$/, '');
-      try {
-        localStorage.setItem(kServicesKey, address);
-      } catch (error) {
-        // asked again next time
-      }
-      return address;
+      return url.origin + url.pathname.replace(/\/+$/, '');
     } catch (error) {
       log(`[warn] services.json: ${error.message}; the leaderboard is the local demo`);
       return null;
