@@ -21,7 +21,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
     GameSetup setup;
     setup.device = std::make_shared<platform::LocalDevice>(settings, dataDir);
     setup.install = [&settings, device = setup.device](engine::Engine& engine) {
-        onestroke::Const::configure(settings);
+        onestroke::Const::appid = settings.getInt("appid");
         if (platform::OnlineGameServices* online = device->onlineServices()) {
             // The server checks each result against its own copy of the level
             // file: the digest names the bytes this game plays on.
@@ -34,6 +34,7 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
         onestroke::GameManager::bind(engine, device->social(), settings.getString("platform"));
         onestroke::SceneRegistry::registerAll(engine.scenes(), settings);
     };
+    setup.uninstall = [] { onestroke::GameManager::unbind(); };
     setup.firstScene = onestroke::BootScene::kName;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };
     setup.openLevel = onestroke::LevelOpener::schedule;

@@ -1,8 +1,10 @@
 #include "platform/LeaderboardOverlay.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "platform/DeviceLayer.h"
 #include "platform/OverlayKit.h"
@@ -99,15 +101,13 @@ engine::SceneObject& LeaderboardOverlay::show(DeviceLayer& layer, const Leaderbo
     OverlayKit::text(card, "yourRank", {0.f, -265.f}, {400.f, 34.f}, 20, view.footer);
     if (onName) {
         engine::Button& name = OverlayKit::button(card, "btnName", {-100.f, -305.f}, {180.f, 44.f}, "Your name");
-        name.onClick().addListener([onName](engine::Button&) { onName(); });
+        name.onClick().connect(root, [onName](engine::Button&) { onName(); });
     }
     engine::Button& close =
         OverlayKit::button(card, "btnClose", {onName ? 100.f : 0.f, -305.f}, {180.f, 44.f}, "Close");
-    auto closeView = [ref = engine::Ref<engine::SceneObject>(&root)] {
-        if (ref) ref->engine().destroy(*ref);
-    };
-    close.onClick().addListener([closeView](engine::Button&) { closeView(); });
-    layer.cover(root, {.pausesApp = false, .back = closeView, .key = nullptr});
+    const std::function<void()> closeView = engine::bound(root, [&root] { root.engine().destroy(root); });
+    close.onClick().connect(root, [closeView](engine::Button&) { closeView(); });
+    layer.cover(root, {.pausesApp = false, .back = closeView});
     return root;
 }
 

@@ -61,7 +61,7 @@ void LocalInterstitialAd::show() {
     // It holds the ad: the game may have dropped it for a fresh one by now.
     close.onClick().addListener([self = shared_from_this()](engine::Button&) { self->close(); });
     view_ = &root;
-    layer->cover(root, {.pausesApp = true, .back = [self = shared_from_this()] { self->close(); }, .key = nullptr});
+    layer->cover(root, {.pausesApp = true, .back = [self = shared_from_this()] { self->close(); }});
     device_.answerLater(0.0, [self = shared_from_this()] { self->onAdOpened.invoke(); });
 }
 

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #endif
 
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "engine/Text.h"
 #include "platform/DeviceLayer.h"
@@ -83,32 +84,27 @@ engine::SceneObject& NameEntryOverlay::show(DeviceLayer& layer, const std::strin
     OverlayKit::text(card, "hint", {0.f, -20.f}, {380.f, 40.f}, 15,
                      "Letters, digits and spaces, up to 20. Return saves, Escape leaves it.",
                      {0.35f, 0.35f, 0.4f, 1.f});
-    const engine::Ref<engine::SceneObject> ref(&root);
-    auto close = [ref] {
-        if (ref) ref->engine().destroy(*ref);
-    };
-    auto confirm = [ref, text, close, save = std::move(save)] {
-        if (!ref) return;
+    const std::function<void()> close = engine::bound(root, [&root] { root.engine().destroy(root); });
+    const std::function<void()> confirm = engine::bound(root, [text, close, save = std::move(save)] {
         std::string name = *text;
         while (!name.empty() && name.back() == ' ') name.pop_back();
         close();
         if (!name.empty()) save(name);
-    };
+    });
     engine::Button& saveButton = OverlayKit::button(card, "btnSaveName", {-90.f, -100.f}, {160.f, 50.f}, "Save");
-    saveButton.onClick().addListener([confirm](engine::Button&) { confirm(); });
+    saveButton.onClick().connect(root, [confirm](engine::Button&) { confirm(); });
     engine::Button& cancel = OverlayKit::button(card, "btnCancelName", {90.f, -100.f}, {160.f, 50.f}, "Cancel",
                                                 {0.45f, 0.45f, 0.5f, 1.f});
-    cancel.onClick().addListener([close](engine::Button&) { close(); });
-    const engine::Ref<engine::Text> shown(&field);
+    cancel.onClick().connect(root, [close](engine::Button&) { close(); });
     layer.cover(root, {.pausesApp = false,
                        .back = close,
-                       .key = [text, shown, confirm](const std::string& key) {
+                       .key = engine::bound(field, [text, &field, confirm](const std::string& key) {
                            if (key == "Return" || key == "Keypad Enter") {
                                confirm();
                                return;
                            }
-                           if (NameEntryOverlay::type(*text, key) && shown) shown->setText(withCursor(*text));
-                       }});
+                           if (NameEntryOverlay::type(*text, key)) field.setText(withCursor(*text));
+                       })});
     return root;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/OnlineGameServices.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "engine/FileReader.h"
 #include "engine/Log.h"
@@ -47,7 +48,8 @@ OnlineGameServices::OnlineGameServices(LocalDevice& device, SocialRouter& router
       stateFile_(device.dataDir().empty() ? std::filesystem::path() : device.dataDir() / kStateFile) {}
 
 OnlineGameServices::~OnlineGameServices() {
-    alive_.reset();
+    // Its answers, still on their way, find it gone.
+    lifetime_.end();
     client_.reset();
 }
 
@@ -92,10 +94,9 @@ void OnlineGameServices::saveState(const ServicesState& state) {
 
 void OnlineGameServices::start() {
     ServicesClient::Hooks hooks;
-    hooks.after = [this, alive = std::weak_ptr<bool>(alive_)](double seconds, std::function<void()> fn) {
-        if (alive.expired()) return;
+    hooks.after = engine::bound(*this, [this](double seconds, std::function<void()> fn) {
         device_.answerLater(seconds, std::move(fn));
-    };
+    });
     hooks.save = [this](const ServicesState& state) { saveState(state); };
     hooks.storedResults = [this] {
         return game_.storedResults ? game_.storedResults() : std::vector<LevelResult>{};
@@ -126,18 +127,17 @@ std::string OnlineGameServices::userName() const { return isAuthenticated() ? cl
 
 void OnlineGameServices::authenticate(std::function<void(bool)> done) {
     signedOut_ = false;
-    client_->signIn([this, alive = std::weak_ptr<bool>(alive_), done = std::move(done)](bool ok) {
-        if (alive.expired()) return;
+    client_->signIn(engine::bound(*this, [this, done = std::move(done)](bool ok) {
         if (ok) {
             debug("signed in as " + client_->state().name);
-            device_.answerLater(device_.config().pictureSeconds, [this, alive] {
-                if (!alive.expired() && isAuthenticated()) picture_ = kPlayerPicture;
-            });
+            device_.answerLater(device_.config().pictureSeconds, engine::bound(*this, [this] {
+                if (isAuthenticated()) picture_ = kPlayerPicture;
+            }));
         } else {
             debug("sign-in failed");
         }
         if (done) done(ok);
-    });
+    }));
 }
 
 void OnlineGameServices::loadFriends(std::function<void(bool)> done) {
@@ -170,11 +170,11 @@ void OnlineGameServices::showLeaderboardUI(const std::string&) { showLeaderboard
 void OnlineGameServices::showLeaderboardUI() {
     if (!device_.layer()) return;
     showBoard(LeaderboardView::Source::Updating);
-    client_->fetchBoard([this, alive = std::weak_ptr<bool>(alive_)](bool fresh) {
+    client_->fetchBoard(engine::bound(*this, [this](bool fresh) {
         // Closed before the answer came: it stays closed.
-        if (alive.expired() || !shown_) return;
+        if (!shown_) return;
         showBoard(fresh ? LeaderboardView::Source::Online : LeaderboardView::Source::Offline);
-    });
+    }));
 }
 
 void OnlineGameServices::showBoard(LeaderboardView::Source source) {
@@ -184,9 +184,7 @@ void OnlineGameServices::showBoard(LeaderboardView::Source source) {
     LeaderboardView view = viewOf(source);
     if (!note_.empty()) view.footer = source == LeaderboardView::Source::Updating ? note_ : std::exchange(note_, {});
     std::function<void()> onName;
-    if (isAuthenticated()) onName = [this, alive = std::weak_ptr<bool>(alive_)] {
-        if (!alive.expired()) askName();
-    };
+    if (isAuthenticated()) onName = engine::bound(*this, &OnlineGameServices::askName);
     shown_ = &LeaderboardOverlay::show(*layer, view, std::move(onName));
     if (source == LeaderboardView::Source::Updating) return;
     // What the player sees, for whoever reads the log.
@@ -253,18 +251,16 @@ void OnlineGameServices::rename(const std::string& name, std::function<void(bool
 void OnlineGameServices::askName() {
     DeviceLayer* layer = device_.layer();
     if (!layer) return;
-    NameEntryOverlay::ask(*layer, client_->state().name, [this, alive = std::weak_ptr<bool>(alive_)](std::string name) {
-        if (alive.expired()) return;
-        rename(name, [this, alive](bool ok, const std::string& message) {
-            if (alive.expired()) return;
+    NameEntryOverlay::ask(*layer, client_->state().name, engine::bound(*this, [this](std::string name) {
+        rename(name, engine::bound(*this, [this](bool ok, const std::string& message) {
             if (!ok) {
                 Log::info("Game services: the name stays " + client_->state().name + ": " + message);
                 note_ = "Name not changed: " + message;
             }
             // The board as it stands now, with the new name on it.
             if (shown_) showLeaderboardUI();
-        });
-    });
+        }));
+    }));
 }
 
 void OnlineGameServices::signOut() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Lifetime.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "platform/GameServices.h"
@@ -79,6 +80,7 @@ public:
     void askName();
 
     ServicesClient* client() const { return client_.get(); }
+    const engine::Lifetime& lifetime() const { return lifetime_; }
     const std::filesystem::path& stateFile() const { return stateFile_; }
 
 private:
@@ -95,7 +97,6 @@ private:
     std::filesystem::path stateFile_;
     Game game_;
     std::unique_ptr<ServicesClient> client_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     engine::Ref<engine::SceneObject> shown_;
     std::string note_;  // why the last rename failed, for the next board shown
     bool initialized_ = false;
@@ -103,6 +104,7 @@ private:
     bool active_ = false;
     bool signedOut_ = false;
     std::optional<std::string> picture_;
+    engine::Lifetime lifetime_;  // last: it ends first
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Bound.h"
 #include "engine/Log.h"
 
 namespace platform {
@@ -70,12 +71,8 @@ ServicesClient::ServicesClient(HttpClient& http, std::string server, std::string
     }
 }
 
-ServicesClient::~ServicesClient() { alive_.reset(); }
-
 std::function<void(HttpResponse)> ServicesClient::guarded(std::function<void(const HttpResponse&)> fn) {
-    return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)](HttpResponse response) {
-        if (!alive.expired()) fn(response);
-    };
+    return engine::bound(*this, [fn = std::move(fn)](HttpResponse response) { fn(response); });
 }
 
 void ServicesClient::save() {
@@ -99,9 +96,9 @@ void ServicesClient::start() {
 void ServicesClient::signIn(std::function<void(bool)> done) {
     wantPlayer_ = true;
     if (signedIn()) {
-        hooks_.after(0.0, [alive = std::weak_ptr<bool>(alive_), done = std::move(done)] {
-            if (!alive.expired() && done) done(true);
-        });
+        hooks_.after(0.0, engine::bound(*this, [done = std::move(done)] {
+            if (done) done(true);
+        }));
         return;
     }
     if (done) signInWaiters_.push_back(std::move(done));
@@ -242,15 +239,14 @@ void ServicesClient::retryLater(const std::string& reason, std::optional<double>
     retrySeconds_ = std::min(kLastRetrySeconds, retrySeconds_ * 2.0);
     if (waiting_) return;
     waiting_ = true;
-    hooks_.after(seconds, [alive = std::weak_ptr<bool>(alive_), this] {
-        if (alive.expired()) return;
+    hooks_.after(seconds, engine::bound(*this, [this] {
         waiting_ = false;
         if (!signedIn() && wantPlayer_) {
             requestSignIn();
             return;
         }
         deliver();
-    });
+    }));
 }
 
 void ServicesClient::fetchBoard(std::function<void(bool)> done) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Lifetime.h"
 #include "platform/HttpClient.h"
 #include "platform/LevelResult.h"
 #include "platform/ServicesState.h"
@@ -60,7 +61,6 @@ public:
     // SHA-256 (hex) of the level file the game plays on. `state` is what an
     // earlier run kept; a token kept for another server is not sent to this one.
     ServicesClient(HttpClient& http, std::string server, std::string digest, ServicesState state, Hooks hooks);
-    ~ServicesClient();
     ServicesClient(const ServicesClient&) = delete;
     ServicesClient& operator=(const ServicesClient&) = delete;
 
@@ -88,6 +88,7 @@ public:
 
     const ServicesState& state() const { return state_; }
     const std::string& server() const { return server_; }
+    const engine::Lifetime& lifetime() const { return lifetime_; }
 
     // The board in a server's answer, with the player `me` marked; nullopt
     // when the answer is not a board.
@@ -112,7 +113,6 @@ private:
     std::string digest_;
     ServicesState state_;
     Hooks hooks_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool sending_ = false;     // a result is on its way
     bool signingIn_ = false;   // a sign-in is on its way
     bool waiting_ = false;     // a retry is set
@@ -120,6 +120,7 @@ private:
     bool saidWaiting_ = false; // this run of failures is in the log already
     double retrySeconds_ = kFirstRetrySeconds;
     std::vector<std::function<void(bool)>> signInWaiters_;
+    engine::Lifetime lifetime_;  // last: it ends first
 };
 
 }  // namespace platform
