@@ -70,7 +70,7 @@ std::optional<std::string> parseSeed(Options& o, const std::string& v, int) {
     return std::nullopt;
 }
 
-std::optional<std::string> parseServices(Options& o, const std::string& v) {
+std::optional<std::string> parseServices(Options& o, const std::string& v, int) {
     if (auto problem = platform::LocalDevice::servicesUrlProblem(v)) {
         return "--services wants the leaderboard server's address, e.g. http://127.0.0.1:8081, not \"" + v +
                "\" (" + *problem + ")";

@@ -59,9 +59,11 @@ void OnlineGameServices::debug(const std::string& line) const {
 
 ServicesState OnlineGameServices::loadState() {
     if (stateFile_.empty()) return {};
-    for (const std::filesystem::path& temp : engine::AtomicFile::removeAbandoned(stateFile_)) {
+    const engine::AtomicFile::Cleanup cleanup = engine::AtomicFile::removeAbandoned(stateFile_);
+    for (const std::filesystem::path& temp : cleanup.removed) {
         Log::info("Game services: removed the unfinished write " + temp.string());
     }
+    for (const std::string& message : cleanup.messages) Log::warn("Game services: " + message);
     const engine::FileReader::Result read = engine::FileReader::read(stateFile_);
     if (read.missing) return {};
     if (!read.text) {

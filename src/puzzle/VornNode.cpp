@@ -95,7 +95,7 @@ VornLink* VornNode::linkToCurrent() const {
 void VornNode::noteStroke() const {
     const engine::SceneObject* node = sceneObject().parent();
     const std::optional<int> number = node ? BoardNames::numberOf(node->name()) : std::nullopt;
-    MainScript* main = GameData::getInstance().main.get();
+    MainScript* main = MainScript::current();
     if (main && number.has_value()) main->noteStroke(number.value());
 }
 
