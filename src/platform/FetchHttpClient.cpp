@@ -50,7 +50,7 @@ void finished(emscripten_fetch_t* fetch) {
         response.retryAfter = retryAfterOf(fetch);
     }
     emscripten_fetch_close(fetch);
-    engine::MainThread::postUnowned(
+    engine::MainThread::post(
         [done = std::move(exchange->done), response = std::move(response)] { done(response); });
 }
 

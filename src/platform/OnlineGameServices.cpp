@@ -109,6 +109,8 @@ void OnlineGameServices::start() {
     client_ = std::make_unique<ServicesClient>(*http_, server_, game_.levelDigest, loadState(), std::move(hooks));
     Log::info("Game services: the shared board at " + client_->server());
     client_->start();
+    // A kept sign-in needs no asking; its picture comes as a new one's does.
+    if (client_->signedIn()) showPictureLater();
 }
 
 void OnlineGameServices::initializeInstance(const GameServicesConfiguration& configuration) {
@@ -132,13 +134,17 @@ void OnlineGameServices::authenticate(std::function<void(bool)> done) {
     client_->signIn(engine::bound(*this, [this, done = std::move(done)](bool ok) {
         if (ok) {
             debug("signed in as " + client_->state().name);
-            device_.answerLater(device_.config().pictureSeconds, engine::bound(*this, [this] {
-                if (isAuthenticated()) picture_ = kPlayerPicture;
-            }));
+            showPictureLater();
         } else {
             debug("sign-in failed");
         }
         if (done) done(ok);
+    }));
+}
+
+void OnlineGameServices::showPictureLater() {
+    device_.answerLater(device_.config().pictureSeconds, engine::bound(*this, [this] {
+        if (isAuthenticated()) picture_ = kPlayerPicture;
     }));
 }
 

@@ -85,6 +85,7 @@ public:
 
 private:
     void debug(const std::string& line) const;
+    void showPictureLater();
     ServicesState loadState();
     void saveState(const ServicesState& state);
     void showBoard(LeaderboardView::Source source);

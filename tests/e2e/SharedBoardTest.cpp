@@ -90,7 +90,7 @@ std::vector<int> answerOf(int levelIndex) {
     return answer;
 }
 
-struct Run {
+struct GameRun {
     int exitCode = -1;
     std::string log;
 };
@@ -123,10 +123,11 @@ protected:
         std::ofstream(data / "prefs.json") << R"({"rankCheck": 1})";
     }
 
-    // The script's lines after the sign-in; `level` (from 1) played first
-    // when given, then the board opened from the main menu and dumped.
-    Run play(const std::string& name, std::optional<int> level, const std::string& afterSignIn = "") {
-        std::string script = "wait 2.5\nexpect-log Game services: signed in as\n" + afterSignIn;
+    // A run of the game: `first` lines once the sign-in is done (a kept one
+    // takes no time), `level` (from 1) played when given, then the board
+    // opened from the main menu and dumped.
+    GameRun play(const std::string& name, std::optional<int> level, const std::string& first = "") {
+        std::string script = "wait 2.5\n" + first;
         if (level) {
             for (const int node : answerOf(*level - 1)) script += "tapobj node_" + std::to_string(node) + "\nframes 3\n";
             script += "expect-log 이김\nwait 1.5\nkey Escape\nwait 1.5\nkey Escape\nwait 2\n";
@@ -134,6 +135,7 @@ protected:
         script += "expect-scene MainMenu\ntapobj btnRank\nwait 1\ndump " + name + ".json\n";
         const fs::path file = work / (name + ".script");
         std::ofstream(file) << script;
+        calmTheMenu();
         std::vector<std::string> args{ONESTROKE_PROGRAM, "--assets",   ONESTROKE_ASSETS, "--data-dir", data.string(),
                                       "--services",      server.url(), "--script",       file.string()};
         if (level) {
@@ -141,10 +143,20 @@ protected:
             args.push_back(std::to_string(*level));
         }
         const fs::path log = work / (name + ".log");
-        Run run;
+        GameRun run;
         run.exitCode = e2e::runToEnd({.argv = args, .cwd = work, .stderrFile = log});
         run.log = readAll(log);
         return run;
+    }
+
+    // The main menu's house ad and rate prompt come on certain starts and
+    // would take the taps meant for the rank button: each run starts as an
+    // early one.
+    void calmTheMenu() {
+        nlohmann::json prefs = nlohmann::json::parse(readAll(data / "prefs.json"));
+        prefs["myAdCount"] = 0;
+        prefs["processCount_rate"] = 0;
+        std::ofstream(data / "prefs.json") << prefs.dump();
     }
 
     fs::path work = fs::path(E2E_WORK) / "shared-board";
@@ -154,7 +166,7 @@ protected:
 
 TEST_F(SharedBoard, AWinIsRankedByTheServerAndAResultWaitsWhileItIsDown) {
     server.start();
-    const Run first = play("first", 1);
+    const GameRun first = play("first", 1, "expect-log Game services: signed in to\n");
     ASSERT_EQ(first.exitCode, 0) << first.log;
     EXPECT_NE(first.log.find("Game services: signed in to " + server.url()), std::string::npos) << first.log;
     EXPECT_NE(first.log.find("the result of level 1 is on the board"), std::string::npos) << first.log;
@@ -182,7 +194,7 @@ TEST_F(SharedBoard, AWinIsRankedByTheServerAndAResultWaitsWhileItIsDown) {
     EXPECT_EQ(first.log.find(token), std::string::npos);
 
     server.stop();
-    const Run offline = play("offline", 2);
+    const GameRun offline = play("offline", 2);
     ASSERT_EQ(offline.exitCode, 0) << offline.log;
     EXPECT_NE(offline.log.find("the result of level 2 waits"), std::string::npos) << offline.log;
     const nlohmann::json lastBoard = boardIn(work / "offline.json");
@@ -194,7 +206,7 @@ TEST_F(SharedBoard, AWinIsRankedByTheServerAndAResultWaitsWhileItIsDown) {
     EXPECT_EQ(kept.at("pending").at(0).at("level"), 2);
 
     server.start();
-    const Run back = play("back", std::nullopt, "wait 2\nexpect-log the result of level 2 is on the board\n");
+    const GameRun back = play("back", std::nullopt, "wait 2\nexpect-log the result of level 2 is on the board\n");
     ASSERT_EQ(back.exitCode, 0) << back.log;
     const int score2 = nlohmann::json::parse(readAll(data / "prefs.json")).at("levelScore_1").get<int>();
     const nlohmann::json after = boardIn(work / "back.json");

@@ -61,7 +61,11 @@ function findByName(dump, name) {
 function desktop(name, script, args = []) {
   const data = path.join(work, 'desktop');
   fs.mkdirSync(data, {recursive: true});
-  if (!fs.existsSync(path.join(data, 'prefs.json'))) fs.writeFileSync(path.join(data, 'prefs.json'), '{"rankCheck": 1}');
+  // Opted in; and each run starts as an early one, before the main menu's
+  // house ad and rate prompt, which would take the taps meant for its buttons.
+  const prefsFile = path.join(data, 'prefs.json');
+  const prefs = fs.existsSync(prefsFile) ? JSON.parse(fs.readFileSync(prefsFile, 'utf8')) : {rankCheck: 1};
+  fs.writeFileSync(prefsFile, JSON.stringify({...prefs, myAdCount: 0, processCount_rate: 0}));
   const file = path.join(work, `${name}.script`);
   fs.writeFileSync(file, script);
   return new Promise((resolve) => {
@@ -88,7 +92,7 @@ function desktop(name, script, args = []) {
 const kShowBoard = 'expect-scene MainMenu\ntapobj btnRank\nwait 1\n';
 
 // Level 1 of the shipped file: a triangle, won round it.
-const kWinLevel1 = 'wait 2.5\nexpect-log Game services: signed in as\n' +
+const kWinLevel1 = "wait 2.5\n" +
     [1, 2, 3, 1].map((n) => `tapobj node_${n}\nframes 3\n`).join('') +
     'expect-log 이김\nwait 1.5\nkey Escape\nwait 1.5\nkey Escape\nwait 2\n';
 
@@ -129,12 +133,22 @@ after(async () => {
   fs.rmSync(work, {recursive: true, force: true});
 });
 
-// From the main menu: the rank button (the opt-in), the sign-in, level 1
-// won. Leaves the game in the level's scene.
+// The rank button's first press: the opt-in, which shows the board at once
+// and signs in; the back button closes the board again.
+async function optIn(game) {
+  const boards = await game.countLog('Game services: the board (');
+  await game.tapRect(where.rank);
+  await game.waitLog('Game services: the board (', boards + 1);
+  await game.waitLog('Game services: signed in as');
+  await game.page.goBack();
+  await game.wait(500);
+}
+
+// From the main menu: the opt-in, level 1 won. Leaves the game in the
+// level's scene.
 async function signInAndWinLevel1(game) {
   await game.waitMainMenu();
-  await game.tapRect(where.rank);
-  await game.waitLog('Game services: signed in as');
+  await optIn(game);
   await game.tapRect(where.start);
   await game.wait(2200);
   await game.tapRect(where.level1);
@@ -147,7 +161,8 @@ async function signInAndWinLevel1(game) {
 // Back to the main menu with the browser's back button, and the board.
 async function openBoard(game) {
   const boards = await game.countLog('Game services: the board (');
-  for (const scene of ['[info] LevelMenu', '[info] MainMenu']) {
+  // The back key logs the name of the scene it leaves.
+  for (const scene of ['[info] Game', '[info] LevelMenu']) {
     const before = await game.countLog(scene);
     await game.page.goBack();
     await game.waitLog(scene, before + 1, 10000);
@@ -202,8 +217,7 @@ test('in the browser a result won while the server is down waits, and is on the 
     await game.page.setViewport(kPlainPhone);
     await game.goto(site.url);
     await game.waitMainMenu();
-    await game.tapRect(where.rank);
-    await game.waitLog('Game services: signed in as');
+    await optIn(game);
     await stopServer();
     await game.tapRect(where.start);
     await game.wait(2200);
@@ -224,7 +238,10 @@ test('in the browser a result won while the server is down waits, and is on the 
     const me = await browserName(game);
     const board = JSON.parse(await (await fetch(`${gameServer.url}/v1/leaderboard?top=10`)).text());
     assert.ok(board.top.some((r) => r.name === me), `on the server's board: ${JSON.stringify(board)}`);
-    game.expectNoProblems();
+    // The browser itself reports each answer of the stopped server's address
+    // (502 from the site); nothing else may have gone wrong.
+    const others = game.problems.filter((problem) => !problem.includes('status of 502'));
+    assert.deepEqual(others, [], 'the page reported errors');
   } finally {
     await browser.close();
   }
