@@ -1,13 +1,15 @@
 #!/usr/bin/env node
 // Puts the site together in one folder:
-//   make-site.js OUT PROGRAM PAGE_DIR [--sound] FILE...
+//   make-site.js OUT PROGRAM PAGE_DIR [--sound] [--services URL] FILE...
 // copies the page (index.html naming PROGRAM), its script, manifest and
 // service worker from PAGE_DIR and the given files (the program's .js, .wasm
 // and packed data, the icons), then lists every file's size and digest in
-// files.json and names the offline cache after them all. Beside each file
-// that shrinks it puts its brotli (.br) and gzip (.gz) copies, for a host
-// that sends them as they are (the Content-Encoding of the copy, the type
-// of the file).
+// files.json and names the offline cache after them all. services.json names
+// the leaderboard server the site plays on (URL, or none: the local demo); a
+// host may serve its own in its place (the service worker asks the site for
+// it first). Beside each file that shrinks it puts its brotli (.br) and
+// gzip (.gz) copies, for a host that sends them as they are (the
+// Content-Encoding of the copy, the type of the file).
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
@@ -17,9 +19,12 @@ const zlib = require('zlib');
 const args = process.argv.slice(2);
 // --sound: the program plays sound, so the page makes its sound context early.
 const sound = args.includes('--sound');
+let services = '';
+const servicesAt = args.indexOf('--services');
+if (servicesAt >= 0) services = args.splice(servicesAt, 2)[1] || '';
 const [out, program, pageDir, ...extra] = args.filter((arg) => arg !== '--sound');
-if (!out || !program || !pageDir) {
-  console.error('usage: make-site.js OUT PROGRAM PAGE_DIR [--sound] FILE...');
+if (!out || !program || !pageDir || (servicesAt >= 0 && !services)) {
+  console.error('usage: make-site.js OUT PROGRAM PAGE_DIR [--sound] [--services URL] FILE...');
   process.exit(2);
 }
 fs.rmSync(out, {recursive: true, force: true});
@@ -36,6 +41,8 @@ for (const file of ['shell.js', 'manifest.webmanifest', ...extra]) {
   fs.copyFileSync(from, path.join(out, path.basename(file)));
 }
 
+fs.writeFileSync(path.join(out, 'services.json'), JSON.stringify({url: services}) + '\n');
+
 const files = {};
 for (const name of fs.readdirSync(out).sort()) {
   const bytes = fs.readFileSync(path.join(out, name));
@@ -50,9 +57,10 @@ const worker = fs.readFileSync(path.join(pageDir, 'sw.js'), 'utf8')
 fs.writeFileSync(path.join(out, 'sw.js'), worker);
 
 // Pictures are compressed already; everything else the page loads is not.
+// services.json is left as it is: a host may put its own in its place.
 const kCompressed = new Set(['.png']);
 for (const name of fs.readdirSync(out)) {
-  if (kCompressed.has(path.extname(name))) continue;
+  if (kCompressed.has(path.extname(name)) || name === 'services.json') continue;
   const bytes = fs.readFileSync(path.join(out, name));
   const copies = {
     br: zlib.brotliCompressSync(bytes, {params: {
