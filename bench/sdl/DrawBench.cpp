@@ -1,5 +1,6 @@
 // The cost of painting a full frame through SDL's software renderer, the one a
 // machine without a GPU (and every test run) uses.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -68,6 +69,48 @@ void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(list.items.size());
 }
 BENCHMARK(BM_Draw260ButtonsSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The game's retry button beating after a failed stroke, its caption
+// state.range(0) bytes long (a bad translation): each frame the plate and
+// its caption are a little larger or smaller, so the text is asked for at
+// another size and width. A frame costs what the button's box shows,
+// whatever the caption's length.
+void BM_BeatingCaption(benchmark::State& state) {
+    engine::Log::setStderr(false);
+    engine::Resources resources(std::filesystem::temp_directory_path());
+    sdl::BackendOptions options;
+    options.window.width = engine::Screen::kWidth;
+    options.window.height = engine::Screen::kHeight;
+    options.window.vsync = false;
+    options.muted = true;
+    sdl::SdlBackend backend(resources, options);
+    std::string caption;
+    while (caption.size() < static_cast<std::size_t>(state.range(0))) caption += "Retry this level ";
+    caption.resize(static_cast<std::size_t>(state.range(0)));
+    engine::DrawList list;
+    list.clear = {0.1f, 0.12f, 0.2f, 1.f};
+    engine::DrawItem plate;
+    plate.kind = engine::DrawItem::Kind::Shape;
+    plate.shape = engine::ShapeKind::RoundedRect;
+    plate.param = 0.3f;
+    plate.color = {0.86f, 0.3f, 0.3f, 1.f};
+    engine::DrawItem text;
+    text.kind = engine::DrawItem::Kind::Text;
+    text.text = caption;
+    text.color = {1.f, 1.f, 1.f, 1.f};
+    list.items = {plate, text};
+    int frame = 0;
+    for (auto _ : state) {
+        // 1.2 beats a second at 60 frames: 50 frames a beat.
+        const float swell = 1.f + 0.03f * (1.f - std::cos(2.f * 3.14159265f * static_cast<float>(++frame % 50) / 50.f));
+        const engine::Rect box{125.f - 100.f * swell, 120.f - 35.f * swell, 200.f * swell, 70.f * swell};
+        list.items[0].rect = box;
+        list.items[1].rect = box;
+        list.items[1].fontSize = static_cast<int>(std::lround(24.f * swell));
+        backend.present(list);
+    }
+}
+BENCHMARK(BM_BeatingCaption)->Arg(5)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

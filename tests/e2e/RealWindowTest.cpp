@@ -550,11 +550,11 @@ long cpuTicks(pid_t pid) {
     return field.size() > 12 ? std::stol(field[11]) + std::stol(field[12]) : -1;
 }
 
-// Minimised, the game used to go round its loop without end: the wait ended
-// at once on the event it left queued, and the paused frames never took it,
-// nor the quit a signal raises. Now it sleeps while away, and a SIGTERM ends
-// it at once, saving first.
-TEST_F(RealWindowTest, AMinimizedWindowSleepsAndASigtermEndsItAtOnceSaved) {
+// Minimised or unmapped, the game used to go round its loop without end:
+// the wait ended at once on the event it left queued, and the paused frames
+// never took it, nor the quit a signal raises. Now it sleeps while away, and
+// a SIGTERM ends it at once, saving first.
+TEST_F(RealWindowTest, AWindowAwaySleepsAndASigtermEndsItAtOnceSaved) {
     if (!e2e::onPath("openbox")) GTEST_SKIP() << "openbox is missing; scripts/install-deps installs it";
     const fs::path script = work_ / "menu.script";
     std::ofstream(script) << "wait 1.5\nscreenshot menu.png\ndump menu.json\n";
@@ -563,43 +563,47 @@ TEST_F(RealWindowTest, AMinimizedWindowSleepsAndASigtermEndsItAtOnceSaved) {
     if (HasFatalFailure()) return;
     startWindowManager();
     if (HasFatalFailure()) return;
-    const fs::path data = work_ / "data", log = work_ / "run.log";
-    startProgram(data, log);
-    if (HasFatalFailure()) return;
-    const Target start = targetOf("menu", "menu.png", "menu.json", "btnStart");
-    ASSERT_TRUE(waitForPicture(start.probes, "the main menu"));
+    for (const char* away : {"windowminimize", "windowunmap"}) {
+        SCOPED_TRACE(away);
+        const fs::path data = work_ / away / "data", log = work_ / away / "run.log";
+        fs::create_directories(data.parent_path());
+        startProgram(data, log);
+        if (HasFatalFailure()) return;
+        const Target start = targetOf("menu", "menu.png", "menu.json", "btnStart");
+        ASSERT_TRUE(waitForPicture(start.probes, "the main menu"));
 
-    // Something to save: the music switched off by the player's click.
-    const Target music = targetOf("menu", "menu.png", "menu.json", "ToggleMusic");
-    click(music.x, music.y);
-    for (int i = 0; i < 1000 && e2e::readAll(data / "prefs.json").find("\"sound\": 1") == std::string::npos; ++i) {
-        usleep(10'000);
+        // Something to save: the music switched off by the player's click.
+        const Target music = targetOf("menu", "menu.png", "menu.json", "ToggleMusic");
+        click(music.x, music.y);
+        for (int i = 0; i < 1000 && e2e::readAll(data / "prefs.json").find("\"sound\": 1") == std::string::npos; ++i) {
+            usleep(10'000);
+        }
+        ASSERT_NE(e2e::readAll(data / "prefs.json").find("\"sound\": 1"), std::string::npos) << e2e::readAll(log);
+
+        tool({"xdotool", away, window_});
+        ASSERT_TRUE(waitForLine(log, "paused: the game is out of sight")) << e2e::readAll(log);
+        // Two seconds away: under 2 % of a core, at most 4 ticks of 10 ms.
+        const long before = cpuTicks(program_);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const long used = cpuTicks(program_) - before;
+        ASSERT_GE(before, 0);
+        EXPECT_LE(used, 4) << "clock ticks used in two seconds away";
+
+        kill(program_, SIGTERM);
+        const auto asked = std::chrono::steady_clock::now();
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = waitpid(program_, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() - asked < std::chrono::seconds(1)) {
+            usleep(5'000);
+        }
+        ASSERT_EQ(ended, program_) << "still running a second after SIGTERM";
+        program_ = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string ran = e2e::readAll(log);
+        EXPECT_NE(ran.find("[info] bye"), std::string::npos) << ran;
+        EXPECT_EQ(nlohmann::json::parse(e2e::readAll(data / "prefs.json")).value("sound", 0), 1);
     }
-    ASSERT_NE(e2e::readAll(data / "prefs.json").find("\"sound\": 1"), std::string::npos) << e2e::readAll(log);
-
-    tool({"xdotool", "windowminimize", window_});
-    ASSERT_TRUE(waitForLine(log, "paused: the game is out of sight")) << e2e::readAll(log);
-    // Two seconds away: under 2 % of a core, at most 4 ticks of 10 ms.
-    const long before = cpuTicks(program_);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const long used = cpuTicks(program_) - before;
-    ASSERT_GE(before, 0);
-    EXPECT_LE(used, 4) << "clock ticks used in two seconds while minimised";
-
-    kill(program_, SIGTERM);
-    const auto asked = std::chrono::steady_clock::now();
-    int status = 0;
-    pid_t ended = 0;
-    while ((ended = waitpid(program_, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() - asked < std::chrono::seconds(1)) {
-        usleep(5'000);
-    }
-    ASSERT_EQ(ended, program_) << "still running a second after SIGTERM";
-    program_ = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const std::string ran = e2e::readAll(log);
-    EXPECT_NE(ran.find("[info] bye"), std::string::npos) << ran;
-    EXPECT_EQ(nlohmann::json::parse(e2e::readAll(data / "prefs.json")).value("sound", 0), 1);
 }
 
 }  // namespace
