@@ -90,12 +90,20 @@ Result ResultCheck::check(const std::string& body, std::int64_t player) const {
             refuse("steps", "step " + std::to_string(i + 1) + " comes before step " + std::to_string(i));
         }
     }
-    for (std::size_t i = 1; i < steps.size(); ++i) {
-        if (steps[i] - steps[i - 1] < minStepMs_) {
-            refuse("too_fast", "step " + std::to_string(i + 1) + " came " + std::to_string(steps[i] - steps[i - 1]) +
-                                   " ms after step " + std::to_string(i) + "; a finger takes " +
-                                   std::to_string(minStepMs_) + " ms at least");
+    // A late frame may reach several nodes at once, so single steps may come
+    // closer than a finger moves; any run of them may not, by more than one
+    // late frame. With a_k = k x floor - steps[k], every i < j needs
+    // a_j - a_i <= the allowance.
+    const auto ahead = [&](std::size_t k) { return static_cast<std::int64_t>(k) * minStepMs_ - steps[k]; };
+    std::size_t lowestAt = 0;
+    for (std::size_t j = 1; j < steps.size(); ++j) {
+        if (ahead(j) - ahead(lowestAt) > kLateFrameMs) {
+            refuse("too_fast", "steps " + std::to_string(lowestAt + 1) + " to " + std::to_string(j + 1) + " took " +
+                                   std::to_string(steps[j] - steps[lowestAt]) + " ms for " +
+                                   std::to_string(j - lowestAt) + " links; a finger takes " +
+                                   std::to_string(minStepMs_) + " ms a link at least");
         }
+        if (ahead(j) < ahead(lowestAt)) lowestAt = j;
     }
     if (clock < 0 || clock > rules::Scoring::kClockStart) {
         refuse("clock", "the clock reads 0 to " + std::to_string(rules::Scoring::kClockStart));

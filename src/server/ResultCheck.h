@@ -17,6 +17,10 @@ public:
     // default. Where it comes from is in docs/PERFORMANCE.md: the game's
     // scripted drags take 100 ms a link and more, its autoplay 33 ms.
     static constexpr int kMinStepMs = 50;
+    // What a run of steps may be short of that pace by: one late frame,
+    // which may reach several nodes at once (the engine counts a frame as a
+    // quarter second at most).
+    static constexpr int kLateFrameMs = 250;
 
     ResultCheck(const LevelBook& book, int minStepMs) : book_(book), minStepMs_(minStepMs) {}
 

@@ -77,6 +77,9 @@ int main(int argc, char** argv) {
         httplib::Server http;
         const int threads = options->threads;
         http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+        // Answers go out whole at once: without it a header and its body
+        // wait on the peer's delayed acknowledgement, 40 ms a request.
+        http.set_tcp_nodelay(true);
         http.set_payload_max_length(Api::kMaxBody);
         http.set_read_timeout(5, 0);
         http.set_write_timeout(5, 0);

@@ -61,8 +61,7 @@ TEST_F(Verification, OnlyWinsAsTheGameRatesThemMoveTheBoard) {
          [] { return level1({1, 3, 2, 1}, {1000, 30000, 40000, 50000}, 119); }, 422, "clock", 118},
         {"step times that go back", [] { return level1({1, 3, 2, 1}, {1000, 900, 1400, 1800}, 118); }, 422, "steps",
          118},
-        {"steps faster than a finger", [] { return level1({1, 3, 2, 1}, {1000, 1010, 1020, 1030}, 118); }, 422,
-         "too_fast", 118},
+        {"steps faster than a finger", [] { return Plays::win(260, 1000, 10); }, 422, "too_fast", 118},
         {"a replay of a taken result under a new id", [&] { return patched(first, {{"id", Plays::requestId()}}); },
          409, "replay", 118},
         {"the same request again", [&] { return first; }, 200, "", 118},
@@ -87,6 +86,22 @@ TEST_F(Verification, OnlyWinsAsTheGameRatesThemMoveTheBoard) {
         ASSERT_TRUE(board.body["me"].is_object()) << board.body.dump();
         EXPECT_EQ(board.body["me"]["total"], c.totalAfter);
     }
+}
+
+// A late frame reaches several nodes at once: steps that share a time are a
+// finger's, as long as the run of them keeps a finger's pace.
+TEST_F(Verification, NodesReachedInOneLateFrameAreAFingersPace) {
+    TestPlayer player(server_->url());
+    const Answer together = player.post("/v1/results", level1({1, 3, 2, 1}, {1000, 1200, 1200, 1400}, 119).dump());
+    EXPECT_EQ(together.status, 200) << together.body.dump();
+    // Fifty links in a second and a half is no finger's.
+    json body = Plays::win(260, 1000, 10);
+    const std::size_t n = body["steps"].size();
+    ASSERT_GE(n, 20u) << "the last level is expected to be large";
+    const Answer quick = player.post("/v1/results", body.dump());
+    EXPECT_EQ(quick.status, 422);
+    EXPECT_NE(quick.body.value("message", "").find("a finger takes 50 ms a link"), std::string::npos)
+        << quick.body.dump();
 }
 
 TEST_F(Verification, AResendOfATakenRequestIsADuplicateThatChangesNothing) {
