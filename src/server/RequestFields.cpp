@@ -24,12 +24,24 @@ std::int64_t ranged(const nlohmann::json& v, const std::string& what, std::int64
 }  // namespace
 
 RequestFields::RequestFields(const std::string& body, std::initializer_list<std::string_view> allowed) {
+    // A field given twice would leave which one counts to the parser.
+    std::vector<std::string> keys;
+    std::string twice;
+    const auto watch = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (depth == 1 && event == nlohmann::json::parse_event_t::key && twice.empty()) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) twice = key;
+            keys.push_back(key);
+        }
+        return true;
+    };
     try {
-        object_ = nlohmann::json::parse(body);
+        object_ = nlohmann::json::parse(body, watch);
     } catch (const nlohmann::json::parse_error& e) {
         // The byte where it broke, not the parser's own words.
         malformed("the body is not JSON (it breaks at byte " + std::to_string(e.byte) + ")");
     }
+    if (!twice.empty()) malformed("field " + nlohmann::json(twice).dump() + " is given twice");
     if (!object_.is_object()) malformed("the body must be a JSON object");
     for (const auto& [key, value] : object_.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {

@@ -1,6 +1,7 @@
 // Several server processes on one PostgreSQL database serve one board: many
 // clients send results to both at once, and both give the same ranks.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <thread>
@@ -67,6 +68,25 @@ TEST(Postgres, TwoServersOnOneDatabaseAgreeOnEveryRank) {
     // The password is not in either server's log.
     EXPECT_EQ(a.log().find(cluster.password()), std::string::npos);
     EXPECT_NE(a.log().find("\"kind\":\"postgresql\""), std::string::npos);
+}
+
+TEST(Postgres, ANewerSchemaIsRefusedWithAClearMessage) {
+    if (!PostgresCluster::available()) GTEST_SKIP() << "Debian's postgresql is not installed";
+    PostgresCluster cluster;
+    {
+        ServerProcess first({cluster.url(), {}, {}});
+    }
+    PGconn* db = PQconnectdb(cluster.url().c_str());
+    ASSERT_EQ(PQstatus(db), CONNECTION_OK) << PQerrorMessage(db);
+    PQclear(PQexec(db, "UPDATE schema_version SET version = 7"));
+    PQfinish(db);
+    std::string output;
+    EXPECT_EQ(ServerProcess::run({"--listen", "127.0.0.1:0", "--database", cluster.url(), "--assets",
+                                  ONESTROKE_SERVER_ASSETS},
+                                 output),
+              1);
+    EXPECT_NE(output.find("schema version 7, newer than this program knows (1)"), std::string::npos) << output;
+    EXPECT_EQ(output.find(cluster.password()), std::string::npos);
 }
 
 }  // namespace
