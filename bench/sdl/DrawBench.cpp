@@ -46,7 +46,7 @@ engine::DrawList levelButtons() {
     return list;
 }
 
-// state.range(0): 1 the painter's fast ways, 0 its reference way.
+// state.range(0): 1 the GPU painter, 0 the reference painter.
 void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     engine::Log::setStderr(false);
     engine::Resources resources(std::filesystem::temp_directory_path());
@@ -55,7 +55,7 @@ void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     options.window.height = engine::Screen::kHeight;
     options.window.vsync = false;
     options.muted = true;
-    options.fastDrawing = state.range(0) != 0;
+    options.painter = state.range(0) != 0 ? sdl::PainterChoice::Gpu : sdl::PainterChoice::Reference;
     sdl::SdlBackend backend(resources, options);
     engine::DrawList list = levelButtons();
     backend.present(list);  // fills the shape and text caches, as the first frame of a scene does
