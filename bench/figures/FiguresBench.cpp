@@ -1,4 +1,4 @@
-// The speed table of the README: every figure of the game beside the bare
+// The desktop table of docs/PERFORMANCE.md: every figure of the game beside the bare
 // SDL program's, taken in one run. `figures_bench --item-costs` lists the
 // costliest draw items of each scene instead.
 #include <cstdlib>

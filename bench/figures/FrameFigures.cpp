@@ -17,8 +17,8 @@
 #include "bench/figures/Figures.h"
 #include "bench/figures/SceneRig.h"
 #include "common/GameData.h"
+#include "scenes/BootScene.h"
 #include "scenes/GameScene.h"
-#include "scenes/GameScenes.h"
 #include "scenes/LevelMenuScene.h"
 #include "scenes/MainMenuScene.h"
 
@@ -32,7 +32,7 @@ double since(Clock::time_point start) { return std::chrono::duration<double>(Clo
 
 // Opens `scene` as a player reaches it, the game scene on the largest board.
 void openScene(SceneRig& rig, std::string_view scene) {
-    rig.open(onestroke::GameScenes::kBoot);
+    rig.open(onestroke::BootScene::kName);
     if (scene == onestroke::GameScene::kName) onestroke::GameData::getInstance().cLevel = SceneRig::largestLevel().index;
     if (scene != onestroke::MainMenuScene::kName) rig.open(scene);
 }
@@ -191,7 +191,7 @@ void build(benchmark::State& state, const char* what, const char* scene) {
     for (auto _ : state) {
         state.PauseTiming();
         auto rig = std::make_unique<SceneRig>();
-        rig->open(onestroke::GameScenes::kBoot);
+        rig->open(onestroke::BootScene::kName);
         if (std::string_view(scene) == onestroke::GameScene::kName) {
             onestroke::GameData::getInstance().cLevel = SceneRig::largestLevel().index;
         }

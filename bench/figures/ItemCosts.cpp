@@ -8,8 +8,8 @@
 
 #include "bench/figures/SceneRig.h"
 #include "common/GameData.h"
+#include "scenes/BootScene.h"
 #include "scenes/GameScene.h"
-#include "scenes/GameScenes.h"
 #include "scenes/LevelMenuScene.h"
 #include "scenes/MainMenuScene.h"
 
@@ -48,7 +48,7 @@ std::string describe(const engine::DrawItem& item) {
 void printItemCosts(std::ostream& out) {
     for (const char* scene : {onestroke::MainMenuScene::kName, onestroke::LevelMenuScene::kName, onestroke::GameScene::kName}) {
         SceneRig rig;
-        rig.open(onestroke::GameScenes::kBoot);
+        rig.open(onestroke::BootScene::kName);
         if (std::string_view(scene) == onestroke::GameScene::kName) {
             onestroke::GameData::getInstance().cLevel = SceneRig::largestLevel().index;
         }

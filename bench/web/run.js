@@ -28,7 +28,7 @@ const kBudgetBytes = 2 * 1000 * 1000;
 const kFirstFrameBudgetMs = 1000;
 const kRounds = 5;
 const kAutoplayTimeoutMs = 15 * 60 * 1000;
-// The desktop's figures (the README's table), as multiples of its bare
+// The desktop's figures (docs/PERFORMANCE.md), as multiples of its bare
 // program's frame: the idle main menu, and a stroke being drawn.
 const kDesktopIdle = 0.026;
 const kDesktopStroke = 6.5;

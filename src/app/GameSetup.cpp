@@ -5,8 +5,9 @@
 #include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
 #include "puzzle/Const.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "scenes/LevelOpener.h"
+#include "scenes/SceneRegistry.h"
 #include "services/GameManager.h"
 
 namespace app {
@@ -19,9 +20,9 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
         device->attach(engine);
         onestroke::Phone::bind(device->services());
         onestroke::GameManager::bind(engine, device->social(), settings.getString("platform"));
-        onestroke::GameScenes::registerAll(engine.scenes(), settings);
+        onestroke::SceneRegistry::registerAll(engine.scenes(), settings);
     };
-    setup.firstScene = onestroke::GameScenes::kBoot;
+    setup.firstScene = onestroke::BootScene::kName;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };
     setup.openLevel = onestroke::LevelOpener::schedule;
     setup.autoplay = [](engine::Engine& engine, ScriptRunner& runner, int levels,

@@ -13,11 +13,11 @@
 #include "panels/RewardedVideo.h"
 #include "platform/AdNetwork.h"
 #include "platform/VideoAdService.h"
-#include "puzzle/AdController.h"
+#include "puzzle/StrokeEffects.h"
 
 namespace onestroke {
 
-class adControl final : public engine::Component, public AdController, public RewardedVideo {
+class adControl final : public engine::Component, public StrokeEffects, public RewardedVideo {
 public:
     static constexpr int kVibrateAmplitude = 128;
 

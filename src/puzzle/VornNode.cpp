@@ -9,10 +9,10 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "puzzle/AdController.h"
 #include "puzzle/BoardNames.h"
 #include "puzzle/MainScript.h"
 #include "puzzle/StateColors.h"
+#include "puzzle/StrokeEffects.h"
 #include "puzzle/VornLink.h"
 
 namespace onestroke {
@@ -27,9 +27,9 @@ void VornNode::OnUpdateTween(engine::Color value) {
     if (auto* sprite = sceneObject().getComponent<engine::Sprite>()) sprite->setColor(value);
 }
 
-AdController* VornNode::adController(std::string_view wanted) const {
+StrokeEffects* VornNode::strokeEffects(std::string_view wanted) const {
     engine::SceneObject* services = engine().find("serviceManager");
-    if (AdController* ads = services ? services->getComponent<AdController>() : nullptr) return ads;
+    if (StrokeEffects* ads = services ? services->getComponent<StrokeEffects>() : nullptr) return ads;
     engine::Log::warn("no ad controller on \"serviceManager\"; " + std::string(wanted) + " skipped");
     return nullptr;
 }
@@ -65,15 +65,15 @@ void VornNode::OnMouseDown() {
     changeState(2);
 
     engine::Log::info("으하하1");
-    if (AdController* ads = adController("the vibration")) ads->OnVibrate(30);
+    if (StrokeEffects* ads = strokeEffects("the vibration")) ads->OnVibrate(30);
     if (auto* previous = currentNode->sceneObject().getComponent<VornNode>()) previous->changeState(1);
     currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
 
     data.nLink -= 1;
     if (data.nLink == 0) {
         engine::Log::info("이김");
-        if (AdController* ads = adController("the vibration")) ads->OnVibrate(100);
-        if (AdController* ads = adController("the interstitial")) ads->ShowInterstitial();
+        if (StrokeEffects* ads = strokeEffects("the vibration")) ads->OnVibrate(100);
+        if (StrokeEffects* ads = strokeEffects("the interstitial")) ads->ShowInterstitial();
         if (MainScript* main = data.main.get()) main->gameWin();
     }
 }

@@ -12,7 +12,7 @@
 
 namespace onestroke {
 
-class AdController;
+class StrokeEffects;
 
 class VornNode final : public engine::Component {
 public:
@@ -35,7 +35,7 @@ protected:
 private:
     // The controller on "serviceManager", looked up at each use; without one
     // the call is skipped with a line in the log that says which.
-    AdController* adController(std::string_view wanted) const;
+    StrokeEffects* strokeEffects(std::string_view wanted) const;
 
     int state = 0;
 };

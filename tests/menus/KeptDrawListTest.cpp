@@ -7,7 +7,7 @@
 
 #include "engine/DrawListBuilder.h"
 #include "puzzle/MainScript.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "support/GameHarness.h"
 
 namespace onestroke {
@@ -28,7 +28,7 @@ TEST(KeptDrawList, ReadsAsAFreshBuildEveryFrameOfAPlayThrough) {
                           << " items kept, " << fresh.items.size() << " built afresh";
         }
     });
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     game.wait(1.2);
     ASSERT_TRUE(game.tap("btnStart"));
     game.wait(2.2);

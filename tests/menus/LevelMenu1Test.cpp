@@ -11,7 +11,7 @@
 #include "menus/LevelMenu1.h"
 #include "menus/MenuTesting.h"
 #include "menus/SwipeHandler.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "scenes/LevelMenuScene.h"
 #include "support/GameHarness.h"
 
@@ -32,7 +32,7 @@ protected:
             e.createObject("SwipeHandler").addComponent<SwipeHandler>();
         });
         game.prefs().setInt("levelPassed", 9);
-        game.open(GameScenes::kBoot);
+        game.open(BootScene::kName);
         game.frames(engine::SceneManager::kAsyncFrames + 2);
         game.open("LevelMenu1");
         game.wait(1.1);

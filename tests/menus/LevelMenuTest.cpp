@@ -19,7 +19,7 @@
 #include "menus/LevelMenu.h"
 #include "menus/MenuTesting.h"
 #include "menus/SwipeHandler.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "scenes/LevelMenuScene.h"
 #include "support/GameHarness.h"
 
@@ -39,7 +39,7 @@ constexpr float kRowY = 440.f;   // a line across the page strip, y up
 // then the level select opened and its reveal over.
 void openLevelSelect(GameHarness& game, const std::map<std::string, int>& stored = {}) {
     for (const auto& [key, value] : stored) game.prefs().setInt(key, value);
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     game.frames(engine::SceneManager::kAsyncFrames + 2);
     game.open("LevelMenu");
     game.wait(1.1);
@@ -304,7 +304,7 @@ TEST(LevelMenu, ALevelTapCoversAndOpensTheGameWithThatLevel) {
 TEST(LevelMenu, ATapDuringTheRevealStoresTheLevelButStays) {
     GameHarness game;
     game.prefs().setInt("levelPassed", 7);
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     game.frames(engine::SceneManager::kAsyncFrames + 2);
     game.open("LevelMenu");
     const int clicks = played(game, "click");

@@ -12,7 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Toggle.h"
 #include "menus/MenuTesting.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "support/GameHarness.h"
 
 namespace onestroke {
@@ -36,7 +36,7 @@ engine::Toggle& toggle(GameHarness& game, const char* name) {
 // The game as it starts: the boot scene, then the main menu (which the audio
 // host asks for too), and the menu's reveal over.
 void startGame(GameHarness& game) {
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     game.frames(engine::SceneManager::kAsyncFrames + 2);
     ASSERT_EQ(game.scene(), "MainMenu");
     game.wait(1.1);

@@ -8,7 +8,7 @@
 #include "menus/LevelMenu.h"
 #include "menus/PanelMain.h"
 #include "puzzle/MainScript.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "scenes/LevelMenuScene.h"
 #include "support/GameHarness.h"
 
@@ -113,7 +113,7 @@ TEST(SceneFlow, TimeScaleZeroFreezesTheScaledFadesButNotTheRealTimeOnes) {
 // and the player saw black, a dim menu, black again, then the fade anew.
 TEST(SceneFlow, TheBootFadesIntoOneMainMenuAndItsMaskNeverDarkensAgain) {
     GameHarness game;
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     std::set<std::uint64_t> menus;
     float darkness = 1.f;  // the boot scene is black
     for (int frame = 1; frame <= 75; ++frame) {
@@ -143,7 +143,7 @@ class BackKey : public ::testing::TestWithParam<BackCase> {};
 
 TEST_P(BackKey, LoadsTheSceneBehindAtOnceAndItStillReveals) {
     GameHarness game;
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     game.frames(engine::SceneManager::kAsyncFrames + 2);
     game.open(GetParam().from);
     game.wait(1.2);
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BackKey,
 
 TEST(SceneFlow, BackKeyOnTheMainMenuClosesTheGameWithoutLoadingAScene) {
     GameHarness game;
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     game.frames(engine::SceneManager::kAsyncFrames + 2);
     game.wait(1.2);
     game.key("Escape");

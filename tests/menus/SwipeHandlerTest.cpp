@@ -8,7 +8,6 @@
 #include "menus/LevelMenu.h"
 #include "menus/MenuTesting.h"
 #include "menus/SwipeHandler.h"
-#include "scenes/GameScenes.h"
 #include "support/GameHarness.h"
 
 namespace onestroke {

@@ -12,7 +12,7 @@
 #include "common/GameData.h"
 #include "engine/Log.h"
 #include "puzzle/MainScript.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "services/GameManager.h"
 
 namespace onestroke {
@@ -24,7 +24,7 @@ using testing::ads;
 // Boots the way the program does (the audio host, which owns the back key,
 // comes with the boot), so every ad has loaded by the time the test acts.
 void boot(GameHarness& game) {
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     game.frames(engine::SceneManager::kAsyncFrames + 2);
     game.wait(1.2);
 }

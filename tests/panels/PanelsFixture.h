@@ -16,7 +16,7 @@
 #include "panels/TipPanel.h"
 #include "panels/WinPanel.h"
 #include "puzzle/MainScript.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "support/GameHarness.h"
 
 namespace onestroke::testing {
@@ -40,7 +40,7 @@ protected:
     // Boots to the main menu (so sounds have their host), then opens the
     // level with index `level` and waits out the reveal.
     void openLevel(int level) {
-        game.open(GameScenes::kBoot);
+        game.open(BootScene::kName);
         game.frames(engine::SceneManager::kAsyncFrames + 2);
         GameData::getInstance().cLevel = level;
         game.open("Game");

@@ -33,7 +33,7 @@ TEST_P(StoredExtremes, ARoundThroughTheMenusAndALevelStaysInRange) {
     const int total = static_cast<int>(
         std::clamp<std::int64_t>(std::int64_t{value} * GameData::totalLevel, INT_MIN, INT_MAX));
     storeEverywhere(game.prefs(), value);
-    game.open(GameScenes::kBoot);
+    game.open(BootScene::kName);
     game.frames(engine::SceneManager::kAsyncFrames + 2);
     ASSERT_EQ(game.scene(), "MainMenu");
     EXPECT_EQ(GameData::getInstance().bestScore, total) << "the total, held to the range";

@@ -5,8 +5,8 @@
 #include "common/GameData.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
-#include "puzzle/AdController.h"
 #include "puzzle/DragDraw.h"
+#include "puzzle/StrokeEffects.h"
 
 namespace onestroke {
 namespace {
@@ -15,7 +15,7 @@ using testing::PuzzleGame;
 
 // Stands in for the ad controller on "serviceManager" and notes each call
 // with whether the level was already won at that moment.
-class RecordingAds final : public engine::Component, public AdController {
+class RecordingAds final : public engine::Component, public StrokeEffects {
 public:
     explicit RecordingAds(std::vector<std::string>* calls = nullptr) : calls_(calls) {}
     void OnVibrate(int milliseconds) override { note("vibrate " + std::to_string(milliseconds)); }

@@ -10,7 +10,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "scenes/GameScenes.h"
+#include "scenes/BootScene.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"
 #include "support/GameHarness.h"
@@ -28,7 +28,7 @@ protected:
     Audio() {
         game.prefs().setInt("sound", 1);
         game.prefs().setInt("sfx", 1);
-        game.open(GameScenes::kBoot);
+        game.open(BootScene::kName);
         game.frames(engine::SceneManager::kAsyncFrames + 2);
         host = game.find("music")->getComponent<musicScript>();
         GameData::getInstance().isSoundOn = 0;

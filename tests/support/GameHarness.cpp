@@ -10,7 +10,7 @@
 #include "monetization/Phone.h"
 #include "platform/SocialRouter.h"
 #include "puzzle/Const.h"
-#include "scenes/GameScenes.h"
+#include "scenes/SceneRegistry.h"
 #include "services/GameManager.h"
 #include "services/musicScript.h"
 
@@ -51,7 +51,7 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
     Phone::bind(device_.services());
     GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
     engine_.time().setFixedStep(kStep);
-    GameScenes::registerAll(engine_.scenes(), settings_);
+    SceneRegistry::registerAll(engine_.scenes(), settings_);
 }
 
 GameHarness::~GameHarness() {

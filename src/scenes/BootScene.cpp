@@ -1,4 +1,4 @@
-#include "scenes/StartScene.h"
+#include "scenes/BootScene.h"
 
 #include "menus/StartSplash.h"
 #include "scenes/UiKit.h"
@@ -6,7 +6,7 @@
 
 namespace onestroke {
 
-void StartScene::build(engine::Engine& engine) {
+void BootScene::build(engine::Engine& engine) {
     engine.createObject("music").addComponent<musicScript>();
     engine.createObject("StartSplash").addComponent<StartSplash>();
     // Black until the main menu replaces it, a frame later.

@@ -1,10 +1,10 @@
-#include "scenes/GameScenes.h"
+#include "scenes/SceneRegistry.h"
 
+#include "scenes/BootScene.h"
 #include "scenes/GameScene.h"
 #include "scenes/LevelMenuScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/ServiceManagerObject.h"
-#include "scenes/StartScene.h"
 
 namespace onestroke {
 
@@ -21,8 +21,8 @@ engine::SceneManager::Builder withServices(const platform::Settings& settings, e
 
 }  // namespace
 
-void GameScenes::registerAll(engine::SceneManager& scenes, const platform::Settings& settings) {
-    scenes.registerScene(kBoot, withServices(settings, StartScene::build));
+void SceneRegistry::registerAll(engine::SceneManager& scenes, const platform::Settings& settings) {
+    scenes.registerScene(BootScene::kName, withServices(settings, BootScene::build));
     scenes.registerScene(MainMenuScene::kName, withServices(settings, [&settings](engine::Engine& engine) {
                              MainMenuScene::build(engine, settings);
                          }));

@@ -3,13 +3,13 @@
 // buzz of the device and a chance at an interstitial after a win.
 namespace onestroke {
 
-class AdController {
+class StrokeEffects {
 public:
     virtual void OnVibrate(int milliseconds) = 0;
     virtual void ShowInterstitial() = 0;
 
 protected:
-    ~AdController() = default;
+    ~StrokeEffects() = default;
 };
 
 }  // namespace onestroke

@@ -5,9 +5,8 @@
 
 namespace onestroke {
 
-class GameScenes {
+class SceneRegistry {
 public:
-    static constexpr const char* kBoot = "Boot";
     // `settings` outlives the scenes: builders read it each time they run.
     static void registerAll(engine::SceneManager& scenes, const platform::Settings& settings);
 };
