@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,11 +117,19 @@ DrawList scene() {
 
 // An X server of the test's own (Xvfb), which picks a free display and names
 // it once it is ready; started the first time a test needs it, ended with
-// the test program.
+// the test program. Xvfb servers that start at the same moment can both
+// take one display, and one of them is then unreachable: the test programs
+// start theirs one at a time, and keep one only when the display's lock
+// names it.
 class XServer {
 public:
     static const XServer* shared() {
-        static const std::unique_ptr<XServer> server = start();
+        static const std::unique_ptr<XServer> server = [] {
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                if (auto started = start()) return started;
+            }
+            return std::unique_ptr<XServer>();
+        }();
         return server.get();
     }
     ~XServer() {
@@ -130,6 +140,13 @@ public:
 
 private:
     static std::unique_ptr<XServer> start() {
+        const int turn = ::open((fs::temp_directory_path() / "onestroke-xvfb-start.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (turn >= 0) ::flock(turn, LOCK_EX);
+        auto server = spawn();
+        if (turn >= 0) ::close(turn);
+        return server;
+    }
+    static std::unique_ptr<XServer> spawn() {
         int ready[2];
         if (::pipe(ready) != 0) return nullptr;
         const std::string fd = std::to_string(ready[1]);
@@ -152,6 +169,9 @@ private:
         if (spawned != 0) return nullptr;
         auto server = std::unique_ptr<XServer>(new XServer(pid));
         if (number.empty()) return nullptr;  // it ended without a display
+        std::ifstream lock(fs::path("/tmp") / (".X" + number + "-lock"));
+        pid_t owner = 0;
+        if (!(lock >> owner) || owner != pid) return nullptr;
         server->display_ = ":" + number;
         return server;
     }
