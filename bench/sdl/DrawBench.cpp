@@ -1,5 +1,7 @@
-// The cost of painting a full frame through SDL's software renderer, the one a
-// machine without a GPU (and every test run) uses.
+// The cost of painting a dense frame whole, by each painter: on SDL's
+// software renderer (a machine without a GPU, and every test run) and, when
+// BENCH_DISPLAY names an X display, on its OpenGL renderer in a window
+// there, where the swap ends each frame.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,8 +48,23 @@ engine::DrawList levelButtons() {
     return list;
 }
 
-// state.range(0): 1 the GPU painter, 0 the reference painter.
-void BM_Draw260ButtonsSoftware(benchmark::State& state) {
+// state.range(0): 1 OpenGL in a window, 0 the software renderer;
+// state.range(1): 1 the GPU painter, 0 the reference painter.
+void BM_Draw260Buttons(benchmark::State& state) {
+    const bool window = state.range(0) != 0;
+    const char* display = std::getenv("BENCH_DISPLAY");
+    if (window && !display) {
+        state.SkipWithError("no BENCH_DISPLAY to open a window on");
+        return;
+    }
+    if (window) {
+        setenv("DISPLAY", display, 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    } else {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
     engine::Log::setStderr(false);
     engine::Resources resources(std::filesystem::temp_directory_path());
     sdl::BackendOptions options;
@@ -55,7 +72,7 @@ void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     options.window.height = engine::Screen::kHeight;
     options.window.vsync = false;
     options.muted = true;
-    options.painter = state.range(0) != 0 ? sdl::PainterChoice::Gpu : sdl::PainterChoice::Reference;
+    options.painter = state.range(1) != 0 ? sdl::PainterChoice::Gpu : sdl::PainterChoice::Reference;
     sdl::SdlBackend backend(resources, options);
     engine::DrawList list = levelButtons();
     backend.present(list);  // fills the shape and text caches, as the first frame of a scene does
@@ -67,15 +84,18 @@ void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     }
     state.counters["items"] = static_cast<double>(list.items.size());
 }
-BENCHMARK(BM_Draw260ButtonsSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw260Buttons)
+    ->ArgNames({"window", "gpu_painter"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // No display needed, and always the software renderer, whatever the machine has.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
