@@ -7,8 +7,11 @@
 
 namespace bench {
 
+// -noreset: a server left by its last client resets, and for that moment
+// takes no one, which the next program to open a window would meet.
 XServer::XServer()
-    : child_({.argv = {"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0", "800x1000x24", "-nolisten", "tcp"},
+    : child_({.argv = {"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0", "800x1000x24", "-nolisten", "tcp",
+                       "-noreset"},
               .cwd = ".",
               .env = {}},
              true) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -24,7 +23,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,19 +115,11 @@ DrawList scene() {
 
 // An X server of the test's own (Xvfb), which picks a free display and names
 // it once it is ready; started the first time a test needs it, ended with
-// the test program. Xvfb servers that start at the same moment can both
-// take one display, and one of them is then unreachable: the test programs
-// start theirs one at a time, and keep one only when the display's lock
-// names it.
+// the test program.
 class XServer {
 public:
     static const XServer* shared() {
-        static const std::unique_ptr<XServer> server = [] {
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                if (auto started = start()) return started;
-            }
-            return std::unique_ptr<XServer>();
-        }();
+        static const std::unique_ptr<XServer> server = start();
         return server.get();
     }
     ~XServer() {
@@ -140,17 +130,12 @@ public:
 
 private:
     static std::unique_ptr<XServer> start() {
-        const int turn = ::open((fs::temp_directory_path() / "onestroke-xvfb-start.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (turn >= 0) ::flock(turn, LOCK_EX);
-        auto server = spawn();
-        if (turn >= 0) ::close(turn);
-        return server;
-    }
-    static std::unique_ptr<XServer> spawn() {
         int ready[2];
         if (::pipe(ready) != 0) return nullptr;
         const std::string fd = std::to_string(ready[1]);
-        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1024x1024x24", "-nolisten", "tcp"};
+        // -noreset: a server left by its last client resets, and for that
+        // moment takes no one; each backend of a test is its last client.
+        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1024x1024x24", "-nolisten", "tcp", "-noreset"};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -169,9 +154,6 @@ private:
         if (spawned != 0) return nullptr;
         auto server = std::unique_ptr<XServer>(new XServer(pid));
         if (number.empty()) return nullptr;  // it ended without a display
-        std::ifstream lock(fs::path("/tmp") / (".X" + number + "-lock"));
-        pid_t owner = 0;
-        if (!(lock >> owner) || owner != pid) return nullptr;
         server->display_ = ":" + number;
         return server;
     }
