@@ -93,22 +93,42 @@ void BM_FindIn2000ObjectScene(benchmark::State& state) {
 }
 BENCHMARK(BM_FindIn2000ObjectScene);
 
-void BM_RaycastAllOver100Colliders(benchmark::State& state) {
+// A board of 100 nodes seen by the game's camera.
+struct HundredNodes {
     Headless h;
-    SceneObject& eye = h.engine.createObject("gameCam");
-    eye.setPosition({0.f, 0.f, -10.f});
-    const Camera& camera = eye.addComponent<Camera>();
-    for (int i = 0; i < 100; ++i) {
-        SceneObject& node = h.engine.createObject("node_" + std::to_string(i + 1));
-        node.setPosition({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) - 4.5f, 0.f});
-        node.addComponent<CircleCollider>().setRadius(0.8f);
+    const Camera* camera = nullptr;
+    HundredNodes() {
+        SceneObject& eye = h.engine.createObject("gameCam");
+        eye.setPosition({0.f, 0.f, -10.f});
+        camera = &eye.addComponent<Camera>();
+        for (int i = 0; i < 100; ++i) {
+            SceneObject& node = h.engine.createObject("node_" + std::to_string(i + 1));
+            node.setPosition({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) - 4.5f, 0.f});
+            node.addComponent<CircleCollider>().setRadius(0.8f);
+        }
     }
-    const Ray ray = camera.screenPointToRay({240.f, 400.f});
+};
+
+void BM_RaycastAllOver100Colliders(benchmark::State& state) {
+    HundredNodes board;
+    const Ray ray = board.camera->screenPointToRay({240.f, 400.f});
     for (auto _ : state) {
-        benchmark::DoNotOptimize(h.engine.physics().raycastAll(ray));
+        benchmark::DoNotOptimize(board.h.engine.physics().raycastAll(ray));
     }
 }
 BENCHMARK(BM_RaycastAllOver100Colliders);
+
+// What a moving finger costs a frame: its way since the last frame swept
+// against every node, a quick stretch across a third of the board.
+void BM_SweepAllOver100Colliders(benchmark::State& state) {
+    HundredNodes board;
+    const Ray from = board.camera->screenPointToRay({160.f, 380.f});
+    const Ray to = board.camera->screenPointToRay({320.f, 420.f});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(board.h.engine.physics().sweepAll(from, to));
+    }
+}
+BENCHMARK(BM_SweepAllOver100Colliders);
 
 // A board-like scene: 2,000 objects, a sprite on every other one, a canvas
 // of labels, and 50 colour tweens running all the time.

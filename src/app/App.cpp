@@ -113,34 +113,40 @@ std::optional<int> App::lockDataDir() {
     auto taken = DataDirLock::take(dataDir_);
     if (auto* lock = std::get_if<DataDirLock>(&taken)) {
         lock_.emplace(std::move(*lock));
+        // Before the first level, not after the last: a player who knows
+        // can still make room or pick another folder.
+        if (const auto& why = lock_->unwritable()) {
+            tellPlayer(Severity::Warning, {"The data folder " + dataDir_.string(),
+                                           "cannot be written to (" + *why + ").",
+                                           "You can play, but no progress will be saved."});
+        }
         return std::nullopt;
     }
     if (const auto* failure = std::get_if<DataDirLock::Failure>(&taken)) {
-        // Most likely a read-only folder, where nothing will be saved anyway.
+        // Not even the folder opens for this process; nothing will be read
+        // from it or saved in it either.
         Log::warn(*failure + "; playing without guarding the data folder against a second copy");
         return std::nullopt;
     }
     const auto& busy = std::get<DataDirLock::Busy>(taken);
     const std::string holder = busy.pid ? " (process " + std::to_string(*busy.pid) + ")" : "";
-    // Short lines: the dialog does not wrap them itself.
-    const std::vector<std::string> lines{"onestroke is already running" + holder,
-                                         "with the data folder " + dataDir_.string() + ".",
-                                         "Close it first: two copies on one folder",
-                                         "would undo each other's progress.",
-                                         "This copy changes nothing and exits."};
+    tellPlayer(Severity::Error, {"onestroke is already running" + holder,
+                                 "with the data folder " + dataDir_.string() + ".",
+                                 "Close it first: two copies on one folder", "would undo each other's progress.",
+                                 "This copy changes nothing and exits."});
+    return kDataInUse;
+}
+
+void App::tellPlayer(Severity severity, const std::vector<std::string>& lines) const {
     std::string logLine, dialog;
     for (const std::string& line : lines) {
         logLine += (logLine.empty() ? "" : " ") + line;
         dialog += (dialog.empty() ? "" : "\n") + line;
     }
-    Log::error(logLine);
-    tellPlayer(dialog);
-    return kDataInUse;
-}
-
-void App::tellPlayer(const std::string& message) const {
+    severity == Severity::Error ? Log::error(logLine) : Log::warn(logLine);
     if (script_ || options_.autoplayLevels) return;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "onestroke", message.c_str(), nullptr) != 0) {
+    const Uint32 kind = severity == Severity::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+    if (SDL_ShowSimpleMessageBox(kind, "onestroke", dialog.c_str(), nullptr) != 0) {
         Log::warn(std::string("could not show the message in a window: ") + SDL_GetError());
     }
 }
@@ -174,6 +180,11 @@ std::optional<int> App::start() {
 
 std::optional<int> App::open() {
     prefs_ = std::make_unique<engine::Preferences>(dataDir_ / "prefs.json");
+    if (const auto& aside = prefs_->keptAside()) {
+        tellPlayer(Severity::Warning, {"Your saved progress could not be read:", prefs_->file().string(),
+                                       "is damaged. It was kept as", aside->string(),
+                                       "and the game starts from the beginning."});
+    }
     resources_ = std::make_unique<engine::Resources>(assetsDir_);
     // Before SDL starts, so that SDL's own handler passes errors on to ours.
     windowErrors_ = std::make_unique<sdl::X11Errors>([this] { prefs_->flush(); });
@@ -236,6 +247,10 @@ bool App::step() {
         return false;
     }
     if (engine_->quitRequested()) return false;
+    if (backend_->paused()) {
+        if (backend_->takeEventsWhileAway()) engine_->requestQuit();
+        return !engine_->quitRequested();
+    }
     if (pacer_->restSeconds() > 0.0) return true;
     engine_->runFrame();
     pacer_->frameRan();
@@ -251,7 +266,13 @@ int App::finish() {
     engine_.reset();
     // After the engine is gone: what its objects stored on their way out is
     // saved too.
-    if (!prefs_->flush()) Log::error("the preferences could not be saved to " + prefs_->file().string());
+    if (!prefs_->flush()) {
+        // The last chance to say it: after this the session's progress is gone.
+        tellPlayer(Severity::Error, {"Your progress could not be saved to", prefs_->file().string(),
+                                     "(" + prefs_->lastFailure() + ").",
+                                     "What you played in this session is lost."});
+        if (result_ == kOk) result_ = kNotSaved;
+    }
     Log::info("bye");
     backend_.reset();
     return result_;

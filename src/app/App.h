@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/DataDirLock.h"
 #include "app/FramePacer.h"
@@ -32,6 +33,7 @@ public:
     static constexpr int kFailed = 1;    // the program could not start or a script expectation failed
     static constexpr int kBadInput = 2;  // a bad command line, setting or script line
     static constexpr int kDataInUse = 3;  // another copy of the game is using the data folder
+    static constexpr int kNotSaved = 4;   // the progress could not be saved at exit
 
     // The game is made once the settings and the data folder are known (see
     // GameSetup::forGame).
@@ -71,9 +73,13 @@ private:
     std::optional<int> makeDataDir();
     // Before anything reads or writes the data folder.
     std::optional<int> lockDataDir();
-    // The message of a refused start, where a player looks: a dialog on a
-    // player's run, the log only on a driven one (nobody would close it).
-    void tellPlayer(const std::string& message) const;
+    // What the player must know (a refused start, progress that will not or
+    // could not be saved), where a player looks: a dialog on a player's run,
+    // the log only on a driven one (nobody would close it). Given as the
+    // dialog's short lines, since it does not wrap them; the log has them as
+    // one line.
+    enum class Severity { Warning, Error };
+    void tellPlayer(Severity severity, const std::vector<std::string>& lines) const;
     // Opens the window and readies the game for its first frame.
     std::optional<int> open();
 

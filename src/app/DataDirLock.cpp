@@ -18,8 +18,19 @@ std::variant<DataDirLock, DataDirLock::Busy, DataDirLock::Failure> DataDirLock::
     const std::filesystem::path file = dataDir / kFileName;
     // No O_TRUNC: a copy that finds the folder busy must not touch the
     // holder's process id.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    std::optional<std::string> unwritable;
+    if (fd < 0) {
+        // A lock needs no write access: the file that is there, else the
+        // folder, guards it as well, and every copy on a folder it cannot
+        // write to comes to the same one.
+        const std::string why = "cannot open " + file.string() + ": " + std::strerror(errno);
+        // A lock file that alone is read-only says nothing of the folder.
+        if (::access(dataDir.c_str(), W_OK) != 0) unwritable = std::strerror(errno);
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) fd = ::open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return why + ", nor the folder: " + std::strerror(errno);
+    }
     int locked = 0;
     while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
@@ -33,15 +44,18 @@ std::variant<DataDirLock, DataDirLock::Busy, DataDirLock::Failure> DataDirLock::
         if (std::from_chars(text.data(), text.data() + text.size(), pid).ec == std::errc() && pid > 0) busy.pid = pid;
         return busy;
     }
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    // The process id is only for the other copy's message; the lock is what
-    // counts, so a failure to note it changes nothing.
-    [[maybe_unused]] const bool noted =
-        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
-    return DataDirLock(fd);
+    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        // The process id is only for the other copy's message; the lock is
+        // what counts, so a failure to note it changes nothing.
+        [[maybe_unused]] const bool noted =
+            ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    }
+    return DataDirLock(fd, std::move(unwritable));
 }
 
-DataDirLock::DataDirLock(DataDirLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+DataDirLock::DataDirLock(DataDirLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), unwritable_(std::move(other.unwritable_)) {}
 
 DataDirLock::~DataDirLock() {
     if (fd_ >= 0) ::close(fd_);

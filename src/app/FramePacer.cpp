@@ -33,7 +33,10 @@ void FramePacer::frameRan() {
 }
 
 void FramePacer::wait() {
-    // Paused, the clock stands still: only the window's return ends it.
+    // Paused, the clock stands still and App::step has taken what waited, so
+    // this sleeps until something arrives. Never for long: a signal that
+    // lands between that step and this wait interrupts no sleep, and its quit
+    // must not wait for the window's return.
     if (backend_.paused()) {
         backend_.waitForInput(engine::Time::kMaxDelta);
         return;

@@ -4,14 +4,14 @@
 #include <map>
 
 #include "common/GameData.h"
-#include "engine/NumberReader.h"
+#include "rules/NumberReader.h"
 
 namespace app {
 namespace {
 
 template <typename T>
 bool parseNumber(const std::string& text, T& out) {
-    const auto value = engine::readNumber<T>(text);
+    const auto value = rules::readNumber<T>(text);
     if (value) out = *value;
     return value.has_value();
 }

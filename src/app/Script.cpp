@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/NumberReader.h"
+#include "rules/NumberReader.h"
 
 namespace app {
 namespace {
@@ -76,20 +76,20 @@ bool readArgs(const Shape& shape, const std::vector<std::string_view>& args, std
         case A::None:
             return args.empty();
         case A::Count: {
-            const auto n = args.size() == 1 ? engine::readNumber<long long>(args[0]) : std::nullopt;
+            const auto n = args.size() == 1 ? rules::readNumber<long long>(args[0]) : std::nullopt;
             if (!n || *n < 0 || *n > kMaxFrames) return false;
             cmd.count = static_cast<int>(*n);
             return true;
         }
         case A::Seconds: {
-            const auto s = args.size() == 1 ? engine::readNumber<double>(args[0]) : std::nullopt;
+            const auto s = args.size() == 1 ? rules::readNumber<double>(args[0]) : std::nullopt;
             if (!s || *s < 0.0 || *s > 100'000.0) return false;
             cmd.seconds = *s;
             return true;
         }
         case A::Point: {
             if (args.size() != 2) return false;
-            const auto x = engine::readNumber<float>(args[0]), y = engine::readNumber<float>(args[1]);
+            const auto x = rules::readNumber<float>(args[0]), y = rules::readNumber<float>(args[1]);
             if (!x || !y) return false;
             cmd.x = *x;
             cmd.y = *y;
@@ -97,9 +97,9 @@ bool readArgs(const Shape& shape, const std::vector<std::string_view>& args, std
         }
         case A::Drag: {
             if (args.size() != 5) return false;
-            const auto x = engine::readNumber<float>(args[0]), y = engine::readNumber<float>(args[1]);
-            const auto x2 = engine::readNumber<float>(args[2]), y2 = engine::readNumber<float>(args[3]);
-            const auto n = engine::readNumber<long long>(args[4]);
+            const auto x = rules::readNumber<float>(args[0]), y = rules::readNumber<float>(args[1]);
+            const auto x2 = rules::readNumber<float>(args[2]), y2 = rules::readNumber<float>(args[3]);
+            const auto n = rules::readNumber<long long>(args[4]);
             if (!x || !y || !x2 || !y2 || !n || *n < 1 || *n > kMaxFrames) return false;
             cmd.x = *x;
             cmd.y = *y;

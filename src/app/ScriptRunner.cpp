@@ -1,8 +1,8 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
-#include <fstream>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 
@@ -149,9 +149,11 @@ bool ScriptRunner::stillRunning(const ScriptCommand& c) {
 }
 
 std::optional<std::string> ScriptRunner::writeDump(const std::filesystem::path& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out << hooks_.dump().dump(2) << '\n';
-    if (!out) return "cannot write the dump " + file.string();
+    // Like a screenshot: whole or not at all, so a full disk never leaves a
+    // cut file that a reader takes for a dump.
+    if (auto failure = engine::AtomicFile::write(file, hooks_.dump().dump(2) + "\n")) {
+        return "cannot write the dump " + file.string() + " (" + *failure + ")";
+    }
     return std::nullopt;
 }
 

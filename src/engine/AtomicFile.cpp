@@ -90,6 +90,21 @@ std::optional<std::string> writeInPlace(const std::filesystem::path& file, const
     return failure.empty() ? std::nullopt : std::optional<std::string>(failure);
 }
 
+// The new file takes the place of the old one in every way a player set up:
+// a file kept private (600) must not come back readable by all, and one a
+// shared group may write keeps its group. The owner can only be kept where
+// the system allows it (a game run by its owner changes nothing there).
+void keepAccessOf(const std::filesystem::path& file, int fd) {
+    struct stat old {};
+    if (::stat(file.c_str(), &old) != 0) {
+        return;
+    }
+    // Apart: a group this process may give survives an owner it may not.
+    [[maybe_unused]] const int owner = ::fchown(fd, old.st_uid, static_cast<gid_t>(-1));
+    [[maybe_unused]] const int group = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    [[maybe_unused]] const int mode = ::fchmod(fd, old.st_mode & 07777);
+}
+
 bool isOtherThanRegularFile(const std::filesystem::path& file) {
     struct stat info {};
     return ::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
@@ -115,33 +130,57 @@ std::optional<std::string> changed(const std::filesystem::path& file, std::optio
 void AtomicFile::setAfterChange(AfterChange hook) { afterChange() = std::move(hook); }
 
 std::filesystem::path AtomicFile::target(const std::filesystem::path& file) {
-    std::filesystem::path at = file;
+    namespace fs = std::filesystem;
     std::error_code ec;
+    // The kernel reads a relative link from the folder the link really sits
+    // in, after that folder's own links: "../saves" beside a link to a folder
+    // is beside the folder it points to, not beside the link's name. So each
+    // step starts from the real folder, and a name is never tidied by its
+    // text alone (a/link/.. is not a).
+    const auto realFolder = [&](const fs::path& at) {
+        const fs::path folder = at.parent_path().empty() ? fs::path(".") : at.parent_path();
+        fs::path real = fs::weakly_canonical(folder, ec);
+        return ec ? folder : real;
+    };
+    fs::path at = realFolder(file) / file.filename();
     // As many links as the system itself follows before it gives up.
-    for (int hops = 0; hops < 40 && std::filesystem::is_symlink(at, ec); ++hops) {
-        const std::filesystem::path link = std::filesystem::read_symlink(at, ec);
+    for (int hops = 0; hops < 40 && fs::is_symlink(at, ec); ++hops) {
+        const fs::path link = fs::read_symlink(at, ec);
         if (ec) {
             break;
         }
-        at = link.is_absolute() ? link : at.parent_path() / link;
+        const fs::path next = link.is_absolute() ? link : at.parent_path() / link;
+        at = realFolder(next) / next.filename();
     }
-    return at.lexically_normal();
+    return at;
 }
 
-std::vector<std::filesystem::path> AtomicFile::removeAbandoned(const std::filesystem::path& linkOrFile) {
+AtomicFile::Cleanup AtomicFile::removeAbandoned(const std::filesystem::path& linkOrFile) {
     std::error_code ec;
     const std::filesystem::path file = target(linkOrFile);
     const std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-    std::vector<std::filesystem::path> abandoned;
+    Cleanup cleanup;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-        if (abandonedTemp(file, entry.path())) {
-            abandoned.push_back(entry.path());
+        if (!abandonedTemp(file, entry.path())) {
+            continue;
+        }
+        // A write only ever leaves a plain file; anything else of that name
+        // (a folder, a link) was put there by someone else and stays.
+        std::error_code kind;
+        if (!entry.is_regular_file(kind) || entry.is_symlink(kind)) {
+            cleanup.messages.push_back("left " + entry.path().string() +
+                                       " in place: it is named like an unfinished write but is not a plain file");
+            continue;
+        }
+        std::error_code removal;
+        if (std::filesystem::remove(entry.path(), removal)) {
+            cleanup.removed.push_back(entry.path());
+        } else {
+            cleanup.messages.push_back("could not remove the unfinished write " + entry.path().string() + " (" +
+                                       (removal ? removal.message() : std::string("it is gone")) + ")");
         }
     }
-    for (const auto& temp : abandoned) {
-        std::filesystem::remove(temp, ec);
-    }
-    return abandoned;
+    return cleanup;
 }
 
 std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOrFile, const std::string& text) {
@@ -164,6 +203,7 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOr
     if (fd < 0) {
         return systemError("cannot create", temp);
     }
+    keepAccessOf(file, fd);
     bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     std::string failure = written ? std::string() : systemError("cannot write", temp);
     if (::close(fd) != 0 && written) {

@@ -10,6 +10,7 @@ public:
     void setSize(Vec2 size) { size_ = size; }
 
     bool containsWorldPoint(Vec3 point) const override;
+    std::optional<float> entryAlong(Vec3 from, Vec3 to) const override;
     Rect worldBounds() const override;
 
 private:

@@ -58,6 +58,7 @@ bool Input::apply(const InputEvent& event) {
             c.mouse = mouse;
             c.finger = event.fingerId;
             c.touch = Touch{freeId(), TouchPhase::Began, event.position, {}, mouse};
+            c.trail = {event.position};
             c.changed = true;
             contacts_.push_back(c);
         }
@@ -68,6 +69,7 @@ bool Input::apply(const InputEvent& event) {
             contact->touch.deltaPosition = contact->touch.deltaPosition + (event.position - contact->touch.position);
             contact->touch.position = event.position;
             contact->touch.phase = TouchPhase::Moved;
+            contact->trail.push_back(event.position);
         }
         if (mouse && !pointerHeld_) {
             pointer_.position = event.position;
@@ -77,6 +79,7 @@ bool Input::apply(const InputEvent& event) {
     case Type::TouchUp:
         if (contact) {
             contact->touch.deltaPosition = contact->touch.deltaPosition + (event.position - contact->touch.position);
+            if (event.position != contact->touch.position) contact->trail.push_back(event.position);
             contact->touch.position = event.position;
             contact->touch.phase = TouchPhase::Ended;
             contact->changed = true;
@@ -103,6 +106,7 @@ void Input::beginFrame(std::vector<InputEvent>& events) {
     for (Contact& c : contacts_) {
         c.touch.phase = TouchPhase::Stationary;
         c.touch.deltaPosition = {};
+        c.trail = {c.touch.position};
         c.changed = false;
     }
     keysDown_.clear();
@@ -151,15 +155,18 @@ void Input::updatePointer() {
     }
     if (!pointerHeld_) {
         pointer_.pressed = false;
+        pointer_.path = {pointer_.position};
         return;
     }
     const Contact* owner = findContact(pointerMouse_, pointerFinger_);
     if (!owner) {
         pointerHeld_ = false;
         pointer_.pressed = false;
+        pointer_.path = {pointer_.position};
         return;
     }
     pointer_.position = owner->touch.position;
+    pointer_.path = owner->trail;
     if (owner->touch.phase == TouchPhase::Ended || owner->touch.phase == TouchPhase::Cancelled) {
         pointer_.wentUp = true;
         pointer_.cancelled = owner->touch.phase == TouchPhase::Cancelled;

@@ -11,6 +11,10 @@
 // A contact changes phase at most once a frame: a press and release that
 // arrive together show as Began in one frame and Ended in the next, so no tap
 // is lost however fast it is.
+//
+// A frame sees where a contact ended up and also the way it went: a quick
+// finger on a slow frame crosses things that neither its last position nor
+// its next one touches.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +36,10 @@ struct Touch {
 
 struct Pointer {
     Vec2 position;
+    // Every position the pointer was reported at during the frame, in order:
+    // where it stood when the frame before ended (or where it went down), then
+    // each move, ending at `position`. One point when it did not move.
+    std::vector<Vec2> path;
     bool pressed = false;
     bool wentDown = false;
     bool wentUp = false;
@@ -64,7 +72,8 @@ private:
         bool mouse = false;
         long long finger = 0;
         Touch touch;
-        bool changed = false;  // phase already set this frame
+        std::vector<Vec2> trail;  // this frame's positions, as the pointer's path
+        bool changed = false;     // phase already set this frame
     };
 
     Contact* findContact(bool mouse, long long finger);

@@ -20,6 +20,9 @@ struct RaycastHit {
     Collider* collider = nullptr;
     Vec3 point;
     float distance = 0.f;  // along the ray, from its origin
+    // For a sweep: how far along the ray's move it first crossed the collider
+    // (0 to 1); 0 for a single ray.
+    float along = 0.f;
 };
 
 class Physics {
@@ -29,6 +32,12 @@ public:
     // Every live collider the ray crosses, nearest first; colliders at the
     // same distance in the order they were created.
     std::vector<RaycastHit> raycastAll(const Ray& ray) const;
+    // Every live collider a ray crosses while it moves straight from `from` to
+    // `to` (both pointing the same way, as an orthographic camera's rays do),
+    // in the order the move meets them; those met at the same moment nearest
+    // first, then in the order they were created. With `from` equal to `to`
+    // it is raycastAll.
+    std::vector<RaycastHit> sweepAll(const Ray& from, const Ray& to) const;
 
 private:
     const Engine& engine_;

@@ -1,6 +1,8 @@
 #include "engine/Preferences.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -13,15 +15,43 @@
 namespace engine {
 namespace {
 
-bool fitsInt(const nlohmann::json& value) {
+// A whole number within an int, in whichever form JSON wrote it: 200,
+// 200.0 and 2e2 are all level 200.
+std::optional<int> wholeInt(const nlohmann::json& value) {
     if (value.is_number_unsigned()) {
-        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+        const auto v = value.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(v);
     }
     if (value.is_number_integer()) {
-        auto v = value.get<std::int64_t>();
-        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        const auto v = value.get<std::int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+        return static_cast<int>(v);
     }
-    return false;
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (!std::isfinite(v) || v != std::trunc(v) || v < std::numeric_limits<int>::min() ||
+            v > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<int>(v);
+    }
+    return std::nullopt;
+}
+
+// A text that is exactly an int's digits ("200", "-3"; not " 200", "2e2").
+std::optional<int> intDigits(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+// A stored value as the log shows it: short, whatever it holds.
+std::string shown(const std::string& json) {
+    constexpr std::size_t kShown = 40;
+    return json.size() <= kShown ? json : json.substr(0, kShown) + "...";
 }
 
 }  // namespace
@@ -31,9 +61,11 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) { 
 void Preferences::load() {
     // Writes that never reached their rename: the file they meant to replace
     // is still the last complete one.
-    for (const std::filesystem::path& temp : AtomicFile::removeAbandoned(file_)) {
+    const AtomicFile::Cleanup cleanup = AtomicFile::removeAbandoned(file_);
+    for (const std::filesystem::path& temp : cleanup.removed) {
         Log::info("removed the unfinished preferences write " + temp.string());
     }
+    for (const std::string& message : cleanup.messages) Log::warn(message);
     FileReader::Result read = FileReader::read(file_);
     if (read.missing) {
         return;
@@ -59,14 +91,12 @@ void Preferences::load() {
         return;
     }
     for (const auto& [key, value] : root.items()) {
-        if (fitsInt(value)) {
-            values_.emplace(key, value.get<int>());
+        if (const std::optional<int> number = wholeInt(value)) {
+            values_.emplace(key, *number);
         } else if (value.is_string()) {
             values_.emplace(key, value.get<std::string>());
         } else {
-            values_.clear();
-            keepAside("holds \"" + key + "\", which is neither an int nor a text");
-            return;
+            others_.emplace(key, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         }
     }
 }
@@ -78,24 +108,55 @@ void Preferences::keepAside(std::string_view reason) {
                   "; starting from defaults");
         return;
     }
+    keptAside_ = std::get<std::filesystem::path>(moved);
     Log::warn("preferences file " + file_.string() + " " + std::string(reason) + "; kept it as " +
-              std::get<std::filesystem::path>(moved).string() + " and starting from defaults");
+              keptAside_->string() + " and starting from defaults");
+}
+
+void Preferences::tellOnce(std::string_view key, const std::string& what) const {
+    if (!told_.emplace(key).second) return;
+    Log::warn("preferences: \"" + std::string(key) + "\" " + what);
 }
 
 int Preferences::getInt(std::string_view key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !std::holds_alternative<int>(it->second)) {
+    if (auto it = values_.find(key); it != values_.end()) {
+        if (const int* number = std::get_if<int>(&it->second)) return *number;
+        const std::string& text = std::get<std::string>(it->second);
+        if (const std::optional<int> number = intDigits(text)) {
+            tellOnce(key, "holds its number as the text \"" + text + "\"; reading it as " + std::to_string(*number));
+            return *number;
+        }
+        tellOnce(key, "holds the text \"" + shown(text) + "\" where a whole number belongs; reading it as " +
+                          std::to_string(defaultValue));
         return defaultValue;
     }
-    return std::get<int>(it->second);
+    if (auto it = others_.find(key); it != others_.end()) {
+        tellOnce(key, "holds " + shown(it->second) + ", not a whole number an int can hold; reading it as " +
+                          std::to_string(defaultValue) + " and keeping it until it is stored again");
+    }
+    return defaultValue;
 }
 
 std::string Preferences::getString(std::string_view key, std::string_view defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end() || !std::holds_alternative<std::string>(it->second)) {
-        return std::string(defaultValue);
+    if (auto it = values_.find(key); it != values_.end()) {
+        if (const std::string* text = std::get_if<std::string>(&it->second)) return *text;
+        const std::string digits = std::to_string(std::get<int>(it->second));
+        tellOnce(key, "holds the number " + digits + " where a text belongs; reading it as \"" + digits + "\"");
+        return digits;
     }
-    return std::get<std::string>(it->second);
+    if (auto it = others_.find(key); it != others_.end()) {
+        // A whole number too large for an int is still the digits a text
+        // key such as a clock's seconds would hold.
+        const nlohmann::json value = nlohmann::json::parse(it->second, nullptr, false);
+        if (value.is_number_integer()) {
+            const std::string digits = value.dump();
+            tellOnce(key, "holds the number " + digits + " where a text belongs; reading it as \"" + digits + "\"");
+            return digits;
+        }
+        tellOnce(key, "holds " + shown(it->second) + ", not a text; reading it as \"" + std::string(defaultValue) +
+                          "\" and keeping it until it is stored again");
+    }
+    return std::string(defaultValue);
 }
 
 void Preferences::setInt(std::string_view key, int value) { set(key, value); }
@@ -105,6 +166,11 @@ void Preferences::setString(std::string_view key, std::string_view value) {
 }
 
 void Preferences::set(std::string_view key, Value value) {
+    if (auto other = others_.find(key); other != others_.end()) {
+        others_.erase(other);
+        dirty_ = true;
+    }
+    told_.erase(std::string(key));
     auto it = values_.find(key);
     if (it == values_.end()) {
         values_.emplace(std::string(key), std::move(value));
@@ -116,19 +182,25 @@ void Preferences::set(std::string_view key, Value value) {
     dirty_ = true;
 }
 
-bool Preferences::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool Preferences::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end() || others_.find(key) != others_.end();
+}
 
 void Preferences::deleteKey(std::string_view key) {
-    auto it = values_.find(key);
-    if (it != values_.end()) {
+    if (auto it = values_.find(key); it != values_.end()) {
         values_.erase(it);
+        dirty_ = true;
+    }
+    if (auto it = others_.find(key); it != others_.end()) {
+        others_.erase(it);
         dirty_ = true;
     }
 }
 
 void Preferences::deleteAll() {
-    if (!values_.empty()) {
+    if (!values_.empty() || !others_.empty()) {
         values_.clear();
+        others_.clear();
         dirty_ = true;
     }
 }
@@ -138,6 +210,7 @@ nlohmann::json Preferences::toJson() const {
     for (const auto& entry : values_) {
         std::visit([&](const auto& v) { result[entry.first] = v; }, entry.second);
     }
+    for (const auto& [key, json] : others_) result[key] = nlohmann::json::parse(json, nullptr, false);
     return result;
 }
 
@@ -152,10 +225,12 @@ bool Preferences::flush() {
                 Log::error("preferences not saved: " + *failure);
             }
             flushFailed_ = true;
+            lastFailure_ = *failure;
             return false;
         }
     }
     flushFailed_ = false;
+    lastFailure_.clear();
     dirty_ = false;
     return true;
 }

@@ -4,11 +4,14 @@
 // written to the file's "pending" list as soon as it is made and leaves it
 // only once it is on the board, so quitting, a kill or a crash in between
 // never loses it; the next start delivers what is left. Only the service
-// thread touches the file. Writes are atomic like the preferences'; a file
-// that does not parse, or holds a value that is not a whole number in range,
-// is kept aside under a new name and the board starts empty, so nothing is
-// overwritten that could still be rescued. A file that is there but cannot be
-// read at all is left alone: the board starts empty and is kept in memory.
+// thread touches the file. Writes are atomic like the preferences'. The file
+// is read entry by entry, like the preferences: a score that is a whole number
+// in any JSON form counts; one of another form (or a pending report that is
+// not a board and a whole number) is said once, counts for nothing and is
+// written back as it was, and so are keys a newer version added. Only a file
+// that is not a JSON object at all is kept aside under a new name, the board
+// starting empty. A file that is there but cannot be read at all is left
+// alone: the board starts empty and is kept in memory.
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -46,7 +49,9 @@ public:
 
 private:
     void read();
-    std::optional<std::string> parse(const std::string& text);
+    // False when the text is not a JSON object; what the rest held is said
+    // in the messages.
+    bool parse(const std::string& text);
     void putOnBoard(const Report& report);
     bool save();
 
@@ -55,6 +60,11 @@ private:
     bool keepOff_ = false;  // the file could not be read: it is not ours to replace
     Scores scores_;
     std::vector<Report> pending_;
+    // What the file held that this version cannot use, as JSON text, to be
+    // written back unchanged: whole keys, odd scores by board, odd reports.
+    std::map<std::string, std::string> otherKeys_;
+    std::map<std::string, std::string> otherScores_;
+    std::vector<std::string> otherPending_;
     std::vector<std::string> messages_;
 };
 

@@ -6,7 +6,7 @@
 
 #include "engine/FileReader.h"
 #include "engine/Log.h"
-#include "engine/NumberReader.h"
+#include "rules/NumberReader.h"
 
 namespace platform {
 namespace {
@@ -22,7 +22,7 @@ const char* typeName(const std::variant<std::string, int, double, bool>& v) {
 
 template <typename T>
 bool parseNumber(std::string_view text, T& out) {
-    const auto value = engine::readNumber<T>(text);
+    const auto value = rules::readNumber<T>(text);
     if (value) out = *value;
     return value.has_value();
 }

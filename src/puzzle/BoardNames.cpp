@@ -1,7 +1,8 @@
 #include "puzzle/BoardNames.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "rules/NumberReader.h"
 
 namespace onestroke {
 
@@ -13,15 +14,8 @@ std::optional<int> BoardNames::numberOf(std::string_view nodeName) {
     const std::string_view::size_type begin = nodeName.find('_');
     if (begin == std::string_view::npos) return std::nullopt;
     const std::string_view rest = nodeName.substr(begin + 1);
-    return decimal(rest.substr(0, rest.find('_')));
-}
-
-std::optional<int> BoardNames::decimal(std::string_view text) {
-    int value = 0;
-    const char* last = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), last, value);
-    if (text.empty() || ec != std::errc() || ptr != last) return std::nullopt;
-    return value;
+    // A whole decimal number and nothing else ("12", not "12a", "", "1.5").
+    return rules::readNumber<int>(rest.substr(0, rest.find('_')));
 }
 
 }  // namespace onestroke

@@ -13,8 +13,6 @@ public:
     static std::string link(int a, int b);
     // The number in a node object's name: the piece after its first "_".
     static std::optional<int> numberOf(std::string_view nodeName);
-    // A whole decimal number and nothing else ("12", not "12a", "", "1.5").
-    static std::optional<int> decimal(std::string_view text);
 };
 
 }  // namespace onestroke

@@ -36,7 +36,14 @@ void DragDraw::start() {
 
 void DragDraw::onPointerDown() { startDraw = true; }
 
-void DragDraw::onPointerUp() { stopDrawing(); }
+void DragDraw::onPointerUp() {
+    // A release comes before this frame's update: the way the finger went
+    // since the last frame (a press, moves and a release all in one frame)
+    // still counts before the stroke stops.
+    const GameData& data = GameData::getInstance();
+    if (startDraw && !data.isfail && !data.isWin && input().pointer().path.size() > 1) pickNodesUnderPointer();
+    stopDrawing();
+}
 
 void DragDraw::stopDrawing() {
     startDraw = false;
@@ -58,20 +65,39 @@ void DragDraw::update() {
 
 void DragDraw::pickNodesUnderPointer() {
     if (!myCam) return;
-    ray = myCam->screenPointToRay(input().pointer().position);
+    const engine::Pointer& pointer = input().pointer();
+    const std::vector<engine::Vec2> path = pointer.path.empty() ? std::vector{pointer.position} : pointer.path;
+    const engine::Physics& physics = engine().physics();
     // The press handler may win the level and open panels: hold the hits by
     // handle, not by pointer.
     std::vector<engine::Ref<engine::SceneObject>> hit;
-    for (const engine::RaycastHit& h : engine().physics().raycastAll(ray)) hit.emplace_back(&h.collider->sceneObject());
-    for (const engine::Ref<engine::SceneObject>& ref : hit) {
-        engine::SceneObject* obj = ref.get();
-        if (!obj || !obj->parent() || obj->parent()->name().find("node") == std::string::npos) continue;
-        if (auto* node = obj->getComponent<VornNode>()) node->OnMouseDown();
-        if (!GameData::getInstance().FailLink) {
-            cPickNode = obj;
-            picked = true;
-            if (fakeline) fakeline->setPosition(obj->position());
+    engine::Ray from = myCam->screenPointToRay(path.front());
+    if (path.size() == 1) {
+        for (const engine::RaycastHit& h : physics.raycastAll(from)) hit.emplace_back(&h.collider->sceneObject());
+    }
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        const engine::Ray to = myCam->screenPointToRay(path[i]);
+        for (const engine::RaycastHit& h : physics.sweepAll(from, to)) {
+            // What already lay under the last reported position was met on
+            // the stretch before.
+            if (i > 1 && h.along == 0.f) continue;
+            hit.emplace_back(&h.collider->sceneObject());
         }
+        from = to;
+    }
+    ray = from;
+    for (const engine::Ref<engine::SceneObject>& ref : hit) {
+        if (engine::SceneObject* obj = ref.get()) pick(*obj);
+    }
+}
+
+void DragDraw::pick(engine::SceneObject& obj) {
+    if (!obj.parent() || obj.parent()->name().find("node") == std::string::npos) return;
+    if (auto* node = obj.getComponent<VornNode>()) node->OnMouseDown();
+    if (!GameData::getInstance().FailLink) {
+        cPickNode = &obj;
+        picked = true;
+        if (fakeline) fakeline->setPosition(obj.position());
     }
 }
 

@@ -3,6 +3,12 @@
 // board) is held it casts a ray through the pointer every frame, hands every
 // node under it to that node's press handler, and stretches a feedback line
 // from the node where the stroke stands to the finger.
+//
+// "Under the pointer" means along the whole way the pointer went during the
+// frame: a quick finger, or a late frame, reports positions far apart, and a
+// node whose touch area the way crossed between two of them was under the
+// finger all the same. Nodes are handed over in the order the way met them;
+// the move rules judge each as they would a node the pointer stopped on.
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Physics.h"
@@ -40,6 +46,7 @@ protected:
 private:
     void stopDrawing();
     void pickNodesUnderPointer();
+    void pick(engine::SceneObject& obj);
     void stretchLine();
 };
 

@@ -62,111 +62,76 @@ void MainScript::initData() {
     initLevelData();
 }
 
-engine::Json MainScript::readLevel(const std::vector<std::string>& lines, int index) const {
+rules::Level MainScript::readLevel(const std::vector<std::string>& lines, int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= lines.size()) {
         engine::Log::error("level index " + std::to_string(index) + " is outside the level file (" +
                            std::to_string(lines.size()) + " lines); the board stays empty");
         return {};
     }
-    engine::Json level = engine::Json::parse(lines[static_cast<std::size_t>(index)]);
-    bool wellFormed = level.isArray() && level[0].isArray() && level[1].isArray();
-    for (int list = 0; list < 2 && wellFormed; ++list) {
-        for (int k = 0; k < level[list].count(); ++k) wellFormed = wellFormed && level[list][k].isArray();
-    }
-    if (!wellFormed) {
-        engine::Log::error(levelName(index) +
-                           " is not a level: it must be an array of a node list and a link list of arrays, then the"
-                           " answer; the board stays empty");
+    std::string why;
+    std::optional<rules::Level> level = rules::Level::read(lines[static_cast<std::size_t>(index)], why);
+    if (!level) {
+        engine::Log::error(levelName(index) + " is not a level: " + why + "; the board stays empty");
         return {};
     }
-    if (!level[2].isArray()) engine::Log::warn(levelName(index) + " has no answer list; it cannot be won");
-    return level;
+    if (!level->hasAnswer) engine::Log::warn(levelName(index) + " has no answer list; it cannot be won");
+    return std::move(*level);
 }
 
 void MainScript::initLevelData() {
-    const engine::Json answer = levelData[2];
-    const int n = answer.count();
-    lvAnswerData.assign(static_cast<std::size_t>(n), std::string());
-    for (int i = 0; i < n; ++i) lvAnswerData[static_cast<std::size_t>(i)] = answer[i].str();
-    GameData::getInstance().nLink = n - 1;
+    lvAnswerData = levelData.answer;
+    GameData::getInstance().nLink = levelData.movesToWin();
 
     if (!container || !nodeOrigin || !linkLine) {
         engine::Log::error("the game scene lacks \"container\", \"nodeOri\" or \"linkLine\"; no board");
         return;
     }
     buildNodes();
-    if (!buildLinks()) {
+    if (!levelData.brokenLink.empty()) {
         // Half a board cannot be played: show none, so nothing can be won by
         // a level the file got wrong.
+        engine::Log::error(levelName(GameData::getInstance().cLevel) + ": " + levelData.brokenLink +
+                           "; the board stays empty");
         clearGame();
         lvAnswerData.clear();
         GameData::getInstance().nLink = -1;
         return;
     }
+    buildLinks();
     centre();
     engine::Log::info("board of level " + std::to_string(GameData::getInstance().cLevel + 1) + ": " +
-                      std::to_string(levelData[0].count()) + " node entries, " + std::to_string(levelData[1].count()) +
+                      std::to_string(levelData.nodeEntries) + " node entries, " + std::to_string(levelData.linkEntries) +
                       " link entries");
 }
 
 void MainScript::buildNodes() {
-    const engine::Json nodeList = levelData[0];
-    const engine::Json linkList = levelData[1];
-    std::string number;
-    float x = 0.f;
-    for (int k = 0; k < nodeList.count(); ++k) {
-        const engine::Json entry = nodeList[k];
-        for (int j = 0; j < entry.count(); ++j) {
-            if (j == 0) {
-                // The marker and the first end of the link entry of the same
-                // position decide whether the entry gets a number of its own.
-                if (!(entry[0] == "") && !(linkList[k][0] == 0)) number = std::to_string(k + 1);
-            } else if (j == 1) {
-                x = entry[1].toFloat() * kUnit;
-            } else {
-                const float v = entry[j].toFloat();
-                if (j % 3 != 2) continue;
-                engine::SceneObject& node = engine().clone(*nodeOrigin, container.get());
-                const float y = v * kUnit;
-                node.setLocalPosition({x, y, 0.f});
-                node.setName("node_" + number);
-                nodes.emplace_back(&node);
-                if (k == 0) {
-                    minx = maxx = x;
-                    miny = maxy = y;
-                } else {
-                    minx = std::min(minx, x);
-                    maxx = std::max(maxx, x);
-                    miny = std::min(miny, y);
-                    maxy = std::max(maxy, y);
-                }
-            }
+    for (const rules::Level::Node& entry : levelData.nodes) {
+        engine::SceneObject& node = engine().clone(*nodeOrigin, container.get());
+        const float x = entry.x * kUnit;
+        const float y = entry.y * kUnit;
+        node.setLocalPosition({x, y, 0.f});
+        node.setName("node_" + entry.number);
+        nodes.emplace_back(&node);
+        if (entry.entry == 0) {
+            minx = maxx = x;
+            miny = maxy = y;
+        } else {
+            minx = std::min(minx, x);
+            maxx = std::max(maxx, x);
+            miny = std::min(miny, y);
+            maxy = std::max(maxy, y);
         }
     }
 }
 
-bool MainScript::buildLinks() {
-    const engine::Json linkList = levelData[1];
-    const int index = GameData::getInstance().cLevel;
-    std::string first;
-    for (int k = 0; k < linkList.count(); ++k) {
-        const engine::Json entry = linkList[k];
-        // Only the first two positions matter; later ones are ignored.
-        if (entry.count() >= 1 && !(entry[0] == "") && !(entry[0] == 0)) first = entry[0].str();
-        if (entry.count() < 2) continue;
-        const std::string second = entry[1].str();
-        engine::SceneObject* a = engine().find("node_" + first);
-        engine::SceneObject* b = engine().find("node_" + second);
-        const std::optional<int> na = BoardNames::decimal(first);
-        const std::optional<int> nb = BoardNames::decimal(second);
-        if (!a || !b || !na || !nb) {
-            engine::Log::error(levelName(index) + ": link entry " + std::to_string(k + 1) + " joins \"" + first +
-                               "\" and \"" + second + "\", which are not both nodes of the level; the board stays empty");
-            return false;
-        }
+void MainScript::buildLinks() {
+    for (const rules::Level::Link& entry : levelData.links) {
+        engine::SceneObject* a = engine().find("node_" + entry.first);
+        engine::SceneObject* b = engine().find("node_" + entry.second);
+        if (!a || !b) continue;  // the level names only nodes it has; only a broken scene finds none
         engine::SceneObject& link = engine().clone(*linkLine, container.get());
         link.setPosition((a->position() + b->position()) / 2.f);
-        link.setName(BoardNames::link(*na, *nb));
+        link.setName(BoardNames::link(entry.a, entry.b));
         if (engine::SceneObject* bar = link.findChild("mc")) {
             const float d = engine::Vec3::distance(a->localPosition(), b->localPosition());
             const auto* sprite = bar->getComponent<engine::Sprite>();
@@ -180,7 +145,6 @@ bool MainScript::buildLinks() {
         link.setAsFirstSibling();
         nodes.emplace_back(&link);
     }
-    return true;
 }
 
 void MainScript::centre() {
@@ -219,23 +183,11 @@ engine::Routine MainScript::waitAsecond() {
 
 engine::Routine MainScript::waitaframe() { co_await engine::waitEndOfFrame(); }
 
-int MainScript::starsFor(int links, int timeLeft) {
-    const int h = links / 2;
-    // Worked out in single precision on purpose: 18 / 1.2f falls just short
-    // of 15, and the stars players have earned were rated that way.
-    const int a = static_cast<int>(static_cast<float>(h) / 1.2f);
-    const int used = kClockStart - timeLeft;
-    if (used <= a + 2) return 3;
-    if (used <= a + 7) return 2;
-    if (used <= a + 22) return 1;
-    return 0;
-}
-
 void MainScript::gameWin() {
     GameManager::getInstance().playSfx("win");
     GameData& data = GameData::getInstance();
     data.isWin = true;
-    const int stars = starsFor(levelData[1].count(), timeCount);
+    const int stars = rules::Scoring::starsFor(levelData.linkEntries, timeCount);
 
     engine::SceneObject* panel = engine().find("PanelWin");
     winpanel = panel ? panel->getComponent<WinPanel>() : nullptr;
@@ -252,7 +204,7 @@ void MainScript::gameWin() {
         data.levelPassed = next;
     }
     const std::string level = std::to_string(data.cLevel);
-    if (prefs().getInt("levelScore_" + level, 0) >= timeCount) return;
+    if (!rules::Scoring::improves(prefs().getInt("levelScore_" + level, 0), timeCount)) return;
     prefs().setInt("levelScore_" + level, timeCount);
     prefs().setInt("levelStar_" + level, stars);
     if (data.cLevel >= 0 && data.lvStar.size() > static_cast<std::size_t>(data.cLevel)) {

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "common/ScreenFade.h"
-#include "engine/Json.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneObject.h"
 #include "engine/Text.h"
+#include "rules/Level.h"
+#include "rules/Scoring.h"
 
 namespace onestroke {
 
@@ -19,7 +20,7 @@ class WinPanel;
 
 class MainScript final : public ScreenFade {
 public:
-    static constexpr int kClockStart = 120;
+    static constexpr int kClockStart = rules::Scoring::kClockStart;
     // Level units to board units.
     static constexpr float kUnit = 0.015f;
 
@@ -34,7 +35,8 @@ public:
     engine::Ref<engine::SceneObject> linkLine;
     // Every node and link object of the board, nodes first, in build order.
     std::vector<engine::Ref<engine::SceneObject>> nodes;
-    engine::Json levelData;
+    // The level line as read; an empty level when the line is not one.
+    rules::Level levelData;
     std::vector<std::string> lvAnswerData;
     float minx = 0.f;
     float miny = 0.f;
@@ -54,10 +56,6 @@ public:
     void loadMainScene();
     void loadLevelScene();
 
-    // Stars for a win with `timeLeft` on the clock in a level of `links`
-    // links: 3, 2, 1 or 0 by the seconds used against the level's size.
-    static int starsFor(int links, int timeLeft);
-
     void describe(nlohmann::json& out) const override;
 
 protected:
@@ -67,12 +65,11 @@ private:
     engine::Routine waitAsecond();
     engine::Routine waitaframe();
     void hideParticle();
-    // The parsed line of level `index`, or a missing value (with the reason
-    // in the log) when the file has no such line or the line is not a level.
-    engine::Json readLevel(const std::vector<std::string>& lines, int index) const;
+    // The level of line `index`, or an empty one (with the reason in the log)
+    // when the file has no such line or the line is not a level.
+    rules::Level readLevel(const std::vector<std::string>& lines, int index) const;
     void buildNodes();
-    // False, with the reason in the log, when a link names no node.
-    bool buildLinks();
+    void buildLinks();
     void centre();
 };
 

@@ -14,6 +14,7 @@
 #include "puzzle/StateColors.h"
 #include "puzzle/StrokeEffects.h"
 #include "puzzle/VornLink.h"
+#include "rules/MoveRules.h"
 
 namespace onestroke {
 
@@ -35,33 +36,34 @@ StrokeEffects* VornNode::strokeEffects(std::string_view wanted) const {
 }
 
 void VornNode::OnMouseDown() {
+    using Move = rules::MoveRules::Move;
     GameData& data = GameData::getInstance();
-    if (data.isLock || data.isfail) return;
+    const bool locked = data.isLock || data.isfail;
     engine::Sprite* own = sceneObject().getComponent<engine::Sprite>();
-    if (currentNode && currentNode.get() == own) return;
-    const engine::SceneObject* thisObj = sceneObject().parent();
-    if (!currentNode) {
-        changeState(1);
-        currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
-        return;
+    const bool started = static_cast<bool>(currentNode);
+    const bool onCurrent = started && currentNode.get() == own;
+    VornLink* lc = !locked && started && !onCurrent ? linkToCurrent() : nullptr;
+    switch (rules::MoveRules::judge(locked, started, onCurrent, lc ? std::optional<int>(lc->state) : std::nullopt)) {
+        case Move::Ignored:
+        case Move::Stayed:
+            return;
+        case Move::Started:
+            changeState(1);
+            currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
+            return;
+        case Move::Refused:
+            data.FailLink = true;
+            return;
+        case Move::Repeated:
+            data.FailLink = false;
+            engine::Log::info("으하하2");
+            lc->changeState(rules::MoveRules::kTravelledAgain);
+            return;
+        case Move::Travelled:
+            data.FailLink = false;
+            break;
     }
-    const engine::SceneObject* curObj = currentNode->sceneObject().parent();
-    // A node whose name holds no number is joined to nothing.
-    const std::optional<int> a = thisObj ? BoardNames::numberOf(thisObj->name()) : std::nullopt;
-    const std::optional<int> b = curObj ? BoardNames::numberOf(curObj->name()) : std::nullopt;
-    engine::SceneObject* link = a && b ? engine().find(BoardNames::link(*a, *b)) : nullptr;
-    VornLink* lc = link ? link->getComponentInChildren<VornLink>() : nullptr;
-    if (!lc) {
-        data.FailLink = true;
-        return;
-    }
-    data.FailLink = false;
-    if (lc->state == 1 || lc->state == 2) {
-        engine::Log::info("으하하2");
-        lc->changeState(2);
-        return;
-    }
-    lc->changeState(1);
+    lc->changeState(rules::MoveRules::kTravelled);
     changeState(2);
 
     engine::Log::info("으하하1");
@@ -70,12 +72,22 @@ void VornNode::OnMouseDown() {
     currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
 
     data.nLink -= 1;
-    if (data.nLink == 0) {
+    if (rules::MoveRules::wins(data.nLink)) {
         engine::Log::info("이김");
         if (StrokeEffects* ads = strokeEffects("the vibration")) ads->OnVibrate(100);
         if (StrokeEffects* ads = strokeEffects("the interstitial")) ads->ShowInterstitial();
         if (MainScript* main = data.main.get()) main->gameWin();
     }
+}
+
+VornLink* VornNode::linkToCurrent() const {
+    const engine::SceneObject* thisObj = sceneObject().parent();
+    const engine::SceneObject* curObj = currentNode->sceneObject().parent();
+    // A node whose name holds no number is joined to nothing.
+    const std::optional<int> a = thisObj ? BoardNames::numberOf(thisObj->name()) : std::nullopt;
+    const std::optional<int> b = curObj ? BoardNames::numberOf(curObj->name()) : std::nullopt;
+    engine::SceneObject* link = a && b ? engine().find(BoardNames::link(*a, *b)) : nullptr;
+    return link ? link->getComponentInChildren<VornLink>() : nullptr;
 }
 
 void VornNode::describe(nlohmann::json& out) const { out["state"] = state; }

@@ -13,6 +13,7 @@
 namespace onestroke {
 
 class StrokeEffects;
+class VornLink;
 
 class VornNode final : public engine::Component {
 public:
@@ -36,6 +37,9 @@ private:
     // The controller on "serviceManager", looked up at each use; without one
     // the call is skipped with a line in the log that says which.
     StrokeEffects* strokeEffects(std::string_view wanted) const;
+    // The link between this node and the current one, found by its name;
+    // none when no link joins them.
+    VornLink* linkToCurrent() const;
 
     int state = 0;
 };

@@ -111,32 +111,46 @@ void SdlBackend::updateGeometry() {
 }
 
 void SdlBackend::pollEvents(std::vector<engine::InputEvent>& out) {
+    out.insert(out.end(), held_.begin(), held_.end());
+    held_.clear();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) take(event, out);
+}
+
+bool SdlBackend::takeEventsWhileAway() {
+    bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            window_->updateSize();
-            updateGeometry();
-        }
-        if (event.type == SDL_WINDOWEVENT) {
-            switch (event.window.event) {
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    showAgain_ = true;
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11) {
-            window_->toggleFullscreen();
-            updateGeometry();
-        }
-        mapper_.map(event, out);
+        quit = quit || event.type == SDL_QUIT;
+        take(event, held_);
     }
+    return quit;
+}
+
+void SdlBackend::take(const SDL_Event& event, std::vector<engine::InputEvent>& out) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_->updateSize();
+        updateGeometry();
+    }
+    if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                showAgain_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11) {
+        window_->toggleFullscreen();
+        updateGeometry();
+    }
+    mapper_.map(event, out);
 }
 
 void SdlBackend::present(const engine::DrawList& list) {
@@ -166,7 +180,7 @@ void SdlBackend::wake() {
 
 bool SdlBackend::hasInput() {
     SDL_PumpEvents();
-    return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+    return !held_.empty() || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 void SdlBackend::waitForInput(double seconds) {

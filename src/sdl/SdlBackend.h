@@ -63,6 +63,12 @@ public:
     void waitForInput(double seconds);
     // Whether an event waits for the next frame.
     bool hasInput();
+    // While the game is away no frame takes events, yet left in SDL's queue
+    // they would end every wait at once: this takes what waits and keeps what
+    // it means for the first frame after the return, in order. True when one
+    // of them asks the game to quit (the window closed, SIGINT or SIGTERM),
+    // which must not wait for the window's return.
+    bool takeEventsWhileAway();
     // Whether the last present() showed a frame.
     bool presentedLastFrame() const { return presentedLast_; }
 
@@ -90,6 +96,7 @@ private:
         ~SdlLibraries();
     };
     void updateGeometry();
+    void take(const SDL_Event& event, std::vector<engine::InputEvent>& out);
     void holdAudio();
     static int watchEvents(void* self, SDL_Event* event);
     double clockSeconds() const;
@@ -104,6 +111,8 @@ private:
     PaintSteps steps_;
     std::unique_ptr<Painter> painter_;
     EventMapper mapper_;
+    // Taken while away, for the first frame after the return.
+    std::vector<engine::InputEvent> held_;
     std::unique_ptr<SdlAudio> audio_;
     CursorPtr cursor_;
     WindowPause pause_;

@@ -2,8 +2,14 @@
 // when, and what a run reports.
 #include "app/ScriptRunner.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -218,6 +224,47 @@ TEST_F(ScriptRunnerTest, ADumpThatCannotBeWrittenFailsTheRunWithItsLine) {
     }
     EXPECT_EQ(fs::file_size(notAFolder), 6u);
     fs::remove(notAFolder);
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A disk that fills up in the middle of a dump (here a limit on the size of
+// the files this process writes, which fails a write as a full disk does)
+// must leave the last whole dump, not the start of a new one.
+TEST_F(ScriptRunnerTest, ADumpCutShortByAFullDiskLeavesThePreviousDumpWhole) {
+    const fs::path file = fs::temp_directory_path() / ("script_dump_cut_" + std::to_string(::getpid()) + ".json");
+    ASSERT_EQ(run("frames 1\ndump " + file.string() + "\n"), ScriptRunner::kCompleted);
+    const std::string whole = readAll(file);
+    ASSERT_GT(whole.size(), 200u);
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    // Past the limit a write fails with EFBIG instead of ending the process.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    engine::Log::Capture log;
+    const int result = run("frames 3\ndump " + file.string() + "\n");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, ScriptRunner::kExpectationFailed);
+    EXPECT_TRUE(log.contains("script line 2: cannot write the dump " + file.string()));
+    EXPECT_EQ(readAll(file), whole);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        if (entry.path().filename().string().starts_with(file.filename().string() + ".")) {
+            left.push_back(entry.path().string());
+        }
+    }
+    EXPECT_EQ(left, std::vector<std::string>{}) << "no temporary file stays";
+    fs::remove(file);
 }
 
 }  // namespace

@@ -371,6 +371,109 @@ TEST_F(ProgramTest, ASecondCopyOnTheSameDataFolderIsToldAndChangesNothing) {
     EXPECT_EQ(after.exitCode, 0) << after.log;
 }
 
+// The program as a player without the right to write `data` starts it: run
+// as another user where the test is root (who may write anywhere), and the
+// folder made read-only. Its display is none, so a dialog it shows fails at
+// once and says so in the log.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(fs::path data) : data_(std::move(data)) {
+        fs::permissions(data_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~ReadOnlyFolder() { fs::permissions(data_, fs::perms::owner_all, fs::perm_options::add); }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    static std::vector<std::string> command(std::vector<std::string> argv) {
+        if (::geteuid() == 0) argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        return argv;
+    }
+
+private:
+    fs::path data_;
+};
+
+// On a folder it could not write to, the game once played a whole session
+// without a word, lost it at exit with 0, and let a second copy run beside
+// it, since the lock file could not be made. Now the player is told before
+// playing, a second copy is refused, and the lost save is said on screen and
+// in the exit code, whether or not a lock file was there.
+TEST_F(ProgramTest, AFolderTheGameCannotWriteToIsSaidGuardedAndItsLostSaveEndsNonZero) {
+    if (::geteuid() == 0 && !e2e::onPath("setpriv")) GTEST_SKIP() << "setpriv (util-linux) is missing";
+    for (const bool lockFileThere : {true, false}) {
+        SCOPED_TRACE(lockFileThere ? "with a lock file" : "without a lock file");
+        const fs::path cwd = work / (lockFileThere ? "with-lock" : "without-lock");
+        const fs::path data = cwd / "data";
+        fs::create_directories(data);
+        std::ofstream(data / "prefs.json") << R"({"levelPassed": 5, "rateCheck": 0, "processCount_rate": 2})" << '\n';
+        if (lockFileThere) std::ofstream(data / "onestroke.lock") << "1\n";
+        const auto before = contentsOf(data);
+        ReadOnlyFolder readOnly(data);
+
+        const fs::path firstLog = cwd / "first.txt";
+        const pid_t first = e2e::start({.argv = ReadOnlyFolder::command({ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS,
+                                                                         "--data-dir", data.string()}),
+                                        .cwd = cwd,
+                                        .stderrFile = firstLog,
+                                        .env = {{"DISPLAY", ":none"}}});
+        ASSERT_GT(first, 0);
+        for (int i = 0; i < 1000 && readAll(firstLog).find("first frame presented") == std::string::npos; ++i) {
+            usleep(10'000);
+        }
+        const std::string started = readAll(firstLog);
+        EXPECT_NE(started.find("[warn] The data folder " + data.string() + " cannot be written to ("), std::string::npos)
+            << started;
+        EXPECT_NE(started.find("You can play, but no progress will be saved."), std::string::npos) << started;
+        EXPECT_NE(started.find("could not show the message in a window"), std::string::npos) << "a dialog was tried";
+
+        const fs::path script = writeScript("second.script", "frames 2\n");
+        const fs::path secondLog = cwd / "second.txt";
+        const int second = e2e::runToEnd({.argv = ReadOnlyFolder::command({ONESTROKE_PROGRAM, "--assets",
+                                                                          ONESTROKE_ASSETS, "--data-dir", data.string(),
+                                                                          "--script", script.string()}),
+                                          .cwd = cwd,
+                                          .stderrFile = secondLog});
+        EXPECT_EQ(second, 3) << readAll(secondLog);
+        EXPECT_NE(readAll(secondLog).find("onestroke is already running"), std::string::npos) << readAll(secondLog);
+
+        // Its menu stored a start counter it cannot save.
+        kill(first, SIGTERM);
+        EXPECT_EQ(e2e::waitExit(first), 4) << readAll(firstLog);
+        const std::string ended = readAll(firstLog);
+        EXPECT_NE(ended.find("[error] Your progress could not be saved to " + (data / "prefs.json").string()),
+                  std::string::npos)
+            << ended;
+        EXPECT_NE(ended.find("What you played in this session is lost."), std::string::npos) << ended;
+        EXPECT_EQ(contentsOf(data), before);
+    }
+}
+
+// A preferences file that is not the game's at all is set aside, and the
+// player hears of it, not only the log.
+TEST_F(ProgramTest, ProgressThatCannotBeReadIsKeptAsideAndThePlayerIsTold) {
+    const fs::path cwd = work / "aside";
+    const fs::path data = cwd / "data";
+    fs::create_directories(data);
+    std::ofstream(data / "prefs.json") << "levelPassed=200";
+    const fs::path log = cwd / "stderr.txt";
+    const pid_t pid = e2e::start({.argv = {ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", data.string()},
+                                  .cwd = cwd,
+                                  .stderrFile = log,
+                                  .env = {{"DISPLAY", ":none"}}});
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 1000 && readAll(log).find("first frame presented") == std::string::npos; ++i) usleep(10'000);
+    kill(pid, SIGTERM);
+    EXPECT_EQ(e2e::waitExit(pid), 0);
+    const std::string text = readAll(log);
+    EXPECT_NE(text.find("[warn] Your saved progress could not be read: " + (data / "prefs.json").string() +
+                        " is damaged. It was kept as " + (data / "prefs.json.bad-1").string()),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("could not show the message in a window"), std::string::npos) << "a dialog was tried";
+    EXPECT_EQ(readAll(data / "prefs.json.bad-1"), "levelPassed=200");
+}
+
 TEST_F(ProgramTest, HelpAndVersion) {
     const ProgramRun help = run("help", {"--help"});
     EXPECT_EQ(help.exitCode, 0);

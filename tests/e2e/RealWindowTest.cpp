@@ -4,15 +4,19 @@
 // server (xwd) and compared with what the same steps show under the dummy
 // drivers; the win is read from the log and the stored preferences.
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -106,6 +110,14 @@ constexpr int kTolerance = 3;
 // Canvas pixels to a window's, where the canvas is scaled and has bars.
 struct Fit {
     double scale = 1, x = 0, y = 0;
+};
+
+// How the real mouse draws the stroke: node to node with a pause on each, or
+// a steady quick hand that moves `step` pixels every `pause` seconds along the
+// way, cutting no corner short but stopping on none.
+struct Hand {
+    double step = 0;  // 0: straight from node to node
+    double pause = 0.1;
 };
 
 class RealWindowTest : public ::testing::Test {
@@ -240,6 +252,29 @@ protected:
         ASSERT_FALSE(window_.empty()) << e2e::readAll(work_ / "stderr.txt");
     }
 
+    // openbox on the X server. A window mapped while the manager is still
+    // starting can be lost to it, so this returns once openbox runs its
+    // start-up command.
+    void startWindowManager() {
+        const fs::path ready = work_ / "openbox.ready";
+        windowManager_ = e2e::start({.argv = {"openbox", "--startup", "touch " + ready.string()},
+                                     .stdoutFile = work_ / "openbox.out",
+                                     .stderrFile = work_ / "openbox.log",
+                                     .env = {{"DISPLAY", display()}}});
+        ASSERT_GT(windowManager_, 0);
+        for (int i = 0; i < 1000 && !fs::exists(ready); ++i) usleep(10'000);
+        ASSERT_TRUE(fs::exists(ready)) << e2e::readAll(work_ / "openbox.log");
+    }
+
+    // Waits (at most ten seconds) for `line` in the log; whether it came.
+    static bool waitForLine(const fs::path& log, const std::string& line) {
+        for (int i = 0; i < 1000; ++i) {
+            if (e2e::readAll(log).find(line) != std::string::npos) return true;
+            usleep(10'000);
+        }
+        return false;
+    }
+
     std::string display() const { return ":" + displayNumber_; }
 
     std::string tool(std::vector<std::string> argv) {
@@ -286,6 +321,8 @@ protected:
         return false;
     }
 
+    void winLevelOne(Hand hand);
+
     // Pressed and let go a tenth of a second later, as a finger does.
     void click(double x, double y) {
         tool({"xdotool", "mousemove", "--window", window_, std::to_string(int(x)), std::to_string(int(y)), "mousedown",
@@ -300,7 +337,7 @@ protected:
     std::string displayNumber_, window_;
 };
 
-TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
+void RealWindowTest::winLevelOne(Hand hand) {
     rehearse();
     if (HasFatalFailure()) return;
 
@@ -323,14 +360,32 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     const e2e::Png gamePicture(work_ / "rehearsal-1" / "game.png");
     for (const auto& [x, y] : stroke_) board.push_back({x, y, gamePicture.rgb(x, y)});
     ASSERT_TRUE(waitForPicture(board, "the board of level 1"));
+    std::vector<std::pair<double, double>> way;
+    if (hand.step <= 0) {
+        way = stroke_;
+    } else {
+        // Points `step` apart along the stroke's lines, however the nodes fall.
+        way.push_back(stroke_.front());
+        double carried = 0;
+        for (std::size_t i = 1; i < stroke_.size(); ++i) {
+            const auto [x0, y0] = stroke_[i - 1];
+            const auto [x1, y1] = stroke_[i];
+            const double length = std::hypot(x1 - x0, y1 - y0);
+            double at = hand.step - carried;
+            for (; at <= length; at += hand.step) way.push_back({x0 + (x1 - x0) * at / length, y0 + (y1 - y0) * at / length});
+            carried = length - (at - hand.step);
+        }
+        if (way.back() != stroke_.back()) way.push_back(stroke_.back());
+    }
     std::vector<std::string> drag{"xdotool"};
-    for (std::size_t i = 0; i < stroke_.size(); ++i) {
+    const std::string pause = std::to_string(hand.pause);
+    for (std::size_t i = 0; i < way.size(); ++i) {
         for (const std::string& word : {std::string("mousemove"), std::string("--window"), window_,
-                                        std::to_string(int(stroke_[i].first)), std::to_string(int(stroke_[i].second))}) {
+                                        std::to_string(int(way[i].first)), std::to_string(int(way[i].second))}) {
             drag.push_back(word);
         }
         if (i == 0) drag.insert(drag.end(), {"mousedown", "1"});
-        drag.insert(drag.end(), {"sleep", "0.1"});
+        drag.insert(drag.end(), {"sleep", pause});
     }
     drag.insert(drag.end(), {"mouseup", "1"});
     tool(drag);
@@ -338,12 +393,13 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     // The win: the panel on screen, the log line, and (after a clean exit)
     // the stored progress.
     const Target panel = targetOf("rehearsal-2", "won.png", "won.json", "btnConti");
-    ASSERT_TRUE(waitForPicture(panel.probes, "the win panel"));
+    ASSERT_TRUE(waitForPicture(panel.probes, "the win panel")) << e2e::readAll(log);
     const auto shot = grab("window.xwd");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 480);
     EXPECT_EQ(shot->height(), 800);
     EXPECT_NE(e2e::readAll(log).find("이김"), std::string::npos) << e2e::readAll(log);
+    EXPECT_EQ(e2e::readAll(log).find("으하하2"), std::string::npos) << "a link was travelled twice";
 
     kill(program_, SIGTERM);
     EXPECT_EQ(e2e::waitExit(program_), 0);
@@ -354,6 +410,13 @@ TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) {
     EXPECT_GT(prefs.value("levelScore_0", 0), 0) << prefs.dump();
     EXPECT_GE(prefs.value("levelStar_0", 0), 1) << prefs.dump();
 }
+
+TEST_F(RealWindowTest, TheMouseThroughTheXServerWinsLevelOne) { winLevelOne({}); }
+
+// A quick hand: 37 pixels every 35 ms. Positions come further apart than a
+// node's touch area is wide, and a late frame sees several at once; the
+// stroke still takes every node the pointer went through.
+TEST_F(RealWindowTest, AQuickStrokeThroughTheXServerWinsLevelOne) { winLevelOne({37, 0.035}); }
 
 int presentsIn(const fs::path& log) {
     const std::string text = e2e::readAll(log);
@@ -417,22 +480,12 @@ TEST_F(RealWindowTest, AWindowManagersRaceEndsNeitherTheGameNorItsSave) {
     if (!e2e::onPath("openbox")) GTEST_SKIP() << "openbox is missing; scripts/install-deps installs it";
     startXServer();
     if (HasFatalFailure()) return;
-    // A window mapped while the manager is still starting can be lost to it,
-    // so the game starts once openbox runs its start-up command.
-    const fs::path ready = work_ / "openbox.ready";
-    windowManager_ = e2e::start({.argv = {"openbox", "--startup", "touch " + ready.string()},
-                                 .stdoutFile = work_ / "openbox.out",
-                                 .stderrFile = work_ / "openbox.log",
-                                 .env = {{"DISPLAY", display()}}});
-    ASSERT_GT(windowManager_, 0);
-    for (int i = 0; i < 1000 && !fs::exists(ready); ++i) usleep(10'000);
-    ASSERT_TRUE(fs::exists(ready)) << e2e::readAll(work_ / "openbox.log");
+    startWindowManager();
+    if (HasFatalFailure()) return;
     const fs::path data = work_ / "data", log = work_ / "run.log";
     startProgram(data, log);
     if (HasFatalFailure()) return;
-    for (int i = 0; i < 1000 && e2e::readAll(log).find("first frame presented") == std::string::npos; ++i) {
-        usleep(10'000);
-    }
+    waitForLine(log, "first frame presented");
 
     // Rounds of a thousand unmaps and maps until the race has come up.
     for (int round = 0; round < 3 && e2e::readAll(log).find("X error") == std::string::npos; ++round) {
@@ -459,6 +512,69 @@ TEST_F(RealWindowTest, AWindowManagersRaceEndsNeitherTheGameNorItsSave) {
     EXPECT_NE(ended.find("[error] lost the connection to the X server; saving and closing"), std::string::npos) << ended;
     EXPECT_NE(ended.find("[info] bye"), std::string::npos) << ended;
     EXPECT_TRUE(nlohmann::json::parse(e2e::readAll(data / "prefs.json")).is_object());
+}
+
+// The processor time `pid` has used, user and system, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The name in brackets may hold spaces; the fields after it are counted
+    // from the state (field 3): utime is field 14, stime 15.
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::vector<std::string> field((std::istream_iterator<std::string>(fields)), std::istream_iterator<std::string>());
+    return field.size() > 12 ? std::stol(field[11]) + std::stol(field[12]) : -1;
+}
+
+// Minimised, the game used to go round its loop without end: the wait ended
+// at once on the event it left queued, and the paused frames never took it,
+// nor the quit a signal raises. Now it sleeps while away, and a SIGTERM ends
+// it at once, saving first.
+TEST_F(RealWindowTest, AMinimizedWindowSleepsAndASigtermEndsItAtOnceSaved) {
+    if (!e2e::onPath("openbox")) GTEST_SKIP() << "openbox is missing; scripts/install-deps installs it";
+    const fs::path script = work_ / "menu.script";
+    std::ofstream(script) << "wait 1.5\nscreenshot menu.png\ndump menu.json\n";
+    ASSERT_EQ(runDummy(script, "menu"), 0) << e2e::readAll(work_ / "menu" / "stderr.txt");
+    startXServer();
+    if (HasFatalFailure()) return;
+    startWindowManager();
+    if (HasFatalFailure()) return;
+    const fs::path data = work_ / "data", log = work_ / "run.log";
+    startProgram(data, log);
+    if (HasFatalFailure()) return;
+    const Target start = targetOf("menu", "menu.png", "menu.json", "btnStart");
+    ASSERT_TRUE(waitForPicture(start.probes, "the main menu"));
+
+    // Something to save: the music switched off by the player's click.
+    const Target music = targetOf("menu", "menu.png", "menu.json", "ToggleMusic");
+    click(music.x, music.y);
+    for (int i = 0; i < 1000 && e2e::readAll(data / "prefs.json").find("\"sound\": 1") == std::string::npos; ++i) {
+        usleep(10'000);
+    }
+    ASSERT_NE(e2e::readAll(data / "prefs.json").find("\"sound\": 1"), std::string::npos) << e2e::readAll(log);
+
+    tool({"xdotool", "windowminimize", window_});
+    ASSERT_TRUE(waitForLine(log, "paused: the game is out of sight")) << e2e::readAll(log);
+    // Two seconds away: under 2 % of a core, at most 4 ticks of 10 ms.
+    const long before = cpuTicks(program_);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long used = cpuTicks(program_) - before;
+    ASSERT_GE(before, 0);
+    EXPECT_LE(used, 4) << "clock ticks used in two seconds while minimised";
+
+    kill(program_, SIGTERM);
+    const auto asked = std::chrono::steady_clock::now();
+    int status = 0;
+    pid_t ended = 0;
+    while ((ended = waitpid(program_, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() - asked < std::chrono::seconds(1)) {
+        usleep(5'000);
+    }
+    ASSERT_EQ(ended, program_) << "still running a second after SIGTERM";
+    program_ = -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string ran = e2e::readAll(log);
+    EXPECT_NE(ran.find("[info] bye"), std::string::npos) << ran;
+    EXPECT_EQ(nlohmann::json::parse(e2e::readAll(data / "prefs.json")).value("sound", 0), 1);
 }
 
 }  // namespace

@@ -57,6 +57,39 @@ TEST_F(InputTest, APressAndReleaseInOneFrameShowInTwoFrames) {
     EXPECT_TRUE(input().pointer().wentUp);
 }
 
+// The pointer's path is the way it went during the frame, so a quick stroke
+// on a slow frame still shows everything it passed.
+TEST_F(InputTest, ThePointersPathIsEveryPositionOfTheFrameInOrder) {
+    using ::testing::ElementsAre;
+    inject(Type::TouchDown, {10.f, 10.f});
+    inject(Type::TouchMove, {20.f, 10.f});  // waits: the contact began this frame
+    frames(1);
+    EXPECT_THAT(input().pointer().path, ElementsAre(Vec2{10.f, 10.f}));
+
+    inject(Type::TouchMove, {30.f, 10.f});
+    inject(Type::TouchMove, {30.f, 10.f});  // no move: no point
+    inject(Type::TouchMove, {30.f, 40.f});
+    frames(1);
+    EXPECT_THAT(input().pointer().path,
+                ElementsAre(Vec2{10.f, 10.f}, Vec2{20.f, 10.f}, Vec2{30.f, 10.f}, Vec2{30.f, 40.f}));
+
+    frames(1);  // held still
+    EXPECT_THAT(input().pointer().path, ElementsAre(Vec2{30.f, 40.f}));
+
+    // The release's own position ends the path of the frame that lifts it.
+    inject(Type::TouchMove, {50.f, 40.f});
+    inject(Type::TouchUp, {60.f, 40.f});
+    frames(1);
+    EXPECT_TRUE(input().pointer().wentUp);
+    EXPECT_THAT(input().pointer().path, ElementsAre(Vec2{30.f, 40.f}, Vec2{50.f, 40.f}, Vec2{60.f, 40.f}));
+
+    // Without a contact the pointer is where the mouse is, with no way behind it.
+    inject(Type::MouseMove, {70.f, 70.f});
+    inject(Type::MouseMove, {80.f, 70.f});
+    frames(1);
+    EXPECT_THAT(input().pointer().path, ElementsAre(Vec2{80.f, 70.f}));
+}
+
 TEST_F(InputTest, FingersTakeFreeIdsAndCancelIsItsOwnPhase) {
     inject(Type::TouchDown, {100.f, 100.f}, 77);
     inject(Type::MouseDown, {1.f, 1.f});

@@ -81,6 +81,40 @@ TEST_F(PhysicsTest, RaycastAllReturnsEveryColliderUnderThePointNearestFirst) {
     EXPECT_THAT(namesUnder(at(1.f, 0.6f)), ElementsAre("tie1"));
 }
 
+// A sweep meets what the ray crossed on its way, in the order met: between
+// its two ends as well as at them, whatever the collider's shape or turn.
+TEST_F(PhysicsTest, ASweepMeetsEveryColliderOnItsWayInOrder) {
+    circle("ahead", {3.f, 0.f, 0.f}, 0.5f);
+    circle("first", {1.f, 0.f, 0.f}, 0.5f);
+    circle("grazed", {2.f, 0.4f, 0.f}, 0.5f);   // its edge dips 0.1 into the way
+    circle("missed", {2.f, -0.6f, 0.f}, 0.5f);  // 0.1 short of it
+    SceneObject& box = engine.createObject("box");
+    box.setPosition({4.f, 0.f, 0.f});
+    box.setLocalRotation(45.f);
+    box.addComponent<BoxCollider>().setSize({0.5f, 0.5f});
+    circle("start", {-0.2f, 0.f, 0.f}, 0.5f);
+    frames(1);
+    auto at = [](float x, float y) { return Vec2{240.f + x * 50.f, 400.f + y * 50.f}; };
+    auto sweep = [&](Vec2 from, Vec2 to) {
+        std::vector<std::string> names;
+        for (const RaycastHit& hit : engine.physics().sweepAll(camera->screenPointToRay(at(from.x, from.y)),
+                                                               camera->screenPointToRay(at(to.x, to.y)))) {
+            names.push_back(hit.collider->name());
+            EXPECT_GE(hit.along, 0.f);
+            EXPECT_LE(hit.along, 1.f);
+        }
+        return names;
+    };
+    EXPECT_THAT(sweep({0.f, 0.f}, {5.f, 0.f}), ElementsAre("start", "first", "grazed", "ahead", "box"));
+    EXPECT_THAT(sweep({5.f, 0.f}, {0.f, 0.f}), ElementsAre("box", "ahead", "grazed", "first", "start"));
+    // A way that ends inside meets it; a way of no length is a ray.
+    EXPECT_THAT(sweep({2.6f, -0.7f}, {2.7f, 0.f}), ElementsAre("ahead"));
+    EXPECT_EQ(sweep({1.f, 0.f}, {1.f, 0.f}), namesUnder(at(1.f, 0.f)));
+    // The turned box's corner reaches 0.35 from its centre, its side 0.25.
+    EXPECT_THAT(sweep({3.7f, 0.3f}, {4.3f, 0.3f}), ElementsAre("box"));
+    EXPECT_TRUE(sweep({3.6f, 0.4f}, {4.4f, 0.4f}).empty());
+}
+
 TEST_F(PhysicsTest, InactiveObjectsAndDisabledCollidersAreNotHit) {
     SceneObject& a = circle("a", {0.f, 0.f, 0.f}, 1.f);
     SceneObject& b = circle("b", {0.f, 0.f, 0.f}, 1.f);

@@ -52,11 +52,9 @@ TEST_F(PreferencesTest, MissingKeysReadAsTheirDefaults) {
     EXPECT_EQ(prefs.getInt("tipRemain", 3), 3);
     EXPECT_EQ(prefs.getString("tipStart", "0"), "0");
     EXPECT_EQ(prefs.getString("nothing"), "");
-    // A key of the other type is no better than a missing one.
-    prefs.setString("tipStart", "1700000000");
-    prefs.setInt("sound", 1);
+    // A text that is not an int's digits is no better than a missing int.
+    prefs.setString("tipStart", "soon");
     EXPECT_EQ(prefs.getInt("tipStart", 7), 7);
-    EXPECT_EQ(prefs.getString("sound", "d"), "d");
 }
 
 TEST_F(PreferencesTest, ValuesSurviveAFlushAndAReload) {
@@ -134,14 +132,12 @@ TEST_F(PreferencesTest, InterruptedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(Preferences(file_).getInt("levelPassed"), 6);
 }
 
-TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndPlayStartsFromDefaults) {
+TEST_F(PreferencesTest, AFileThatIsNotAJsonObjectIsKeptAsideAndPlayStartsFromDefaults) {
     const std::vector<std::string> badFiles = {
-        "levelPassed=3",               // not JSON
-        "",                            // empty
-        R"([1, 2])",                   // not an object
-        R"({"levelPassed": 3.5})",     // neither int nor text
-        R"({"levelPassed": 99999999999})",
-        R"({"levelPassed": [3]})",
+        "levelPassed=3",                  // not JSON
+        "",                               // empty
+        R"([1, 2])",                      // not an object
+        R"({"levelPassed": 3, "levelSc)",  // cut short
     };
     for (std::size_t i = 0; i < badFiles.size(); ++i) {
         SCOPED_TRACE(badFiles[i]);
@@ -152,6 +148,7 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndPlayStartsFromDefaults) {
         EXPECT_EQ(prefs.getInt("levelPassed"), 0);
         // Earlier bad files keep their names; this one takes the next.
         const fs::path aside = dir_ / ("prefs.json.bad-" + std::to_string(i + 1));
+        EXPECT_EQ(prefs.keptAside(), aside) << "for the player to be told where it went";
         EXPECT_EQ(read(aside), badFiles[i]);
         EXPECT_FALSE(fs::exists(file_));
         ASSERT_EQ(capture.lines().size(), 1u);
@@ -164,6 +161,87 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndPlayStartsFromDefaults) {
     prefs.setInt("levelPassed", 1);
     ASSERT_TRUE(prefs.flush());
     EXPECT_EQ(Preferences(file_).getInt("levelPassed"), 1);
+}
+
+// Two hundred levels of progress and one value of an odd form: the progress
+// is read, the odd key alone falls back (said once), and the file is never
+// set aside. What the game does not store again goes back as it was.
+struct OddValue {
+    const char* json;        // the value of the key, as the file holds it
+    const char* key;
+    bool asInt;              // how the game reads it
+    const char* read;        // what it reads; null: a key this version does not know, never read
+    const char* said;        // part of the one log line; empty: none
+    const char* writtenBack; // the value after a save that did not store this key
+};
+
+TEST_F(PreferencesTest, OneOddValueCostsThatKeyAloneAndIsKeptAsItWas) {
+    const std::vector<OddValue> cases{
+        {"200.0", "levelPassed", true, "200", "", "200"},
+        {"2e2", "levelPassed", true, "200", "", "200"},
+        {"-0.0", "levelPassed", true, "0", "", "0"},
+        {"\"200\"", "levelPassed", true, "200", "holds its number as the text \"200\"; reading it as 200", "\"200\""},
+        {"\"two\"", "levelPassed", true, "0", "holds the text \"two\"", "\"two\""},
+        {"true", "sound", true, "0", "holds true, not a whole number", "true"},
+        {"null", "myAdCount", true, "0", "holds null, not a whole number", "null"},
+        {"2.5", "sfx", true, "0", "holds 2.5, not a whole number", "2.5"},
+        {"3000000000", "Coin ammount", true, "0", "holds 3000000000, not a whole number an int can hold", "3000000000"},
+        {"63934636742", "tipStart", false, "63934636742", "holds the number 63934636742 where a text belongs", "63934636742"},
+        {"1700000000", "tipStart", false, "1700000000", "holds the number 1700000000 where a text belongs", "1700000000"},
+        {"[3]", "tipStart", false, "0", "holds [3], not a text; reading it as \"0\"", "[3]"},
+        {R"({"theme": "dark", "since": 3})", "x", true, nullptr, "", R"({"since":3,"theme":"dark"})"},
+    };
+    for (const OddValue& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + ": " + c.json);
+        nlohmann::json stored = nlohmann::json::object();
+        for (int level = 0; level < 200; ++level) {
+            stored["levelScore_" + std::to_string(level)] = 100;
+            stored["levelStar_" + std::to_string(level)] = 3;
+        }
+        stored["levelPassed"] = 200;
+        std::string text = stored.dump();
+        text.pop_back();
+        text += std::string(",\"") + c.key + "\": " + c.json + "}";
+        write(file_, text);
+
+        Log::Capture capture;
+        Preferences prefs(file_);
+        EXPECT_FALSE(prefs.keptAside());
+        EXPECT_FALSE(fs::exists(dir_ / "prefs.json.bad-1"));
+        EXPECT_EQ(prefs.getInt("levelScore_199"), 100);
+        EXPECT_EQ(prefs.getInt("levelStar_0"), 3);
+        if (std::string(c.key) != "levelPassed") {
+            EXPECT_EQ(prefs.getInt("levelPassed"), 200);
+        }
+        if (c.read) {
+            const std::string read = c.asInt ? std::to_string(prefs.getInt(c.key, 0)) : prefs.getString(c.key, "0");
+            EXPECT_EQ(read, c.read);
+            // Read again: the log says it once.
+            c.asInt ? (void)prefs.getInt(c.key, 0) : (void)prefs.getString(c.key, "0");
+        }
+        if (*c.said) {
+            ASSERT_EQ(capture.lines().size(), 1u);
+            EXPECT_EQ(capture.lines()[0].rfind(std::string("[warn] preferences: \"") + c.key + "\" ", 0), 0u)
+                << capture.lines()[0];
+            EXPECT_NE(capture.lines()[0].find(c.said), std::string::npos) << capture.lines()[0];
+        } else {
+            EXPECT_EQ(capture.lines(), std::vector<std::string>{});
+        }
+
+        prefs.setInt("levelScore_0", 120);
+        ASSERT_TRUE(prefs.flush());
+        const nlohmann::json saved = nlohmann::json::parse(PreferencesTest::read(file_));
+        EXPECT_EQ(saved.at(c.key), nlohmann::json::parse(c.writtenBack));
+        EXPECT_EQ(saved.at("levelScore_0"), 120);
+        EXPECT_EQ(saved.at("levelScore_199"), 100);
+        EXPECT_EQ(saved.size(), stored.size() + (std::string(c.key) == "levelPassed" ? 0 : 1));
+
+        // Once the game stores the key, its own value replaces the odd one.
+        c.asInt ? prefs.setInt(c.key, 7) : prefs.setString(c.key, "7");
+        ASSERT_TRUE(prefs.flush());
+        const nlohmann::json replaced = nlohmann::json::parse(PreferencesTest::read(file_));
+        EXPECT_EQ(replaced.at(c.key), c.asInt ? nlohmann::json(7) : nlohmann::json("7"));
+    }
 }
 
 TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeitherMovedNorWrittenOver) {

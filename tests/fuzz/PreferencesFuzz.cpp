@@ -1,6 +1,7 @@
 // The preferences reader on any file: it loads the file or keeps it aside
-// byte for byte, never loses it, and what it loads survives a write and a
-// second load unchanged.
+// byte for byte, never loses it, keeps every value it does not read as the
+// file had it, and what it loads survives a write and a second load
+// unchanged.
 #include <unistd.h>
 
 #include <cstddef>
@@ -60,9 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!fs::exists(dir / "prefs.json.bad-1"));
 
     const nlohmann::json loaded = prefs.toJson();
+    const nlohmann::json original = nlohmann::json::parse(bytes);
+    FUZZ_CHECK(loaded.size() == original.size());
     for (const auto& [key, value] : loaded.items()) {
         FUZZ_CHECK(prefs.hasKey(key));
-        FUZZ_CHECK(value.is_number_integer() || value.is_string());
+        // An int or a text, else the very value the file held (as JSON
+        // writes it: a number too large for a double was already null).
+        FUZZ_CHECK(value.is_number_integer() || value.is_string() || value.dump() == original.at(key).dump());
     }
     prefs.setInt("fuzz.marker", prefs.getInt("fuzz.marker") + 1);
     FUZZ_CHECK(prefs.flush());

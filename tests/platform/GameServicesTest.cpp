@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "platform/LeaderboardFile.h"
 #include "platform/LeaderboardOverlay.h"
 #include "platform/LocalGameServices.h"
 #include "platform/LocalSocialApi.h"
@@ -116,17 +118,11 @@ TEST(GameServices, ScoresNeedASignInAndKeepTheBestInTheDataFolder) {
     EXPECT_EQ(again.device.gameServices().bestScore(kBoard), 120) << "read back at start";
 }
 
-TEST(GameServices, ALeaderboardFileThatDoesNotParseIsKeptAside) {
+TEST(GameServices, ALeaderboardFileThatIsNotAJsonObjectIsKeptAside) {
     for (const char* broken : {
              "{\"scores\": {\"x\": 1",
              "[1, 2]",
-             "{\"scores\": {\"x\": \"lots\"}}",
-             // A whole number to JSON, but no score: it once read back as -1
-             // and was silently replaced by the next report.
-             "{\"scores\": {\"x\": 18446744073709551615}}",
-             "{\"scores\": {}, \"pending\": {\"x\": 1}}",
-             "{\"scores\": {}, \"pending\": [{\"leaderboard\": \"x\", \"score\": 1.5}]}",
-             "{\"scores\": {}, \"pending\": [{\"score\": 1}]}",
+             "",
          }) {
         TempDir dir;
         std::ofstream(dir.path() / "leaderboard.json") << broken;
@@ -150,6 +146,58 @@ TEST(GameServices, ALeaderboardFileThatDoesNotParseIsKeptAside) {
 nlohmann::json savedBoard(const std::filesystem::path& dir) {
     std::ifstream in(dir / "leaderboard.json");
     return nlohmann::json::parse(in);
+}
+
+// One odd entry, or a key a newer version added, once set the whole board
+// aside: a player going back a version lost every score. Now the odd entry
+// counts for nothing, is said, and goes back into the file as it was, beside
+// the scores that were read and the one reported now.
+struct OddEntry {
+    const char* json;      // the whole file
+    long long best;        // what the board "b" holds after it was read
+    const char* said;      // part of the log's line about it; empty: none
+    const char* kept;      // a JSON pointer to what must come back unchanged
+};
+
+TEST(GameServices, AnOddLeaderboardEntryCostsThatEntryAloneAndIsKeptAsItWas) {
+    const std::vector<OddEntry> cases{
+        {R"({"scores": {"b": 700.0}})", 700, "", ""},
+        {R"({"scores": {"b": 7e2}})", 700, "", ""},
+        {R"({"scores": {"b": 700, "x": "lots"}})", 700, "as the score of \"x\"", "/scores/x"},
+        // A whole number to JSON, but no score: it once read back as -1.
+        {R"({"scores": {"b": 700, "x": 18446744073709551615}})", 700, "as the score of \"x\"", "/scores/x"},
+        {R"({"scores": {"b": 700}, "pending": {"x": 1}})", 700, "for \"pending\", not a list", ""},
+        {R"({"scores": {"b": 700}, "pending": [{"leaderboard": "x", "score": 1.5}]})", 700, "the pending report",
+         "/pending/0"},
+        {R"({"scores": {"b": 700}, "pending": [{"score": 1}]})", 700, "the pending report", "/pending/0"},
+        {R"({"scores": {"b": 700}, "friends": {"ann": [1, 2]}})", 700, "", "/friends"},
+        {R"({"scores": 5, "version": 3})", 0, "for \"scores\", not a list of boards", "/version"},
+    };
+    for (const OddEntry& c : cases) {
+        SCOPED_TRACE(c.json);
+        TempDir dir;
+        std::ofstream(dir.path() / "leaderboard.json") << c.json;
+        engine::Log::Capture log;
+        LeaderboardFile file(dir.path() / "leaderboard.json");
+        const auto& scores = file.load();
+        EXPECT_EQ(scores.contains("b") ? scores.at("b") : 0, c.best);
+        const auto messages = file.takeMessages();
+        if (*c.said) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find(c.said), std::string::npos) << messages[0];
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{});
+        }
+        ASSERT_TRUE(file.queue({"b", 900}));
+        ASSERT_TRUE(file.deliver({"b", 900}));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "leaderboard.json.bad-1"));
+        const nlohmann::json saved = savedBoard(dir.path());
+        EXPECT_EQ(saved["scores"]["b"], 900);
+        if (*c.kept) {
+            const nlohmann::json::json_pointer at(c.kept);
+            EXPECT_EQ(saved.at(at), nlohmann::json::parse(c.json).at(at)) << saved.dump();
+        }
+    }
 }
 
 TEST(GameServices, AScoreReportMadeJustBeforeQuittingIsDeliveredAtTheNextStart) {

@@ -3,10 +3,14 @@
 
 #include "PuzzleGame.h"
 #include "common/GameData.h"
+#include "engine/Camera.h"
+#include "engine/CircleCollider.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "puzzle/DragDraw.h"
 #include "puzzle/StrokeEffects.h"
+
+#include <functional>
 
 namespace onestroke {
 namespace {
@@ -199,6 +203,112 @@ TEST(StrokeNumbers, NodeTwelveMeetsNodeThreeOverLinkThreeTwelve) {
     EXPECT_EQ(puzzle.link(3, 12)->state, 1);
     EXPECT_TRUE(GameData::getInstance().isWin);
 }
+
+// A quick finger, or a late frame, reports positions far apart: the stroke
+// takes every node whose touch area the finger's way crossed, in the order
+// crossed, at any frame rate. The device reports 60 positions a second; a
+// frame takes all that arrived since the last one.
+const std::string kRow = R"([[[1,80,240],[2,240,240],[3,400,240]],[[1,2],[2,3]],[1,2,3]])";
+// The same nodes; only 1-3 (over node 2) and 3-2 are links.
+const std::string kDetour = R"([[[1,80,240],[2,240,240],[3,400,240]],[[1,3],[3,2]],[1,3,2]])";
+
+struct Board {
+    PuzzleGame& puzzle;
+    engine::Vec2 node(const std::string& n) const { return puzzle.pointOfNode(n); }
+    // A node's touch radius in canvas pixels.
+    float reach() const {
+        const auto* collider = puzzle.object("node_2")->findChild("dot")->getComponent<engine::CircleCollider>();
+        const engine::Rect r = collider->worldBounds();
+        const engine::Camera& camera = *puzzle.game().engine().mainCamera();
+        const engine::Vec3 left = camera.worldToScreenPoint({r.x, r.y, 0.f});
+        const engine::Vec3 right = camera.worldToScreenPoint({r.x + r.w, r.y, 0.f});
+        return (right.x - left.x) * 0.5f;
+    }
+};
+
+struct QuickStrokeCase {
+    const char* name;
+    const std::string* level;
+    // The reported positions, the first where the finger goes down and the
+    // last where it lifts.
+    std::function<std::vector<engine::Vec2>(const Board&)> samples;
+    bool inOneFrame;  // every event of the stroke arrives before one frame
+    std::vector<std::pair<int, int>> travelled;
+    std::vector<std::pair<int, int>> untravelled;
+    bool wins;
+};
+
+void PrintTo(const QuickStrokeCase& c, std::ostream* out) { *out << c.name; }
+
+const QuickStrokeCase kQuickStrokes[] = {
+    {"SamplesJumpOverANodesCentre", &kRow,
+     [](const Board& b) {
+         const float r = b.reach();
+         const engine::Vec2 two = b.node("2");
+         return std::vector{b.node("1"), two - engine::Vec2{1.5f * r, 0.f}, two + engine::Vec2{1.5f * r, 0.f},
+                            b.node("3")};
+     },
+     false, {{1, 2}, {2, 3}}, {}, true},
+    {"TheWayClipsATouchAreaOnlyBetweenSamples", &kRow,
+     [](const Board& b) {
+         const float r = b.reach();
+         const engine::Vec2 two = b.node("2");
+         return std::vector{b.node("1"), two + engine::Vec2{-1.5f * r, 0.8f * r}, two + engine::Vec2{1.5f * r, 0.8f * r},
+                            b.node("3")};
+     },
+     false, {{1, 2}, {2, 3}}, {}, true},
+    {"ANodeNoLinkJoinsIsRefusedAndTheStrokeGoesOn", &kDetour,
+     [](const Board& b) {
+         const float r = b.reach();
+         const engine::Vec2 two = b.node("2");
+         return std::vector{b.node("1"), two - engine::Vec2{1.5f * r, 0.f}, two + engine::Vec2{1.5f * r, 0.f},
+                            b.node("3")};
+     },
+     false, {{1, 3}}, {{2, 3}}, false},
+    {"APressAMoveOverTwoNodesAndAReleaseInOneFrame", &kRow,
+     [](const Board& b) { return std::vector{b.node("1"), b.node("2"), b.node("3")}; }, true, {{1, 2}, {2, 3}}, {},
+     true},
+};
+
+class QuickStroke : public ::testing::TestWithParam<std::tuple<QuickStrokeCase, int>> {};
+
+TEST_P(QuickStroke, TakesEveryNodeItsWayCrosses) {
+    const auto& [c, framesPerSecond] = GetParam();
+    PuzzleGame puzzle({*c.level});
+    puzzle.openLevel(0);
+    engine::Engine& engine = puzzle.game().engine();
+    const std::vector<engine::Vec2> samples = c.samples(Board{puzzle});
+    auto report = [&](engine::InputEvent::Type type, engine::Vec2 at) {
+        engine::InputEvent event;
+        event.type = type;
+        event.position = at;
+        engine.injectEvent(event);
+    };
+    using Type = engine::InputEvent::Type;
+    const std::size_t perFrame = c.inOneFrame ? samples.size() + 1 : static_cast<std::size_t>(60 / framesPerSecond);
+    std::size_t reported = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        report(i == 0 ? Type::TouchDown : Type::TouchMove, samples[i]);
+        if (++reported % perFrame == 0) puzzle.game().frames(1);
+    }
+    report(Type::TouchUp, samples.back());
+    puzzle.game().frames(3);
+
+    const GameData& data = GameData::getInstance();
+    for (const auto& [a, b] : c.travelled) EXPECT_EQ(puzzle.link(a, b)->state, 1) << a << "-" << b;
+    for (const auto& [a, b] : c.untravelled) EXPECT_EQ(puzzle.link(a, b)->state, 0) << a << "-" << b;
+    EXPECT_FALSE(data.isfail);
+    EXPECT_EQ(data.isWin, c.wins);
+    if (!c.wins) {
+        EXPECT_EQ(puzzle.node(2)->currentState(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, QuickStroke, ::testing::Combine(::testing::ValuesIn(kQuickStrokes), ::testing::Values(60, 20, 10)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "At" +
+                                    std::to_string(std::get<1>(info.param)) + "Fps";
+                         });
 
 // Until the ad controller is placed in the scene the buzz and the ad are
 // skipped, each with a line in the log, and the win goes on.

@@ -38,3 +38,13 @@ add_levelgen_test(levelgen.check_of_a_missing_file_fails
                   ARGS check ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/no-such-file.txt EXIT 1)
 add_levelgen_test(levelgen.bad_command_line_is_refused
                   ARGS generate --seed -4 EXIT 2)
+add_levelgen_test(levelgen.committed_figures_load
+                  ARGS figures EXIT 0
+                  LINES "^[0-9]+ themes, [0-9]+ figures, 0 problems$")
+add_levelgen_test(levelgen.figures_names_each_broken_file_and_figure
+                  ARGS figures ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/broken-figures EXIT 1
+                  LINES "^garden \\(Garden\\): 1 figures, 0 breathers$"
+                        "^garden.json: figure \"leaning shed\": symmetry: "
+                        "^garden.json: figure \"fence\": node on link: "
+                        "^pond.json: not JSON: "
+                        "^1 themes, 1 figures, 3 problems$")

@@ -217,7 +217,7 @@ const Curve kCurves[] = {
              levels.insert(levels.end(), two.begin() + (page % 2) * 10, two.begin() + (page % 2) * 10 + 10);
          }
          for (int k = 0; k < 10; ++k) {
-             levels.push_back(ring(60 + k));
+             levels.push_back(ring(28 + k));  // as large as a measured board may be
          }
          return levels;
      }(),
@@ -260,6 +260,40 @@ TEST(LevelgenChecker, WhatIsNoLevelFileGetsAReportNotACrash) {
     }
     crowd += "],[[1,2]],[1,2]]\n";
     EXPECT_EQ(rulesOnLine(LevelChecker::check(crowd), 1), (std::vector<std::string>{"format"}));
+}
+
+// Every node of `count` on a circle linked to every other: with an odd count every node has
+// an even number of links, the form that once took the checker most of a minute.
+std::string everyNodeLinked(int count) {
+    std::string nodes;
+    std::string links;
+    for (int a = 1; a <= count; ++a) {
+        nodes.append(a > 1 ? ",[" : "[").append(std::to_string(a)).append(",");
+        nodes.append(std::to_string(240 + a % 7 * 50)).append(",").append(std::to_string(a * 10)).append("]");
+        for (int b = a + 1; b <= count; ++b) {
+            links.append(links.empty() ? "[" : ",[").append(std::to_string(a)).append(",");
+            links.append(std::to_string(b)).append("]");
+        }
+    }
+    return "[[" + nodes + "],[" + links + "],[1,2]]";
+}
+
+TEST(LevelgenChecker, ALevelLargerThanABoardHoldsIsRefusedUnmeasured) {
+    for (const int count : {40, 41}) {
+        const LevelChecker::Report report = LevelChecker::check(lines({everyNodeLinked(count)}));
+        const std::vector<std::string> rules = rulesOnLine(report, 1);
+        EXPECT_NE(std::find(rules.begin(), rules.end(), "too large"), rules.end()) << report.text.substr(0, 400);
+        EXPECT_EQ(report.text.rfind("level   0: " + std::to_string(count) + " nodes, " +
+                                        std::to_string(count * (count - 1) / 2) +
+                                        " links, not measured: larger than a board holds\n",
+                                    0),
+                  0U)
+            << report.text.substr(0, 400);
+    }
+    // The largest board that can be measured still is.
+    const LevelChecker::Report report = LevelChecker::check(lines({everyNodeLinked(15)}));
+    EXPECT_EQ(report.text.rfind("level   0: 15 nodes, 105 links, 0 odd, 1000+ strokes, finish ", 0), 0U)
+        << report.text.substr(0, 400);
 }
 
 TEST(LevelgenChecker, EachLevelGetsOneLineOfFigures) {

@@ -1,8 +1,14 @@
+#include "CaseName.h"
 #include "Level.h"
 #include "LevelRules.h"
 #include "StrokeCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
 
 namespace levelgen {
 namespace {
@@ -69,6 +75,84 @@ TEST(LevelgenStrokeCounter, CarefulPlayersFailOnlyWhenTheyGuess) {
     const Level apart = graph({{0, 0}, {100, 0}, {300, 0}, {400, 0}}, {{1, 2}, {3, 4}});
     EXPECT_EQ(StrokeCounter(apart).carefulShare(100, 0, 1), 0);
 }
+
+// Every stroke by plain search, trying every link at every step: what the counter's pruning
+// must agree with.
+std::int64_t strokesByHand(const Level& level) {
+    std::vector<char> travelled(level.links.size(), 0);
+    const std::function<std::int64_t(int, std::size_t)> from = [&](int node, std::size_t done) -> std::int64_t {
+        if (done == level.links.size()) {
+            return 1;
+        }
+        std::int64_t found = 0;
+        for (std::size_t k = 0; k < level.links.size(); ++k) {
+            const Link& link = level.links[k];
+            if (!travelled[k] && (link.a == node || link.b == node)) {
+                travelled[k] = 1;
+                found += from(link.a == node ? link.b : link.a, done + 1);
+                travelled[k] = 0;
+            }
+        }
+        return found;
+    };
+    std::int64_t total = 0;
+    for (int start = 1; start <= static_cast<int>(level.nodes.size()); ++start) {
+        total += from(start, 0);
+    }
+    return total;
+}
+
+struct Trap {
+    const char* what;
+    Level level;
+};
+
+class LevelgenStrokeTraps : public testing::TestWithParam<Trap> {};
+
+// The counter and the careful player step round the one link that would cut the rest in
+// two; a link missed or one avoided for nothing shows in the count or in a careful player
+// who never guesses and still fails.
+TEST_P(LevelgenStrokeTraps, CountAndCarefulPlayerSeeEveryCut) {
+    const Level& level = GetParam().level;
+    const StrokeCounter strokes(level);
+    ASSERT_FALSE(strokes.validStarts().empty());
+    EXPECT_EQ(strokes.countStrokes(1000000), strokesByHand(level));
+    EXPECT_EQ(strokes.carefulShare(300, 0.0, 7), 1.0);
+}
+
+std::vector<Point> around(int count) {
+    std::vector<Point> points;
+    for (int k = 0; k < count; ++k) {
+        const double turn = 2 * std::numbers::pi * k / count;
+        points.push_back({240 + 200 * std::cos(turn), 240 + 200 * std::sin(turn)});
+    }
+    return points;
+}
+
+Level complete(int count) {
+    std::vector<Link> links;
+    for (int a = 1; a <= count; ++a) {
+        for (int b = a + 1; b <= count; ++b) {
+            links.push_back({a, b});
+        }
+    }
+    return graph(around(count), links);
+}
+
+const Trap kTraps[] = {
+    {"two triangles at one node", bowTie()},
+    // Triangles joined by a path of two links: both are cuts until the far triangle is done.
+    {"two triangles on a path", graph(around(7), {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 5}})},
+    // A house: odd at the two lower corners, the roof and the walls in loops.
+    {"a house", graph(around(5), {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}, {2, 4}, {4, 5}, {5, 1}})},
+    // Loops hung on loops: every joint a trap.
+    {"a tree of loops",
+     graph(around(9), {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 3}, {1, 6}, {6, 7}, {7, 1}, {5, 8}, {8, 9}, {9, 5}})},
+    {"a ladder with a tail", graph(around(7), {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {2, 5}, {5, 6}, {6, 3}, {3, 7}})},
+    {"every node linked to every other of five", complete(5)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LevelgenStrokeTraps, testing::ValuesIn(kTraps), caseName<Trap>);
 
 TEST(LevelgenStrokeCounter, StrokeFromAValidStartTravelsEveryLinkOnce) {
     Level level = bowTie();

@@ -238,6 +238,39 @@ test('a resting page runs no animation frames, answers a touch at once and keeps
   }
 });
 
+// A quick finger, or a page busy elsewhere, may hand the game a press, its
+// moves and the release all between two of its frames: the stroke still
+// takes every node the finger went through.
+test('a press, moves and a release between two frames draw the stroke they went through', async () => {
+  const browser = await launch();
+  try {
+    const game = await GamePage.open(browser, `${site.url}?play=1`, kPlainPhone);
+    await game.waitLog('board of level 1:');
+    await game.wait(1500);  // the board's reveal takes no touch
+    const points = [];
+    for (const {x, y} of where.stroke) points.push(await game.toPage(x, y));
+    // One task of the page's own: no frame can run between these.
+    await game.page.evaluate((way) => {
+      const canvas = document.getElementById('canvas');
+      const send = (type, at) => {
+        const touch = new Touch({identifier: 1, target: canvas, clientX: at.x, clientY: at.y, radiusX: 4, radiusY: 4, force: 1});
+        const held = type === 'touchend' ? [] : [touch];
+        canvas.dispatchEvent(new TouchEvent(type, {touches: held, targetTouches: held, changedTouches: [touch],
+                                                   bubbles: true, cancelable: true}));
+      };
+      send('touchstart', way[0]);
+      for (const at of way.slice(1)) send('touchmove', at);
+      send('touchend', way[way.length - 1]);
+    }, points);
+    await game.waitLog('이김');
+    assert.equal(await game.countLog('으하하1'), where.stroke.length - 1, 'each link travelled once');
+    assert.equal(await game.countLog('으하하2'), 0, 'no link twice');
+    game.expectNoProblems();
+  } finally {
+    await browser.close();
+  }
+});
+
 test('offline, a reload starts the game from what the service worker kept', async () => {
   const own = await startSite();
   const browser = await launch();

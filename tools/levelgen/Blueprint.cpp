@@ -5,6 +5,7 @@
 #include <numbers>
 #include <numeric>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace levelgen {
@@ -80,6 +81,15 @@ void Blueprint::addSightLines(const std::vector<double>& directions, double maxL
                 addLink(static_cast<int>(from), nearest);
             }
         }
+    }
+}
+
+void Blueprint::keep(int link) {
+    if (link < 0 || static_cast<std::size_t>(link) >= links_.size()) {
+        throw std::logic_error("blueprint " + name_ + " has no link " + std::to_string(link) + " to keep");
+    }
+    if (std::find(kept_.begin(), kept_.end(), link) == kept_.end()) {
+        kept_.push_back(link);
     }
 }
 

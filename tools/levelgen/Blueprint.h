@@ -30,6 +30,8 @@ public:
     // Puts links that the symmetries carry onto each other in one orbit; every link the
     // symmetries produce must already be a link of the blueprint.
     void group(const std::vector<Symmetry>& symmetries);
+    // Marks a link the drawing cannot do without: a level made from the blueprint keeps it.
+    void keep(int link);
 
     const std::string& family() const { return family_; }
     const std::string& name() const { return name_; }
@@ -39,6 +41,8 @@ public:
     const std::vector<Point>& points() const { return points_; }
     const std::vector<std::pair<int, int>>& links() const { return links_; }
     const std::vector<std::vector<int>>& orbits() const { return orbits_; }
+    // The links keep() marked, in the order they were marked.
+    const std::vector<int>& kept() const { return kept_; }
     // For each symmetry given to group(), the link each link is carried onto.
     const std::vector<std::vector<int>>& linkImages() const { return linkImages_; }
 
@@ -56,6 +60,7 @@ private:
     std::vector<std::pair<int, int>> links_;
     std::vector<std::vector<int>> orbits_;
     std::vector<std::vector<int>> linkImages_;
+    std::vector<int> kept_;
 };
 
 }  // namespace levelgen

@@ -90,6 +90,17 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
             continue;
         }
         const Level& level = *read.level;
+        const std::vector<Problem> problems = LevelRules::check(level);
+        if (!LevelRules::fitsABoard(level)) {
+            // No such board can be played, and measuring its players would take the time of
+            // a whole file of real levels.
+            report.text += format("level %3d: %2zu nodes, %2zu links, not measured: larger than a board holds\n", index,
+                                  level.nodes.size(), level.links.size());
+            for (const Problem& problem : problems) {
+                defect(lineNumber, problem.rule, problem.detail);
+            }
+            continue;
+        }
         const StrokeCounter strokes(level);
         const std::int64_t count = strokes.countStrokes(kStrokeCap);
         const double finish = finishShare(level, index);
@@ -100,7 +111,6 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
             format("level %3d: %2zu nodes, %2zu links, %d odd, %5s strokes, finish %5.1f%%, careful %5.1f%%\n", index,
                    level.nodes.size(), level.links.size(), static_cast<int>(level.oddNodes().size()),
                    countText.c_str(), finish * 100, careful * 100);
-        const std::vector<Problem> problems = LevelRules::check(level);
         for (const Problem& problem : problems) {
             defect(lineNumber, problem.rule, problem.detail);
         }

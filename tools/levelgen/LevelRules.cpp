@@ -42,10 +42,27 @@ int find(std::vector<int>& parent, int k) {
 
 std::vector<Problem> LevelRules::check(const Level& level) {
     std::vector<Problem> problems;
+    checkSize(level, problems);
     checkGraph(level, problems);
     checkAnswer(level, problems);
     checkLayout(level, problems);
     return problems;
+}
+
+bool LevelRules::fitsABoard(const Level& level) {
+    return level.nodes.size() <= static_cast<std::size_t>(kMostNodes) &&
+           level.links.size() <= static_cast<std::size_t>(kMostLinks);
+}
+
+void LevelRules::checkSize(const Level& level, std::vector<Problem>& problems) {
+    if (level.nodes.size() > static_cast<std::size_t>(kMostNodes)) {
+        problems.push_back({"too large", "the level has " + std::to_string(level.nodes.size()) +
+                                             " nodes; a board holds at most " + std::to_string(kMostNodes)});
+    }
+    if (level.links.size() > static_cast<std::size_t>(kMostLinks)) {
+        problems.push_back({"too large", "the level has " + std::to_string(level.links.size()) +
+                                             " links; a board holds at most " + std::to_string(kMostLinks)});
+    }
 }
 
 void LevelRules::checkGraph(const Level& level, std::vector<Problem>& problems) {

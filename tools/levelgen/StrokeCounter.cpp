@@ -22,6 +22,7 @@ StrokeCounter::StrokeCounter(const Level& level)
     if (linkCount_ == 0 || !everyNodeLinked || !canFinishFrom(0, linkCount_)) {
         return;
     }
+    closed_ = odd.empty();
     if (odd.size() == 2) {
         starts_ = odd;
     } else if (odd.empty()) {
@@ -56,18 +57,59 @@ bool StrokeCounter::canFinishFrom(int node, int remaining) const {
     return reached == 2 * remaining;
 }
 
+int StrokeCounter::otherEnd(int start) const {
+    // A closed stroke comes back to its start; an open one ends at the other odd node.
+    if (!closed_ && starts_.size() == 2) {
+        return starts_[0] == start ? starts_[1] : starts_[0];
+    }
+    return start;
+}
+
+int StrokeCounter::bridgeAt(int node, int end) const {
+    // With every degree even no link cuts the rest in two. Otherwise the rest has its odd
+    // nodes here and at the end, and a link whose loss cuts it must leave the end on the far
+    // side: the piece around the end, seen without this node, then meets the node by that
+    // one link alone.
+    if (node == end) {
+        return -1;
+    }
+    std::fill(seen_.begin(), seen_.end(), 0);
+    seen_[static_cast<std::size_t>(node)] = 1;
+    seen_[static_cast<std::size_t>(end)] = 1;
+    queue_.assign(1, end);
+    int ways = 0;
+    int way = -1;
+    for (std::size_t head = 0; head < queue_.size(); ++head) {
+        for (const Step& step : steps_[static_cast<std::size_t>(queue_[head])]) {
+            if (travelled_[static_cast<std::size_t>(step.link)]) {
+                continue;
+            }
+            if (step.node == node) {
+                if (++ways == 2) {
+                    return -1;
+                }
+                way = step.link;
+            } else if (!seen_[static_cast<std::size_t>(step.node)]) {
+                seen_[static_cast<std::size_t>(step.node)] = 1;
+                queue_.push_back(step.node);
+            }
+        }
+    }
+    return ways == 1 ? way : -1;
+}
+
 std::int64_t StrokeCounter::countStrokes(std::int64_t cap) const {
     std::int64_t found = 0;
     for (const int start : starts_) {
         if (found >= cap) {
             break;
         }
-        count(start - 1, linkCount_, cap, found);
+        count(start - 1, otherEnd(start) - 1, linkCount_, cap, found);
     }
     return std::min(found, cap);
 }
 
-void StrokeCounter::count(int node, int remaining, std::int64_t cap, std::int64_t& found) const {
+void StrokeCounter::count(int node, int end, int remaining, std::int64_t cap, std::int64_t& found) const {
     if (remaining == 0) {
         ++found;
         return;
@@ -77,19 +119,19 @@ void StrokeCounter::count(int node, int remaining, std::int64_t cap, std::int64_
     for (const Step& step : choices) {
         open += travelled_[static_cast<std::size_t>(step.link)] ? 0 : 1;
     }
+    // The stroke only ever takes links that keep the rest in one piece, so the one link that
+    // would cut it is all there is to avoid; with a single way on there is nothing to choose.
+    const int cut = open > 1 ? bridgeAt(node, end) : -1;
     for (const Step& step : choices) {
         if (found >= cap) {
             return;
         }
         char& travelled = travelled_[static_cast<std::size_t>(step.link)];
-        if (travelled) {
+        if (travelled || step.link == cut) {
             continue;
         }
         travelled = 1;
-        // With a single way on there is nothing to choose, and it keeps the stroke whole.
-        if (open == 1 || canFinishFrom(step.node, remaining - 1)) {
-            count(step.node, remaining - 1, cap, found);
-        }
+        count(step.node, end, remaining - 1, cap, found);
         travelled = 0;
     }
 }
@@ -139,8 +181,13 @@ double StrokeCounter::carefulShare(int tries, double slip, std::uint64_t seed) c
     int finished = 0;
     for (int t = 0; t < tries; ++t) {
         std::fill(travelled_.begin(), travelled_.end(), 0);
-        int node = starts_[static_cast<std::size_t>(random.below(static_cast<int>(starts_.size())))] - 1;
+        const int start = starts_[static_cast<std::size_t>(random.below(static_cast<int>(starts_.size())))];
+        const int end = otherEnd(start) - 1;
+        int node = start - 1;
         int remaining = linkCount_;
+        // Whether the untravelled links are still one piece around the player: a guess that
+        // cut them loses the level for good, and then no link is safe.
+        bool whole = true;
         for (;;) {
             open.clear();
             for (const Step& step : steps_[static_cast<std::size_t>(node)]) {
@@ -151,20 +198,18 @@ double StrokeCounter::carefulShare(int tries, double slip, std::uint64_t seed) c
             if (open.empty()) {
                 break;
             }
+            const int cut = whole && open.size() > 1 ? bridgeAt(node, end) : -1;
             safe.clear();
-            if (open.size() > 1 && !random.chance(slip)) {
+            if (open.size() > 1 && !random.chance(slip) && whole) {
                 for (const Step* step : open) {
-                    char& travelled = travelled_[static_cast<std::size_t>(step->link)];
-                    travelled = 1;
-                    if (canFinishFrom(step->node, remaining - 1)) {
+                    if (step->link != cut) {
                         safe.push_back(step);
                     }
-                    travelled = 0;
                 }
             }
-            // After a slip that already lost the level no link is safe: any will do.
             const std::vector<const Step*>& choices = safe.empty() ? open : safe;
             const Step* taken = choices[static_cast<std::size_t>(random.below(static_cast<int>(choices.size())))];
+            whole = whole && (cut < 0 || taken->link != cut);
             travelled_[static_cast<std::size_t>(taken->link)] = 1;
             node = taken->node;
             --remaining;

@@ -38,12 +38,21 @@ private:
         int link;
     };
 
-    void count(int node, int remaining, std::int64_t cap, std::int64_t& found) const;
+    // end: where every stroke that has come this far must finish (the start of a closed one).
+    void count(int node, int end, int remaining, std::int64_t cap, std::int64_t& found) const;
     bool canFinishFrom(int node, int remaining) const;
+    // Where the stroke stands at `node` and must finish at `end`, with the untravelled links in
+    // one piece: the one link of the node that would cut them in two, or -1. Only a link on
+    // the way to the end can (the parity of the degrees leaves no other), so a search from
+    // the end that keeps off the node finds it, and a second way back to the node ends the
+    // search early: on a dense board that takes a handful of steps, not a sweep of the board.
+    int bridgeAt(int node, int end) const;
+    int otherEnd(int start) const;
 
     std::vector<std::vector<Step>> steps_;  // by node index
     int linkCount_ = 0;
     std::vector<int> starts_;  // node numbers
+    bool closed_ = false;      // no odd node: a stroke ends where it starts
     mutable std::vector<char> travelled_;
     mutable std::vector<char> seen_;
     mutable std::vector<int> queue_;

@@ -2,7 +2,10 @@
 //
 //   levelgen generate --seed S [--count N]   writes N levels (260 by default) to stdout
 //   levelgen check FILE                      checks a level file, exit 1 on any defect
+//   levelgen figures [FOLDER]                lists the figures the generator draws from,
+//                                            exit 1 on any broken file or figure
 
+#include "FigureLibrary.h"
 #include "LevelChecker.h"
 #include "LevelGenerator.h"
 #include "engine/FileReader.h"
@@ -24,7 +27,8 @@ constexpr int kUsageError = 2;
 int usage(std::string_view problem) {
     std::cerr << "levelgen: " << problem << "\n"
               << "usage: levelgen generate --seed S [--count N]\n"
-              << "       levelgen check FILE\n";
+              << "       levelgen check FILE\n"
+              << "       levelgen figures [FOLDER]\n";
     return kUsageError;
 }
 
@@ -88,6 +92,33 @@ int check(int argc, char** argv) {
     return report.defects.empty() ? 0 : 1;
 }
 
+int figures(int argc, char** argv) {
+    if (argc > 3) {
+        return usage("figures takes at most one folder");
+    }
+    const std::filesystem::path folder = argc == 3 ? argv[2] : levelgen::FigureLibrary::builtInFolder();
+    const levelgen::FigureLibrary::Result result = levelgen::FigureLibrary::read(folder);
+    std::ostringstream out;
+    std::size_t count = 0;
+    for (const levelgen::FigureTheme& theme : result.themes) {
+        out << theme.theme << " (" << theme.title << "): " << theme.figures.size() << " figures, "
+            << theme.breathers.size() << " breathers\n";
+        for (const auto* list : {&theme.figures, &theme.breathers}) {
+            for (const levelgen::Blueprint& figure : *list) {
+                out << "  " << figure.name() << ": " << figure.symmetry() << ", " << figure.points().size()
+                    << " points, " << figure.links().size() << " links\n";
+            }
+            count += list->size();
+        }
+    }
+    for (const levelgen::FigureLibrary::Problem& problem : result.problems) {
+        out << problem.text() << "\n";
+    }
+    out << result.themes.size() << " themes, " << count << " figures, " << result.problems.size() << " problems\n";
+    std::cout << out.str() << std::flush;
+    return result.problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +129,9 @@ int main(int argc, char** argv) {
         }
         if (command == "check") {
             return check(argc, argv);
+        }
+        if (command == "figures") {
+            return figures(argc, argv);
         }
         return usage(argc > 1 ? "unknown command " + std::string(command) : "no command given");
     } catch (const std::exception& error) {

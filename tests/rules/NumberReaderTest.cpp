@@ -1,4 +1,4 @@
-#include "engine/NumberReader.h"
+#include "rules/NumberReader.h"
 
 #include <cfloat>
 #include <climits>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace engine {
+namespace rules {
 namespace {
 
 struct Case {
@@ -98,4 +98,4 @@ TEST(NumberReaderTest, DecimalPointIsAlwaysADot) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace rules

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace engine {
+namespace rules {
 
 template <class T>
 std::optional<T> readNumber(std::string_view text);
@@ -19,4 +19,4 @@ extern template std::optional<long long> readNumber<long long>(std::string_view)
 extern template std::optional<float> readNumber<float>(std::string_view);
 extern template std::optional<double> readNumber<double>(std::string_view);
 
-}  // namespace engine
+}  // namespace rules

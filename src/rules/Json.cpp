@@ -1,4 +1,4 @@
-#include "engine/Json.h"
+#include "rules/Json.h"
 
 #include <cmath>
 #include <cstdint>
@@ -6,10 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.h"
-#include "engine/NumberReader.h"
+#include "rules/NumberReader.h"
 
-namespace engine {
+namespace rules {
 namespace {
 
 constexpr std::size_t kExcerptLength = 60;
@@ -46,7 +45,7 @@ Json::Json(nlohmann::json value)
 Json::Json(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node)
     : root_(std::move(root)), node_(node) {}
 
-Json Json::parse(std::string_view text) {
+Json Json::parse(std::string_view text, std::string* why) {
     try {
         return Json(nlohmann::json::parse(text.begin(), text.end()));
     } catch (const nlohmann::json::exception& e) {
@@ -54,8 +53,7 @@ Json Json::parse(std::string_view text) {
         if (text.size() > kExcerptLength) {
             excerpt += "...";
         }
-        Log::warn("JSON text does not parse (" + std::string(e.what()) + "); it begins: \"" +
-                  excerpt + "\"");
+        if (why) *why = "JSON text does not parse (" + std::string(e.what()) + "); it begins: \"" + excerpt + "\"";
         return Json();
     }
 }
@@ -147,4 +145,4 @@ bool Json::operator==(int number) const {
     return node_->get<double>() == static_cast<double>(number);
 }
 
-}  // namespace engine
+}  // namespace rules

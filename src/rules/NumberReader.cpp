@@ -1,4 +1,4 @@
-#include "engine/NumberReader.h"
+#include "rules/NumberReader.h"
 
 #include <charconv>
 #include <clocale>
@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-namespace engine {
+namespace rules {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -83,4 +83,4 @@ template std::optional<long long> readNumber<long long>(std::string_view);
 template std::optional<float> readNumber<float>(std::string_view);
 template std::optional<double> readNumber<double>(std::string_view);
 
-}  // namespace engine
+}  // namespace rules

@@ -1,13 +1,11 @@
-#include "engine/Json.h"
+#include "rules/Json.h"
 
 #include <climits>
 #include <functional>
 
 #include <gtest/gtest.h>
 
-#include "engine/Log.h"
-
-namespace engine {
+namespace rules {
 namespace {
 
 // Every outcome the board builder relies on, one row per kind of value.
@@ -86,15 +84,15 @@ TEST(JsonTest, EqualityWithOtherTextsAndIntegers) {
     EXPECT_TRUE(doc[3] != 0);
 }
 
-TEST(JsonTest, TextThatDoesNotParseIsMissingAndLogged) {
+TEST(JsonTest, TextThatDoesNotParseIsMissingAndSaysWhy) {
     // The empty text is what the level file's final line feed leaves behind.
     for (const char* text : {"", "[1, 2", "{'a': 1}", "[1e500]", "[\"\xff\"]"}) {
         SCOPED_TRACE(text);
-        Log::Capture capture;
-        Json v = Json::parse(text);
+        std::string why;
+        Json v = Json::parse(text, &why);
         EXPECT_TRUE(v.isMissing());
         EXPECT_EQ(v.count(), 0);
-        EXPECT_TRUE(capture.contains("[warn] JSON text does not parse"));
+        EXPECT_TRUE(why.starts_with("JSON text does not parse")) << why;
     }
 }
 
@@ -110,4 +108,4 @@ TEST(JsonTest, ElementOutlivesTheDocumentItCameFrom) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace rules

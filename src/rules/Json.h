@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-namespace engine {
+namespace rules {
 
 class Json {
 public:
@@ -17,9 +17,9 @@ public:
     Json() = default;
     explicit Json(nlohmann::json value);
 
-    // A text that does not parse gives a missing value and a warning naming
-    // where it failed.
-    static Json parse(std::string_view text);
+    // A text that does not parse gives a missing value, and `why` (when
+    // given) says where it failed and how the text begins.
+    static Json parse(std::string_view text, std::string* why = nullptr);
 
     bool isMissing() const { return node_ == nullptr; }
     // Whether this is an array: the one shape check a level line needs before
@@ -61,4 +61,4 @@ private:
     const nlohmann::json* node_ = nullptr;
 };
 
-}  // namespace engine
+}  // namespace rules
