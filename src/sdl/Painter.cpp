@@ -6,11 +6,14 @@
 #include "sdl/ReferencePainter.h"
 
 namespace sdl {
+namespace {
 
-bool Painter::isSoftware(SDL_Renderer* renderer) {
+bool isSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
+
+}  // namespace
 
 // SDL's software renderer blends every pixel it is given, one by one: a
 // copy costs what it covers, and the plain painter's whole frame of play

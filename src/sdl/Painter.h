@@ -51,8 +51,6 @@ public:
     // The painter `choice` names for `renderer`, drawing with `steps`, which
     // it must not outlive.
     static std::unique_ptr<Painter> make(PainterChoice choice, SDL_Renderer* renderer, PaintSteps& steps);
-    // Whether SDL's software renderer is the one `renderer` is.
-    static bool isSoftware(SDL_Renderer* renderer);
 };
 
 }  // namespace sdl
