@@ -8,7 +8,9 @@ export JOBS
 # information would add a quarter to every compile of a clean tree.
 # Warnings are errors here, for whoever works on the tree; a plain cmake
 # leaves them warnings.
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' -DONESTROKE_WERROR=ON
+# The suites and the benchmarks, which a plain cmake leaves out, are on.
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' -DONESTROKE_WERROR=ON \
+               -DBUILD_TESTING=ON -DONESTROKE_BENCHMARKS=ON
 ARGS ?=
 # `make fuzz`: a separate clang build with libFuzzer; each target runs this
 # many seconds (FUZZ_SECONDS=600 make fuzz for a longer hunt).

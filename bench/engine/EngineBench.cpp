@@ -149,10 +149,13 @@ void BM_FrameOf2000ObjectsWith50Tweens(benchmark::State& state) {
         label.addComponent<Text>().setText(std::to_string(i));
     }
     std::vector<SceneObject*> objects = h.engine.objects();
+    // The tweens are a component's, as the game's are.
+    struct Tweener : Component {};
+    auto& tweener = h.engine.createObject("tweener").addComponent<Tweener>();
     for (int i = 0; i < 50; ++i) {
         SceneObject& host = *objects[static_cast<std::size_t>(i * 37)];
-        h.engine.tweens().color(host, Color{}, Color{0.f, 1.f, 0.f, 1.f}, TweenSettings(1e9f, Clock::Scaled),
-                                [](Color) {});
+        tweener.tweens().color(host, Color{}, Color{0.f, 1.f, 0.f, 1.f}, TweenSettings(1e9f, Clock::Scaled),
+                               [](Color) {});
     }
     h.engine.runFrame();
     for (auto _ : state) {

@@ -57,6 +57,7 @@ SceneRig::SceneRig() {
 }
 
 SceneRig::~SceneRig() {
+    game_.uninstall();
     engine_.reset();
     onestroke::GameManager::resetInstance();
     engine::MainThread::drain();

@@ -1,7 +1,9 @@
 // The cost of painting a dense frame whole, by each painter: on SDL's
 // software renderer (a machine without a GPU, and every test run) and, when
 // BENCH_DISPLAY names an X display, on its OpenGL renderer in a window
-// there, where the swap ends each frame.
+// there, where the swap ends each frame; and of a caption that will not fit
+// its box, on the software renderer.
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -48,6 +50,11 @@ engine::DrawList levelButtons() {
     return list;
 }
 
+void useSoftwareRenderer() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
 // state.range(0): 1 OpenGL in a window, 0 the software renderer;
 // state.range(1): 1 the GPU painter, 0 the reference painter.
 void BM_Draw260Buttons(benchmark::State& state) {
@@ -62,8 +69,7 @@ void BM_Draw260Buttons(benchmark::State& state) {
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("SDL_RENDER_DRIVER", "opengl", 1);
     } else {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);
+        useSoftwareRenderer();
     }
     engine::Log::setStderr(false);
     engine::Resources resources(std::filesystem::temp_directory_path());
@@ -91,6 +97,49 @@ BENCHMARK(BM_Draw260Buttons)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
+
+// The game's retry button beating after a failed stroke, its caption
+// state.range(0) bytes long (a bad translation): each frame the plate and
+// its caption are a little larger or smaller, so the text is asked for at
+// another size and width. A frame costs what the button's box shows,
+// whatever the caption's length.
+void BM_BeatingCaption(benchmark::State& state) {
+    useSoftwareRenderer();
+    engine::Log::setStderr(false);
+    engine::Resources resources(std::filesystem::temp_directory_path());
+    sdl::BackendOptions options;
+    options.window.width = engine::Screen::kWidth;
+    options.window.height = engine::Screen::kHeight;
+    options.window.vsync = false;
+    options.muted = true;
+    sdl::SdlBackend backend(resources, options);
+    std::string caption;
+    while (caption.size() < static_cast<std::size_t>(state.range(0))) caption += "Retry this level ";
+    caption.resize(static_cast<std::size_t>(state.range(0)));
+    engine::DrawList list;
+    list.clear = {0.1f, 0.12f, 0.2f, 1.f};
+    engine::DrawItem plate;
+    plate.kind = engine::DrawItem::Kind::Shape;
+    plate.shape = engine::ShapeKind::RoundedRect;
+    plate.param = 0.3f;
+    plate.color = {0.86f, 0.3f, 0.3f, 1.f};
+    engine::DrawItem text;
+    text.kind = engine::DrawItem::Kind::Text;
+    text.text = caption;
+    text.color = {1.f, 1.f, 1.f, 1.f};
+    list.items = {plate, text};
+    int frame = 0;
+    for (auto _ : state) {
+        // 1.2 beats a second at 60 frames: 50 frames a beat.
+        const float swell = 1.f + 0.03f * (1.f - std::cos(2.f * 3.14159265f * static_cast<float>(++frame % 50) / 50.f));
+        const engine::Rect box{125.f - 100.f * swell, 120.f - 35.f * swell, 200.f * swell, 70.f * swell};
+        list.items[0].rect = box;
+        list.items[1].rect = box;
+        list.items[1].fontSize = static_cast<int>(std::lround(24.f * swell));
+        backend.present(list);
+    }
+}
+BENCHMARK(BM_BeatingCaption)->Arg(5)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

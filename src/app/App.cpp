@@ -263,6 +263,7 @@ int App::finish() {
     player_.reset();
     runner_.reset();
     pacer_.reset();
+    if (engine_ && game_->uninstall) game_->uninstall();
     engine_.reset();
     // After the engine is gone: what its objects stored on their way out is
     // saved too.

@@ -214,7 +214,7 @@ FrameTask Autoplay::intoTheFirstLevel() {
 
 bool Autoplay::boardReady() const {
     const GameData& data = GameData::getInstance();
-    const onestroke::MainScript* main = data.main.get();
+    const onestroke::MainScript* main = onestroke::MainScript::current();
     return settledIn("Game") && main && !main->lvAnswerData.empty() && !data.isWin && !data.isLock &&
            panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), false);
 }
@@ -223,7 +223,7 @@ FrameTask Autoplay::waitForBoard() {
     if (co_await waitUntil("a board to play", kSceneSeconds, [this] { return boardReady(); })) co_return true;
     // Say what held it up.
     const GameData& data = GameData::getInstance();
-    const onestroke::MainScript* main = data.main.get();
+    const onestroke::MainScript* main = onestroke::MainScript::current();
     failure_ += std::string(" (") + (settledIn("Game") ? "" : "not settled in the game scene, ") +
                 (main ? "" : "no controller, ") + (main && main->lvAnswerData.empty() ? "no answer, " : "") +
                 (data.isWin ? "won, " : "") + (data.isLock ? "locked, " : "") +
@@ -239,7 +239,7 @@ std::optional<engine::Vec2> Autoplay::nodePoint(const std::string& number) const
 }
 
 FrameTask Autoplay::drawAnswer(std::optional<std::size_t> count) {
-    const std::vector<std::string> answer = GameData::getInstance().main->lvAnswerData;
+    const std::vector<std::string> answer = onestroke::MainScript::current()->lvAnswerData;
     const std::size_t n = std::min(count.value_or(answer.size()), answer.size());
     for (std::size_t i = 0; i < n; ++i) {
         const auto point = nodePoint(answer[i]);
@@ -265,7 +265,7 @@ FrameTask Autoplay::playLevel(int& level, int& secondsUsed, int& stars) {
     level = data.cLevel;
     if (!co_await drawAnswer()) co_return false;
     if (!co_await waitUntil("the win after the whole answer", kWinSeconds, [&] { return data.isWin; })) co_return false;
-    secondsUsed = onestroke::MainScript::kClockStart - data.main->timeCount;
+    secondsUsed = onestroke::MainScript::kClockStart - onestroke::MainScript::current()->timeCount;
     if (!co_await waitUntil("the win panel", kSceneSeconds, [this] {
             return panelIdle(componentOn<onestroke::WinPanel>(engine_, "PanelWin"), true);
         })) {
@@ -321,7 +321,7 @@ FrameTask Autoplay::detour(int pick) {
 
 FrameTask Autoplay::retryMidStroke() {
     // At most all nodes but the last: the stroke stops one link short of a win.
-    const std::size_t nodes = GameData::getInstance().main->lvAnswerData.size();
+    const std::size_t nodes = onestroke::MainScript::current()->lvAnswerData.size();
     const std::size_t part = std::uniform_int_distribution<std::size_t>(1, std::max<std::size_t>(1, nodes - 1))(*random_);
     return FrameTask::inOrder(drawAnswer(part), tap("btnRetryB"), waitForBoard());
 }

@@ -54,6 +54,11 @@ EM_JS(void, tellPageQuit, (int exitCode), {
     if (Module.onestrokeQuit) Module.onestrokeQuit(exitCode);
 });
 
+// Whether the game rests (nothing moves until input or its next timed
+// event), for whoever drives the page: a test waits on it after a tap
+// instead of guessing how long a fade takes.
+EM_JS(void, tellPageResting, (int resting), { Module.onestrokeResting = resting !== 0; });
+
 App* running = nullptr;  // from the first frame to the last
 bool driven = false;     // by a script or autoplay
 bool autoplayed = false;
@@ -99,6 +104,7 @@ bool rest() {
     const double seconds = running->restSeconds();
     if (seconds <= 0.0) return false;
     resting = true;
+    tellPageResting(1);
     // Away, or with nothing timed, only an event ends it (away: the
     // window's return).
     if (std::isfinite(seconds)) {
@@ -110,6 +116,7 @@ bool rest() {
 int onEvent(void*, SDL_Event*) {
     if (!resting) return 1;
     resting = false;
+    tellPageResting(0);
     if (restTimer != 0) emscripten_clear_timeout(restTimer);
     restTimer = 0;
     emscripten_resume_main_loop();
@@ -138,6 +145,7 @@ void frame() {
 void onRestOver(void*) {
     restTimer = 0;
     resting = false;
+    tellPageResting(0);
     if (!running->step()) end();
     if (!rest()) emscripten_resume_main_loop();
 }

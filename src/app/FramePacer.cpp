@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <thread>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "sdl/SdlBackend.h"
 
@@ -27,6 +29,13 @@ void FramePacer::frameRan() {
     restUntil_ = now;
     if (engine_.time().fixedStep()) return;
     const double idle = engine_.nextWakeSeconds();
+    // Where shown frames are logged, so is a rest that only input ends, once
+    // after the last frame shown: a test then knows that no frame may come
+    // until it gives some.
+    const bool forInput = std::isinf(idle);
+    if (backend_.presentedLastFrame()) restingForInput_ = false;
+    if (forInput && !restingForInput_ && backend_.logsPresents()) engine::Log::info("resting until input");
+    restingForInput_ = forInput;
     if (idle <= kFrameBudget) return;
     restUntil_ = now + idle;
     engine_.time().restUntil(restUntil_);

@@ -41,6 +41,7 @@ private:
     engine::Engine& engine_;
     double next_;       // the frame rate's next frame, on the backend's clock
     double restUntil_;  // no frame before this unless input comes
+    bool restingForInput_ = false;
 };
 
 }  // namespace app

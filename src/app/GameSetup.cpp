@@ -16,12 +16,13 @@ GameSetup GameSetup::forGame(const platform::Settings& settings, const std::file
     GameSetup setup;
     setup.device = std::make_shared<platform::LocalDevice>(settings, dataDir);
     setup.install = [&settings, device = setup.device](engine::Engine& engine) {
-        onestroke::Const::configure(settings);
+        onestroke::Const::appid = settings.getInt("appid");
         device->attach(engine);
         onestroke::Phone::bind(device->services());
         onestroke::GameManager::bind(engine, device->social(), settings.getString("platform"));
         onestroke::SceneRegistry::registerAll(engine.scenes(), settings);
     };
+    setup.uninstall = [] { onestroke::GameManager::unbind(); };
     setup.firstScene = onestroke::BootScene::kName;
     setup.gameData = [] { return onestroke::GameData::getInstance().toJson(); };
     setup.openLevel = onestroke::LevelOpener::schedule;

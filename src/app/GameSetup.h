@@ -20,6 +20,8 @@ struct GameSetup {
     // Registers the game's scenes with the engine and ties the game's
     // process-wide records to it, before the first frame.
     std::function<void(engine::Engine&)> install;
+    // Unties them again, before the engine goes.
+    std::function<void()> uninstall;
     std::string firstScene;
     // The game's state record for the dump's "gameData".
     std::function<nlohmann::json()> gameData;

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 
-#include "common/GameData.h"
 #include "rules/NumberReader.h"
 
 namespace app {
@@ -16,9 +15,10 @@ bool parseNumber(const std::string& text, T& out) {
     return value.has_value();
 }
 
-using Handler = std::function<std::optional<std::string>(Options&, const std::string&)>;
+// `levels`: how many levels the game has, for --play.
+using Handler = std::function<std::optional<std::string>(Options&, const std::string&, int levels)>;
 
-std::optional<std::string> parseWindow(Options& o, const std::string& v) {
+std::optional<std::string> parseWindow(Options& o, const std::string& v, int) {
     const auto x = v.find('x');
     int w = 0, h = 0;
     if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) || w <= 0 ||
@@ -30,7 +30,7 @@ std::optional<std::string> parseWindow(Options& o, const std::string& v) {
     return std::nullopt;
 }
 
-std::optional<std::string> parseFixedDt(Options& o, const std::string& v) {
+std::optional<std::string> parseFixedDt(Options& o, const std::string& v, int) {
     double dt = 0;
     if (!parseNumber(v, dt) || !(dt > 0.0) || dt > 1.0) {
         return "--fixed-dt wants seconds per frame above 0 and at most 1, e.g. 0.0166667, not \"" + v + "\"";
@@ -39,10 +39,10 @@ std::optional<std::string> parseFixedDt(Options& o, const std::string& v) {
     return std::nullopt;
 }
 
-std::optional<std::string> parsePlay(Options& o, const std::string& v) {
+std::optional<std::string> parsePlay(Options& o, const std::string& v, int levels) {
     int n = 0;
-    if (!parseNumber(v, n) || n < 1 || n > onestroke::GameData::totalLevel) {
-        return "--play wants a level number from 1 to " + std::to_string(onestroke::GameData::totalLevel) + ", not \"" +
+    if (!parseNumber(v, n) || n < 1 || n > levels) {
+        return "--play wants a level number from 1 to " + std::to_string(levels) + ", not \"" +
                v + "\"";
     }
     o.playLevel = n;
@@ -52,7 +52,7 @@ std::optional<std::string> parsePlay(Options& o, const std::string& v) {
 // Enough for a soak of many rounds through every level.
 constexpr int kMaxAutoplayLevels = 1'000'000;
 
-std::optional<std::string> parseAutoplay(Options& o, const std::string& v) {
+std::optional<std::string> parseAutoplay(Options& o, const std::string& v, int) {
     int n = 0;
     if (!parseNumber(v, n) || n < 1 || n > kMaxAutoplayLevels) {
         return "--autoplay wants a number of levels from 1 to " + std::to_string(kMaxAutoplayLevels) + ", not \"" + v +
@@ -62,7 +62,7 @@ std::optional<std::string> parseAutoplay(Options& o, const std::string& v) {
     return std::nullopt;
 }
 
-std::optional<std::string> parseSeed(Options& o, const std::string& v) {
+std::optional<std::string> parseSeed(Options& o, const std::string& v, int) {
     unsigned seed = 0;
     if (!parseNumber(v, seed)) return "--seed wants a whole number from 0 to 4294967295, not \"" + v + "\"";
     o.seed = seed;
@@ -76,13 +76,13 @@ std::optional<std::string> notEmpty(const char* option, const std::string& v) {
 
 const std::map<std::string, Handler, std::less<>>& valueOptions() {
     static const std::map<std::string, Handler, std::less<>> options{
-        {"--data-dir", [](Options& o, const std::string& v) { o.dataDir = v; return notEmpty("--data-dir", v); }},
-        {"--assets", [](Options& o, const std::string& v) { o.assetsDir = v; return notEmpty("--assets", v); }},
-        {"--set", [](Options& o, const std::string& v) { o.settings.push_back(v); return notEmpty("--set", v); }},
+        {"--data-dir", [](Options& o, const std::string& v, int) { o.dataDir = v; return notEmpty("--data-dir", v); }},
+        {"--assets", [](Options& o, const std::string& v, int) { o.assetsDir = v; return notEmpty("--assets", v); }},
+        {"--set", [](Options& o, const std::string& v, int) { o.settings.push_back(v); return notEmpty("--set", v); }},
         {"--window", parseWindow},
-        {"--log", [](Options& o, const std::string& v) { o.logFile = v; return notEmpty("--log", v); }},
+        {"--log", [](Options& o, const std::string& v, int) { o.logFile = v; return notEmpty("--log", v); }},
         {"--fixed-dt", parseFixedDt},
-        {"--script", [](Options& o, const std::string& v) { o.script = v; return notEmpty("--script", v); }},
+        {"--script", [](Options& o, const std::string& v, int) { o.script = v; return notEmpty("--script", v); }},
         {"--play", parsePlay},
         {"--autoplay", parseAutoplay},
         {"--seed", parseSeed},
@@ -103,7 +103,7 @@ const std::map<std::string, bool Options::*, std::less<>>& flagOptions() {
 
 }  // namespace
 
-std::variant<Options, std::string> Options::parse(const std::vector<std::string>& args) {
+std::variant<Options, std::string> Options::parse(const std::vector<std::string>& args, int levels) {
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -121,7 +121,7 @@ std::variant<Options, std::string> Options::parse(const std::vector<std::string>
         if (option == valueOptions().end()) return "unknown option \"" + args[i] + "\" (see --help)";
         if (!inlineValue && i + 1 >= args.size()) return name + " wants a value (see --help)";
         const std::string value = inlineValue ? *inlineValue : args[++i];
-        if (auto error = option->second(options, value)) return *error;
+        if (auto error = option->second(options, value, levels)) return *error;
     }
     if (options.autoplayLevels && options.script) return "--autoplay and --script both drive the game; give one";
     if (options.autoplayLevels && options.playLevel) return "--autoplay goes through the menus; it takes no --play";

@@ -25,8 +25,9 @@ struct Options {
     bool help = false;
     bool version = false;
 
-    // The options, or a message saying what is wrong with the command line.
-    static std::variant<Options, std::string> parse(const std::vector<std::string>& args);
+    // The options, or a message saying what is wrong with the command line;
+    // `levels` is how many levels the game has (--play takes 1 to it).
+    static std::variant<Options, std::string> parse(const std::vector<std::string>& args, int levels);
     static std::string helpText();
 };
 

@@ -13,6 +13,7 @@
 #endif
 #include "app/GameSetup.h"
 #include "app/Options.h"
+#include "common/GameData.h"
 
 int main(int argc, char** argv) {
 #ifdef __GLIBC__
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     // once linked in, are set up with all their locales before main(), which
     // in the browser is hundreds of functions compiled at their first call.
     const std::vector<std::string> args(argv + 1, argv + argc);
-    auto parsed = app::Options::parse(args);
+    auto parsed = app::Options::parse(args, onestroke::GameData::totalLevel);
     if (auto* error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "onestroke: %s\n", error->c_str());
         return app::App::kBadInput;

@@ -10,12 +10,11 @@
 #include "engine/Ref.h"
 
 namespace engine {
+class Component;
 class Preferences;
 }  // namespace engine
 
 namespace onestroke {
-
-class MainScript;
 
 class GameData {
 public:
@@ -45,8 +44,10 @@ public:
     int isSoundOn = 0;  // 0: music plays, otherwise muted
     int isSfxOn = 0;    // 0: effects play, otherwise muted
     int tipRemain = 0;
-    // The controller of the last board built; none once its scene is gone.
-    engine::Ref<MainScript> main;
+    // The game-scene controller of the last board built; none once its scene
+    // is gone. The game state sits below the puzzle, so it holds the
+    // controller as a component: `MainScript::current()` reads it as one.
+    engine::Ref<engine::Component> main;
     bool FailLink = false;
     bool isWin = false;
     bool isLock = false;

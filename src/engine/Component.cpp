@@ -45,7 +45,7 @@ Engine& Component::engine() const { return sceneObject().engine(); }
 Time& Component::time() const { return engine().time(); }
 Input& Component::input() const { return engine().input(); }
 SceneManager& Component::scenes() const { return engine().scenes(); }
-OwnedTweens Component::tweens() { return {engine().tweens(), *this}; }
+OwnedTweens Component::tweens() { return {engine().allTweens(), *this}; }
 Preferences& Component::prefs() const { return engine().prefs(); }
 Resources& Component::resources() const { return engine().resources(); }
 Backend& Component::backend() const { return engine().backend(); }

@@ -83,7 +83,9 @@ public:
     const Input& input() const { return input_; }
     SceneManager& scenes() { return scenes_; }
     const SceneManager& scenes() const { return scenes_; }
-    Tweens& tweens() { return tweens_; }
+    // What runs; a tween is started by the component it belongs to
+    // (Component::tweens()), so none is left without an owner by accident.
+    const Tweens& tweens() const { return tweens_; }
     Physics& physics() { return physics_; }
     const Physics& physics() const { return physics_; }
     Routines& routines() { return *routines_; }
@@ -142,6 +144,8 @@ public:
     const World& world() const { return *world_; }
 
 private:
+    friend class Component;
+    Tweens& allTweens() { return tweens_; }
 
     Backend& backend_;
     Preferences& prefs_;

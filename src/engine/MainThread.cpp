@@ -6,15 +6,9 @@
 namespace engine {
 namespace {
 
-struct Posted {
-    bool owned = false;
-    Ref<Object> owner;
-    std::function<void()> callback;
-};
-
 struct Queue {
     std::mutex mutex;
-    std::deque<Posted> callbacks;
+    std::deque<std::function<void()>> callbacks;
     std::function<void()> waker;
 };
 
@@ -24,39 +18,31 @@ Queue& queue() {
     return *q;
 }
 
-void push(Posted posted) {
+}  // namespace
+
+void MainThread::post(std::function<void()> callback) {
     Queue& q = queue();
     std::lock_guard lock(q.mutex);
-    q.callbacks.push_back(std::move(posted));
+    q.callbacks.push_back(std::move(callback));
     if (q.waker) q.waker();
 }
 
-}  // namespace
-
-void MainThread::post(Ref<Object> owner, std::function<void()> callback) {
-    push({true, std::move(owner), std::move(callback)});
-}
-
-void MainThread::postUnowned(std::function<void()> callback) { push({false, nullptr, std::move(callback)}); }
-
 void MainThread::drain() {
-    std::deque<Posted> ready;
+    std::deque<std::function<void()>> ready;
     {
         Queue& q = queue();
         std::lock_guard lock(q.mutex);
         ready.swap(q.callbacks);
     }
-    // Run outside the lock: a callback may post. The owner is read only here,
-    // on the main thread, where objects are destroyed.
-    for (Posted& posted : ready) {
-        if (posted.callback && (!posted.owned || posted.owner)) {
-            posted.callback();
-        }
+    // Run outside the lock: a callback may post. A bound callback reads its
+    // target's life only here, on the main thread, where objects are destroyed.
+    for (std::function<void()>& callback : ready) {
+        if (callback) callback();
     }
 }
 
 void MainThread::clear() {
-    std::deque<Posted> dropped;
+    std::deque<std::function<void()>> dropped;
     Queue& q = queue();
     std::lock_guard lock(q.mutex);
     dropped.swap(q.callbacks);

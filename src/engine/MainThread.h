@@ -3,28 +3,22 @@
 // threads; they post the answer here and the frame loop runs it at the start
 // of the next frame, where touching the scene is safe.
 //
-// A callback names its owner, the object or component it belongs to: if the
-// owner is destroyed before the callback's turn (a scene change while an
-// answer was on its way), the callback is dropped unrun. Take the owner's Ref
-// on the main thread when the request is made; another thread may copy, move
-// and pass it on, but never read it. Only a callback that touches no scene
-// object (a platform service handing back an answer it guards itself) is
-// posted unowned, by name. An engine empties the queue when it ends, so
-// nothing posted under one engine runs in the next.
+// A callback that touches an object is bound to it (engine/Bound.h) on the
+// main thread, when the request is made: if the object is gone by the
+// callback's turn (a scene change while an answer was on its way), the
+// callback does nothing. Another thread may copy, move and pass a bound
+// callback on, and post it, but never call it. An engine empties the queue
+// when it ends, so nothing posted under one engine runs in the next.
 #include <cstddef>
 #include <functional>
-
-#include "engine/Ref.h"
 
 namespace engine {
 
 class MainThread {
 public:
     // Safe from any thread.
-    static void post(Ref<Object> owner, std::function<void()> callback);
-    static void postUnowned(std::function<void()> callback);
-    // Runs, in posting order, everything queued before the call whose owner
-    // still lives. Callbacks that post again (or arrive meanwhile) run at the
+    static void post(std::function<void()> callback);
+    // Runs, in posting order, everything queued before the call. Callbacks that post again (or arrive meanwhile) run at the
     // next drain, so one drain always ends.
     static void drain();
     // Drops everything queued, unrun.

@@ -1,12 +1,13 @@
 #pragma once
 // A weak handle to a scene object or component. It never keeps its target
 // alive: once the target is destroyed the handle equals none (nullptr) and
-// converts to false. Dereferencing none is a programming error.
+// converts to false. Dereferencing none is a programming error, caught in
+// every build: the program says so in the log and stops, rather than run on
+// through a null pointer (get() is the way to ask).
 //
 // Only the main thread, where objects are destroyed, may read a handle (get,
 // ->, a comparison, bool). Copying, moving and converting one to a handle of
 // a base class never read it, so another thread may carry one around.
-#include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -14,6 +15,10 @@
 #include "engine/Object.h"
 
 namespace engine {
+
+namespace detail {
+[[noreturn]] void dereferencedNone();
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -31,7 +36,8 @@ public:
     }
     T* operator->() const {
         T* target = get();
-        assert(target && "dereferenced a Ref that is none");
+        if (!target) [[unlikely]]
+            detail::dereferencedNone();
         return target;
     }
     T& operator*() const { return *operator->(); }

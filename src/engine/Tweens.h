@@ -147,6 +147,8 @@ public:
                   std::function<void(Color)> onUpdate, std::function<void()> onComplete = {});
     TweenId moveLocal(SceneObject& host, MoveTarget to, TweenSettings settings,
                       std::function<void()> onComplete = {});
+    void stop(TweenId id) { tweens_.stop(id); }
+    void stopAll(const SceneObject& host) { tweens_.stopAll(host); }
 
 private:
     TweenSettings owned(TweenSettings settings) const;

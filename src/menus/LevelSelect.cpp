@@ -146,9 +146,7 @@ void LevelSelect::buildButton(int j) {
     }
     button.setName("level" + std::to_string(j + 1));
     if (auto* control = button.getComponent<engine::Button>()) {
-        control->onClick().addListener([self = engine::Ref<LevelSelect>(this)](engine::Button& pressed) {
-            if (self) self->clickLevel(pressed.sceneObject());
-        });
+        control->onClick().connect(*this, [this](engine::Button& pressed) { clickLevel(pressed.sceneObject()); });
     }
     if (engine::SceneObject* lock = face ? face->findChild("lock") : nullptr) {
         if (auto* image = lock->getComponent<engine::Image>()) image->setEnabled(false);

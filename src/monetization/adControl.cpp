@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Backend.h"
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -16,13 +17,6 @@ namespace onestroke {
 
 using engine::Log;
 
-template <class... Args>
-auto adControl::handler(void (adControl::*method)(Args...)) {
-    // The network may answer after the controller has gone (the app closing).
-    return [ref = engine::Ref<adControl>(this), method](Args... args) {
-        if (ref) (ref.get()->*method)(args...);
-    };
-}
 
 void adControl::awake() {
     if (adControlS && adControlS.get() != this) {
@@ -46,13 +40,13 @@ void adControl::start() {
     platform::AdNetwork& network = Phone::get().ads;
     network.initialize(appId);
     ad = &network.rewardBasedVideo();
-    ad->onAdLoaded.addListener(handler(&adControl::OnAdLoaded));
-    ad->onAdFailedToLoad.addListener(handler(&adControl::OnAdFailedToLoad));
-    ad->onAdOpening.addListener(handler(&adControl::OnAdOpening));
-    ad->onAdStarted.addListener(handler(&adControl::OnAdStarted));
-    ad->onAdRewarded.addListener(handler(&adControl::OnAdRewarded));
-    ad->onAdClosed.addListener(handler(&adControl::OnAdClosed));
-    ad->onAdLeavingApplication.addListener(handler(&adControl::OnAdLeavingApplication));
+    ad->onAdLoaded.connect(*this, &adControl::OnAdLoaded);
+    ad->onAdFailedToLoad.connect(*this, &adControl::OnAdFailedToLoad);
+    ad->onAdOpening.connect(*this, &adControl::OnAdOpening);
+    ad->onAdStarted.connect(*this, &adControl::OnAdStarted);
+    ad->onAdRewarded.connect(*this, &adControl::OnAdRewarded);
+    ad->onAdClosed.connect(*this, &adControl::OnAdClosed);
+    ad->onAdLeavingApplication.connect(*this, &adControl::OnAdLeavingApplication);
     LoadReward();
     if (prefs().getInt("noAds", 0) == 0) {
         RequestBanner();
@@ -109,22 +103,22 @@ void adControl::LoadReward() {
 
 void adControl::RequestBanner() {
     banner = Phone::get().ads.createBanner(bannerId, platform::AdSize::banner(), platform::AdPosition::Bottom);
-    banner->onAdLoaded.addListener(handler(&adControl::HandleOnAdLoaded_banner));
-    banner->onAdFailedToLoad.addListener(handler(&adControl::HandleOnAdFailedToLoad_banner));
-    banner->onAdOpened.addListener(handler(&adControl::HandleOnAdOpened_banner));
-    banner->onAdClosed.addListener(handler(&adControl::HandleOnAdClosed_banner));
-    banner->onAdLeavingApplication.addListener(handler(&adControl::HandleOnAdLeavingApplication_banner));
+    banner->onAdLoaded.connect(*this, &adControl::HandleOnAdLoaded_banner);
+    banner->onAdFailedToLoad.connect(*this, &adControl::HandleOnAdFailedToLoad_banner);
+    banner->onAdOpened.connect(*this, &adControl::HandleOnAdOpened_banner);
+    banner->onAdClosed.connect(*this, &adControl::HandleOnAdClosed_banner);
+    banner->onAdLeavingApplication.connect(*this, &adControl::HandleOnAdLeavingApplication_banner);
     banner->loadAd(platform::AdRequest::Builder().build());
     Log::info("banner");
 }
 
 void adControl::RequestInterstitial() {
     interstitial = Phone::get().ads.createInterstitial(interstitialId);
-    interstitial->onAdLoaded.addListener(handler(&adControl::HandleOnAdLoaded_interstitial));
-    interstitial->onAdFailedToLoad.addListener(handler(&adControl::HandleOnAdFailedToLoad_interstitial));
-    interstitial->onAdOpened.addListener(handler(&adControl::HandleOnAdOpened_interstitial));
-    interstitial->onAdClosed.addListener(handler(&adControl::HandleOnAdClosed_interstitial));
-    interstitial->onAdLeavingApplication.addListener(handler(&adControl::HandleOnAdLeavingApplication_interstitial));
+    interstitial->onAdLoaded.connect(*this, &adControl::HandleOnAdLoaded_interstitial);
+    interstitial->onAdFailedToLoad.connect(*this, &adControl::HandleOnAdFailedToLoad_interstitial);
+    interstitial->onAdOpened.connect(*this, &adControl::HandleOnAdOpened_interstitial);
+    interstitial->onAdClosed.connect(*this, &adControl::HandleOnAdClosed_interstitial);
+    interstitial->onAdLeavingApplication.connect(*this, &adControl::HandleOnAdLeavingApplication_interstitial);
     interstitial->loadAd(platform::AdRequest::Builder().build());
 }
 
@@ -163,7 +157,7 @@ void adControl::initOvrelAds() { Phone::get().videoAds.initialize(ovrelAdsId, fa
 void adControl::ShowOvrelRewarded() {
     platform::VideoAdService& videos = Phone::get().videoAds;
     if (videos.isReady()) {
-        videos.show("rewardedVideo", {handler(&adControl::HandleShowResult)});
+        videos.show("rewardedVideo", {engine::bound(*this, &adControl::HandleShowResult)});
         return;
     }
     initOvrelAds();

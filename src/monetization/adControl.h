@@ -90,8 +90,6 @@ protected:
 
 private:
     void warnAboutMalformedIdentifiers() const;
-    template <class... Args>
-    auto handler(void (adControl::*method)(Args...));
 
     bool duplicate_ = false;
 };

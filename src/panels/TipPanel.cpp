@@ -192,13 +192,13 @@ void TipPanel::showTip() {
 // the last node, where the stroke ends, gets none of its own. Returns how
 // many numbers went onto the board.
 int TipPanel::labelAnswerPath() {
-    const GameData& data = GameData::getInstance();
-    if (!data.main) {
+    const MainScript* main = MainScript::current();
+    if (!main) {
         engine::Log::warn("no board to show the answer on");
         return 0;
     }
     int shown = 0;
-    const std::vector<std::string>& answer = data.main->lvAnswerData;
+    const std::vector<std::string>& answer = main->lvAnswerData;
     for (std::size_t i = 0; i + 1 < answer.size(); ++i) {
         const std::string name = "node_" + answer[i];
         engine::SceneObject* node = engine().find(name);
@@ -234,7 +234,7 @@ void TipPanel::OnHideCompleted() {
 void TipPanel::storeTipRemain(int count) { prefs().setInt("tipRemain", count); }
 
 void TipPanel::refreshMain() {
-    if (MainScript* main = GameData::getInstance().main.get()) main->refreshView();
+    if (MainScript* main = MainScript::current()) main->refreshView();
 }
 
 void TipPanel::remapRefs(const engine::CloneMap& map) {

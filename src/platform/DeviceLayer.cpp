@@ -23,9 +23,7 @@ DeviceLayer& DeviceLayer::of(engine::Engine& engine) {
     object.addComponent<engine::Canvas>().setSortingOrder(kSortingOrder);
     engine.dontDestroyOnLoad(object);
     auto& layer = object.addComponent<DeviceLayer>();
-    engine.setInputFilter([ref = engine::Ref<DeviceLayer>(&layer)](engine::Input& input) {
-        if (ref) ref->routeInput(input);
-    });
+    engine.setInputFilter(engine::bound(layer, &DeviceLayer::routeInput));
     return layer;
 }
 
@@ -60,7 +58,7 @@ void DeviceLayer::routeInput(engine::Input& input) {
     if (back) back();
 }
 
-void DeviceLayer::after(double seconds, std::function<void()> fn) {
+void DeviceLayer::addTimer(double seconds, std::function<void()> fn) {
     timers_.push_back({time().unscaledTime() + std::max(seconds, 0.0), nextOrder_++, std::move(fn)});
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Bound.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Ref.h"
@@ -31,10 +32,15 @@ public:
     // The layer of this engine: made on the first call, persistent.
     static DeviceLayer& of(engine::Engine& engine);
 
-    // Runs `fn` on the main thread once `seconds` of unscaled time have passed
-    // (in this frame's update at the earliest). Timers that fall due together
-    // run in the order they were set.
-    void after(double seconds, std::function<void()> fn);
+    // Calls `call` on `target` (a member, or a callable bound to it: see
+    // engine/Bound.h) on the main thread once `seconds` of unscaled time have
+    // passed (in this frame's update at the earliest), unless the target has
+    // gone by then. Timers that fall due together run in the order they were
+    // set.
+    template <class T, class F>
+    void after(double seconds, T& target, F call) {
+        addTimer(seconds, engine::bound(target, std::move(call)));
+    }
 
     struct Cover {
         bool pausesApp = false;
@@ -50,8 +56,11 @@ public:
     bool shaking() const { return shakeLeft_ > 0.0; }
 
     // Runs at the end of every frame, after everything the frame's components
-    // asked of the services.
-    void setFrameEnd(std::function<void()> hook) { frameEnd_ = std::move(hook); }
+    // asked of the services, while `target` lives.
+    template <class T, class F>
+    void setFrameEnd(T& target, F hook) {
+        frameEnd_ = engine::bound(target, std::move(hook));
+    }
 
     void describe(nlohmann::json& out) const override;
 
@@ -76,6 +85,7 @@ private:
         long order;
         std::function<void()> fn;
     };
+    void addTimer(double seconds, std::function<void()> fn);
     void runDueTimers();
     void stepShake();
     engine::Routine endFrames();

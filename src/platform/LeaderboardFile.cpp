@@ -67,6 +67,7 @@ void LeaderboardFile::read() {
     if (parse(*read.text)) return;
     const auto moved = engine::AtomicFile::moveAside(file_);
     if (const auto* aside = std::get_if<std::filesystem::path>(&moved)) {
+        keptAside_ = *aside;
         messages_.push_back("leaderboard file " + file_.string() + " is not a JSON object; kept it as " +
                             aside->string() + " and starting with no scores");
     } else {

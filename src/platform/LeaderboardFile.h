@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -46,6 +47,9 @@ public:
 
     // What happened worth telling the player's log since the last call.
     std::vector<std::string> takeMessages();
+    // Where a file that was not a JSON object was moved, for the player to
+    // be told once; none since the last call otherwise.
+    std::optional<std::filesystem::path> takeKeptAside() { return std::exchange(keptAside_, std::nullopt); }
 
 private:
     void read();
@@ -66,6 +70,7 @@ private:
     std::map<std::string, std::string> otherScores_;
     std::vector<std::string> otherPending_;
     std::vector<std::string> messages_;
+    std::optional<std::filesystem::path> keptAside_;
 };
 
 }  // namespace platform

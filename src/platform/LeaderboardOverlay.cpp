@@ -1,8 +1,10 @@
 #include "platform/LeaderboardOverlay.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "platform/DeviceLayer.h"
 #include "platform/OverlayKit.h"
@@ -67,10 +69,8 @@ engine::SceneObject& LeaderboardOverlay::show(DeviceLayer& layer, const std::str
     OverlayKit::text(card, "yourRank", {0.f, -265.f}, {400.f, 34.f}, 20,
                      "You are #" + std::to_string(playerRank) + " of " + std::to_string(rows.size()));
     engine::Button& close = OverlayKit::button(card, "btnClose", {0.f, -305.f}, {180.f, 44.f}, "Close");
-    auto closeView = [ref = engine::Ref<engine::SceneObject>(&root)] {
-        if (ref) ref->engine().destroy(*ref);
-    };
-    close.onClick().addListener([closeView](engine::Button&) { closeView(); });
+    const std::function<void()> closeView = engine::bound(root, [&root] { root.engine().destroy(root); });
+    close.onClick().connect(root, [closeView](engine::Button&) { closeView(); });
     layer.cover(root, {.pausesApp = false, .back = closeView});
     return root;
 }

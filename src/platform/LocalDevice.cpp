@@ -1,5 +1,6 @@
 #include "platform/LocalDevice.h"
 
+#include "engine/Bound.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "platform/LocalAdNetwork.h"
@@ -48,14 +49,14 @@ LocalDevice::LocalDevice(const Settings& settings, std::filesystem::path dataDir
 
 LocalDevice::~LocalDevice() {
     // Answers still queued for the main thread find the device gone.
-    alive_.reset();
+    lifetime_.end();
     worker_->waitIdle();
 }
 
 void LocalDevice::attach(engine::Engine& engine) {
     layer_ = &DeviceLayer::of(engine);
-    layer_->setFrameEnd([alive = std::weak_ptr<bool>(alive_), this, &engine] {
-        if (!alive.expired() && lockstep_ && engine.time().fixedStep()) worker_->waitIdle();
+    layer_->setFrameEnd(*this, [this, &engine] {
+        if (lockstep_ && engine.time().fixedStep()) worker_->waitIdle();
     });
     gameServices_->start();
 }
@@ -70,9 +71,7 @@ void LocalDevice::later(double seconds, std::function<Answer()> work) {
         handOver(std::move(work));
         return;
     }
-    layer->after(seconds, [alive = std::weak_ptr<bool>(alive_), this, work = std::move(work)]() mutable {
-        if (!alive.expired()) handOver(std::move(work));
-    });
+    layer->after(seconds, *this, [this, work = std::move(work)]() mutable { handOver(std::move(work)); });
 }
 
 void LocalDevice::answerLater(double seconds, Answer answer) {
@@ -80,12 +79,14 @@ void LocalDevice::answerLater(double seconds, Answer answer) {
 }
 
 void LocalDevice::handOver(std::function<Answer()> work) {
-    worker_->run([alive = std::weak_ptr<bool>(alive_), work = std::move(work)]() mutable {
+    // Bound here, on the main thread; the service thread only carries it.
+    auto deliver = engine::bound(*this, [](Answer& answer) {
+        if (answer) answer();
+    });
+    worker_->run([deliver, work = std::move(work)]() mutable {
         Answer answer = work();
         work = nullptr;  // what it held goes here, not on the main thread
-        engine::MainThread::postUnowned([alive, answer = std::move(answer)] {
-            if (!alive.expired() && answer) answer();
-        });
+        engine::MainThread::post([deliver, answer = std::move(answer)]() mutable { deliver(answer); });
     });
 }
 

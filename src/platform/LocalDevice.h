@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Lifetime.h"
 #include "engine/Ref.h"
 #include "platform/DeviceLayer.h"
 #include "platform/PhoneServices.h"
@@ -89,12 +90,14 @@ public:
     // the frames as they do on a phone.
     void setLockstep(bool lockstep) { lockstep_ = lockstep; }
 
+    // What the answers it hands back are bound to (engine/Bound.h).
+    const engine::Lifetime& lifetime() const { return lifetime_; }
+
 private:
     void handOver(std::function<Answer()> work);
 
     Config config_;
     std::filesystem::path dataDir_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     engine::Ref<DeviceLayer> layer_;
     bool lockstep_ = true;
     std::mt19937 luck_;  // the service thread's only
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<LocalGameServices> gameServices_;
     std::unique_ptr<LocalVibrator> vibrator_;
     const Settings& settings_;
+    engine::Lifetime lifetime_;
     // Last: it is joined first, while everything its jobs touch still exists.
     std::unique_ptr<Worker> worker_;
 };

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "platform/LeaderboardOverlay.h"
 #include "platform/LocalDevice.h"
+#include "platform/NoticeOverlay.h"
 #include "platform/SocialRouter.h"
 
 namespace platform {
@@ -20,12 +21,22 @@ void LocalGameServices::start() {
 }
 
 LocalDevice::Answer LocalGameServices::scoresAnswer() {
-    return [this, scores = file_.load(), messages = file_.takeMessages()] { takeScores(scores, messages); };
+    return [this, scores = file_.load(), messages = file_.takeMessages(), aside = file_.takeKeptAside()] {
+        takeScores(scores, messages, aside);
+    };
 }
 
-void LocalGameServices::takeScores(LeaderboardFile::Scores scores, const std::vector<std::string>& messages) {
+void LocalGameServices::takeScores(LeaderboardFile::Scores scores, const std::vector<std::string>& messages,
+                                   const std::optional<std::filesystem::path>& keptAside) {
     for (const std::string& message : messages) engine::Log::warn(message);
     scores_ = std::move(scores);
+    // The player's own scores are gone from the board: told where they look,
+    // not only in a log they never read.
+    if (keptAside && device_.layer()) {
+        NoticeOverlay::show(*device_.layer(), "Leaderboard reset",
+                            "The saved leaderboard could not be read. It was kept as " + keptAside->string() +
+                                " and the board starts afresh; your progress in the game is not touched.");
+    }
 }
 
 void LocalGameServices::debug(const std::string& line) const {

@@ -56,7 +56,8 @@ public:
 
 private:
     void debug(const std::string& line) const;
-    void takeScores(LeaderboardFile::Scores scores, const std::vector<std::string>& messages);
+    void takeScores(LeaderboardFile::Scores scores, const std::vector<std::string>& messages,
+                    const std::optional<std::filesystem::path>& keptAside);
     // On the service thread: the board and the messages, for the main thread.
     std::function<void()> scoresAnswer();
 

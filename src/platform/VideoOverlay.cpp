@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "platform/DeviceLayer.h"
 #include "platform/OverlayKit.h"
@@ -27,13 +28,9 @@ VideoOverlay& VideoOverlay::show(DeviceLayer& layer, Spec spec) {
                                            OverlayKit::kLight);
     engine::Button& leave = OverlayKit::button(root, "btnLeave", {150.f, 340.f}, {140.f, 52.f}, leaveCaption,
                                                {1.f, 1.f, 1.f, 0.25f});
-    leave.onClick().addListener([ref = engine::Ref<VideoOverlay>(&overlay)](engine::Button&) {
-        if (ref) ref->leave();
-    });
+    leave.onClick().connect(overlay, [&overlay](engine::Button&) { overlay.leave(); });
     overlay.showCountdown();
-    layer.cover(root, {.pausesApp = true, .back = [ref = engine::Ref<VideoOverlay>(&overlay)] {
-                           if (ref) ref->leave();
-                       }});
+    layer.cover(root, {.pausesApp = true, .back = engine::bound(overlay, &VideoOverlay::leave)});
     return overlay;
 }
 

@@ -50,6 +50,8 @@ void MainScript::start() {
     fadeOut();
 }
 
+MainScript* MainScript::current() { return dynamic_cast<MainScript*>(GameData::getInstance().main.get()); }
+
 void MainScript::initData() {
     GameData& data = GameData::getInstance();
     data.resetData(prefs());

@@ -26,6 +26,10 @@ public:
 
     MainScript() : ScreenFade(engine::Clock::Scaled) {}
 
+    // The controller of the last board built (`GameData.main`); none once its
+    // scene is gone.
+    static MainScript* current();
+
     int timeCount = kClockStart;
     engine::Ref<engine::Text> timeTxt;
     engine::Ref<engine::SceneObject> chessboard;

@@ -76,7 +76,7 @@ void VornNode::OnMouseDown() {
         engine::Log::info("이김");
         if (StrokeEffects* ads = strokeEffects("the vibration")) ads->OnVibrate(100);
         if (StrokeEffects* ads = strokeEffects("the interstitial")) ads->ShowInterstitial();
-        if (MainScript* main = data.main.get()) main->gameWin();
+        if (MainScript* main = MainScript::current()) main->gameWin();
     }
 }
 

@@ -45,26 +45,20 @@ engine::Toggle& soundSwitch(engine::SceneObject& parent, std::string name, engin
 // Binds a switch's value change to a handler that takes the switch.
 template <class T>
 void bindToggle(engine::Toggle& toggle, T& target, void (T::*handler)(engine::Toggle&)) {
-    toggle.onValueChanged().addListener([ref = engine::Ref<T>(&target), handler](engine::Toggle& changed) {
-        if (ref) (ref.get()->*handler)(changed);
-    });
+    toggle.onValueChanged().connect(target, handler);
 }
 
 // Binds a button's click to a handler that takes the pressed button's object,
 // as the menus' shared handlers do to tell their buttons apart.
 template <class T>
 void bindObjectClick(engine::Button& button, T& target, void (T::*handler)(engine::SceneObject&)) {
-    button.onClick().addListener([ref = engine::Ref<T>(&target), handler](engine::Button& pressed) {
-        if (ref) (ref.get()->*handler)(pressed.sceneObject());
-    });
+    button.onClick().connect(target, [&target, handler](engine::Button& pressed) { (target.*handler)(pressed.sceneObject()); });
 }
 
 // Binds a button's click to a handler without arguments.
 template <class T>
 void bindClick(engine::Button& button, T& target, void (T::*handler)()) {
-    button.onClick().addListener([ref = engine::Ref<T>(&target), handler](engine::Button&) {
-        if (ref) (ref.get()->*handler)();
-    });
+    button.onClick().connect(target, [&target, handler](engine::Button&) { (target.*handler)(); });
 }
 
 // The full-screen fade cover, the last child of `canvas` so it draws above

@@ -16,7 +16,7 @@ std::optional<std::pair<TextTexture, SDL_Rect>> PaintSteps::placeText(const engi
                                                                     const Letterbox& letterbox) {
     const PixelRect box = letterbox.toOutput(item.rect);
     const int pixelSize = static_cast<int>(std::lround(item.fontSize * letterbox.scale()));
-    const auto text = texts_.get(item.text, pixelSize, std::max(box.w, 0), item.align);
+    const auto text = texts_.get(item.text, pixelSize, std::max(box.w, 0), item.align, std::max(box.h, 0));
     if (!text) return std::nullopt;
     int x = box.x;
     if (item.align == engine::TextAlign::Center) x += (box.w - text->width) / 2;

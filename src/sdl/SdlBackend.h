@@ -71,6 +71,8 @@ public:
     bool takeEventsWhileAway();
     // Whether the last present() showed a frame.
     bool presentedLastFrame() const { return presentedLast_; }
+    // Every shown frame is logged ("logPresents", for tests that count them).
+    bool logsPresents() const { return logPresents_; }
 
     engine::ClipId loadClip(const std::string& resourcePath) override;
     engine::VoiceId play(engine::ClipId clip, bool loop, float volume) override;

@@ -6,8 +6,23 @@
 
 #include "engine/FileReader.h"
 #include "engine/Log.h"
+#include "sdl/TextFit.h"
 
 namespace sdl {
+namespace {
+
+// A text as a log line quotes it: a caption of thousands of characters
+// would bury the rest of the log.
+std::string shortened(const std::string& text) {
+    constexpr std::size_t kQuoted = 40;
+    if (text.size() <= kQuoted) return text;
+    std::size_t end = kQuoted;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0u) == 0x80u) --end;  // whole characters
+    return text.substr(0, end) + "...";
+}
+
+}  // namespace
+
 TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, FontReading reading)
     : renderer_(renderer), fontFile_(std::move(fontFile)), reading_(reading) {
     if (!fontFile_) {
@@ -65,27 +80,37 @@ TextTexture TextCache::view(const Entry& entry) {
 }
 
 std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
-                                          engine::TextAlign align) {
+                                          engine::TextAlign align, int boxHeight) {
     if (text.empty() || pixelSize <= 0) return std::nullopt;
     const std::uint64_t use = budget_.use();
-    Key key{text, pixelSize, std::max(wrapWidth, 0), align, hinted_};
+    Key key{text, pixelSize, std::max(wrapWidth, 0), std::max(boxHeight, 0), align, hinted_};
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUse = use;
         return view(it->second);
     }
     budget_.forgetUnused(entries_);
     budget_.trim(entries_);
-    TTF_Font* ttf = font(pixelSize);
-    if (!ttf) return std::nullopt;
-
-    TTF_SetFontWrappedAlign(ttf, align == engine::TextAlign::Left     ? TTF_WRAPPED_ALIGN_LEFT
-                                 : align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                     : TTF_WRAPPED_ALIGN_CENTER);
-    SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                      static_cast<Uint32>(std::max(wrapWidth, 0))));
+    const int wrapAlign = align == engine::TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                          : align == engine::TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                              : TTF_WRAPPED_ALIGN_CENTER;
+    const auto fontAt = [&](int size) {
+        TTF_Font* ttf = font(size);
+        if (ttf) TTF_SetFontWrappedAlign(ttf, wrapAlign);
+        return ttf;
+    };
+    TextFit::Result fitted = TextFit::fit(fontAt, text, pixelSize, std::max(wrapWidth, 0), std::max(boxHeight, 0));
+    if (fontFailed_) return std::nullopt;
+    SurfacePtr surface = std::move(fitted.surface);
     if (!surface) {
-        engine::Log::warn("cannot render the text \"" + text + "\": " + TTF_GetError());
+        engine::Log::warn("cannot render the text \"" + shortened(text) + "\": " + fitted.error);
         return std::nullopt;
+    }
+    if (fitted.how != TextFit::How::Whole && toldUnfit_.insert(text).second) {
+        engine::Log::warn("the text \"" + shortened(text) + "\" (" + std::to_string(text.size()) +
+                          " bytes) does not fit its box of " + std::to_string(wrapWidth) + " x " +
+                          std::to_string(boxHeight) + " pixels at " + std::to_string(pixelSize) + " px; " +
+                          (fitted.how == TextFit::How::Shrunk ? "shown at " + std::to_string(fitted.pixelSize) + " px"
+                                                              : std::string("shown cut with an ellipsis")));
     }
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!texture) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -36,9 +37,12 @@ public:
     TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile,
               FontReading reading = FontReading::AsNeeded);
 
-    // `wrapWidth` 0 breaks lines only at '\n'. Nullopt for an empty text or
-    // when the text cannot be rendered.
-    std::optional<TextTexture> get(const std::string& text, int pixelSize, int wrapWidth, engine::TextAlign align);
+    // `wrapWidth` 0 breaks lines only at '\n'. A text of more lines than
+    // `boxHeight` holds is kept to it (sdl/TextFit), said once in the log;
+    // 0 lets it run on. Nullopt for an empty text or when the text cannot be
+    // rendered.
+    std::optional<TextTexture> get(const std::string& text, int pixelSize, int wrapWidth, engine::TextAlign align,
+                                   int boxHeight = 0);
     std::size_t size() const { return entries_.size(); }
     std::size_t bytes() const { return budget_.held(); }
     // How many output pixels a canvas pixel is: the budget grows with it,
@@ -60,7 +64,7 @@ public:
     static constexpr std::size_t kBudgetBytes = std::size_t{3} << 20;
 
 private:
-    using Key = std::tuple<std::string, int, int, engine::TextAlign, bool>;  // the last: hinted
+    using Key = std::tuple<std::string, int, int, int, engine::TextAlign, bool>;  // size, width, height, ..., hinted
     struct Entry {
         TexturePtr texture;
         int width = 0;
@@ -81,6 +85,8 @@ private:
     int fontSize_ = 0;  // the pixel size font_ is set to
     bool hinted_ = true;
     std::map<Key, Entry> entries_;
+    // Texts that were said not to fit their box: once each, not once a size.
+    std::set<std::string> toldUnfit_;
     CacheBudget budget_{kBudgetBytes};
 };
 

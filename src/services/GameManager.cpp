@@ -1,8 +1,9 @@
 #include "services/GameManager.h"
 
-#include <cassert>
+#include <cstdlib>
 
 #include "common/GameData.h"
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -36,11 +37,20 @@ void GameManager::bind(engine::Engine& engine, platform::SocialApi& social, std:
     binding() = {&engine, &social, std::move(runningPlatform)};
 }
 
+void GameManager::unbind() {
+    slot().reset();
+    binding() = {};
+}
+
 GameManager& GameManager::getInstance() {
     auto& instance = slot();
     if (!instance) {
         Binding& b = binding();
-        assert(b.engine && b.social && "GameManager::bind runs before the first scene");
+        if (!b.engine || !b.social) {
+            // In every build: the manager would run on a gone engine.
+            engine::Log::error("the game manager was asked for while no engine is bound to it");
+            std::abort();
+        }
         instance.reset(new GameManager(*b.engine, *b.social, b.platform));
     }
     return *instance;
@@ -55,13 +65,6 @@ void GameManager::resetInstance() {
 // "music" stays silent for the rest of the process.
 GameManager::GameManager(engine::Engine& engine, platform::SocialApi& social, std::string runningPlatform)
     : music(engine.find("music")), engine_(engine), social_(social), platform_(std::move(runningPlatform)) {}
-
-template <class... Args>
-auto GameManager::answer(void (GameManager::*handler)(Args...)) {
-    return [alive = std::weak_ptr<bool>(alive_), this, handler](Args... args) {
-        if (!alive.expired()) (this->*handler)(args...);
-    };
-}
 
 musicScript* GameManager::host() const { return music ? music->getComponent<musicScript>() : nullptr; }
 
@@ -172,13 +175,13 @@ void GameManager::submitGameCenter() {
     }
 }
 
-void GameManager::initGameCenter() { social_.authenticate(answer(&GameManager::HandleAuthenticated)); }
+void GameManager::initGameCenter() { social_.authenticate(engine::bound(*this, &GameManager::HandleAuthenticated)); }
 
 void GameManager::HandleAuthenticated(bool success) {
     if (!success) return;
-    social_.loadFriends(answer(&GameManager::HandleFriendsLoaded));
-    social_.loadAchievements(answer(&GameManager::HandleAchievementsLoaded));
-    social_.loadAchievementDescriptions(answer(&GameManager::HandleAchievementDescriptionsLoaded));
+    social_.loadFriends(engine::bound(*this, &GameManager::HandleFriendsLoaded));
+    social_.loadAchievements(engine::bound(*this, &GameManager::HandleAchievementsLoaded));
+    social_.loadAchievementDescriptions(engine::bound(*this, &GameManager::HandleAchievementDescriptionsLoaded));
     isAuthored = true;
     submitGameCenter();
 }
@@ -191,7 +194,7 @@ void GameManager::HandleScoreReported(bool) {}
 
 void GameManager::ReportProgress(const std::string& achievementId, double progress) {
     if (social_.isAuthenticated()) {
-        social_.reportProgress(achievementId, progress, answer(&GameManager::HandleProgressReported));
+        social_.reportProgress(achievementId, progress, engine::bound(*this, &GameManager::HandleProgressReported));
     }
 }
 

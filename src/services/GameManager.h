@@ -3,8 +3,10 @@
 // host "music", the once-per-process progress load, the display language, and
 // the social sign-in with the score report. Created on first use, never freed.
 //
-// It lives beside one engine for the life of the process; the program binds
-// the two (and the platform it runs on) before the first scene starts.
+// It lives beside one engine: the program binds the two (and the platform it
+// runs on) before the first scene starts, and unbinds them before the engine
+// goes, which ends the manager made for it (social answers still on their way
+// find it gone).
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "engine/AudioSource.h"
+#include "engine/Lifetime.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "platform/SocialApi.h"
@@ -25,6 +28,7 @@ namespace onestroke {
 class GameManager {
 public:
     static void bind(engine::Engine& engine, platform::SocialApi& social, std::string runningPlatform);
+    static void unbind();
     static GameManager& getInstance();
     // A fresh manager, as a new process has (with `inited` cleared). The game
     // never calls it; tests that play several runs in one process do.
@@ -59,19 +63,18 @@ public:
     static inline bool inited = false;
     bool isAuthored = false;
 
+    // Social answers come later; they are bound to the manager
+    // (engine/Bound.h) and reach it only while it is the current one.
+    const engine::Lifetime& lifetime() const { return lifetime_; }
+
 private:
     GameManager(engine::Engine& engine, platform::SocialApi& social, std::string runningPlatform);
 
     class musicScript* host() const;
-    // Social answers come later; they reach the manager only while it is the
-    // current one.
-    template <class... Args>
-    auto answer(void (GameManager::*handler)(Args...));
-
     engine::Engine& engine_;
     platform::SocialApi& social_;
     std::string platform_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    engine::Lifetime lifetime_;
 };
 
 }  // namespace onestroke

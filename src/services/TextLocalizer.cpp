@@ -15,10 +15,7 @@ void TextLocalizer::awake() {
         return;
     }
     if (Localization* localization = Localization::Instance(engine())) {
-        engine::Ref<TextLocalizer> self(this);
-        subscription_ = localization->onLocalize.addListener([self] {
-            if (self) self->OnLocalize();
-        });
+        localization->onLocalize.connect(*this, &TextLocalizer::OnLocalize);
     }
 }
 
@@ -28,12 +25,6 @@ void TextLocalizer::onEnable() {
 
 void TextLocalizer::OnLocalize() {
     if (text) text->setText(Localization::Get(engine(), key));
-}
-
-void TextLocalizer::onDestroy() {
-    if (subscription_ != 0 && Localization::IsInstance()) {
-        Localization::Instance(engine())->onLocalize.removeListener(subscription_);
-    }
 }
 
 void TextLocalizer::describe(nlohmann::json& out) const { out["key"] = key; }

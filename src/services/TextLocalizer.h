@@ -28,10 +28,6 @@ public:
 protected:
     void awake() override;
     void onEnable() override;
-    void onDestroy() override;
-
-private:
-    engine::Event<>::ListenerId subscription_ = 0;
 };
 
 }  // namespace onestroke

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/GameData.h"
+
 namespace app {
 namespace {
 
 Options parsed(const std::vector<std::string>& args) {
-    auto result = Options::parse(args);
+    auto result = Options::parse(args, onestroke::GameData::totalLevel);
     if (auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
     return std::get_if<Options>(&result) ? std::get<Options>(result) : Options{};
 }
@@ -50,7 +52,7 @@ struct Bad {
 class OptionsRefused : public ::testing::TestWithParam<Bad> {};
 
 TEST_P(OptionsRefused, SaysWhatIsWrong) {
-    auto result = Options::parse(GetParam().args);
+    auto result = Options::parse(GetParam().args, onestroke::GameData::totalLevel);
     ASSERT_TRUE(std::holds_alternative<std::string>(result));
     EXPECT_NE(std::get<std::string>(result).find(GetParam().messagePart), std::string::npos)
         << std::get<std::string>(result);

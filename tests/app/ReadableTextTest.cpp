@@ -237,8 +237,8 @@ TEST(ReadableText, EveryHintLabelOnEveryLevel) {
             ++labels;
             expectReadable(rendered, frame, *item, 0.f, 4.5);
         }
-        EXPECT_EQ(labels, static_cast<int>(std::set<std::string>(GameData::getInstance().main->lvAnswerData.begin(),
-                                                                  GameData::getInstance().main->lvAnswerData.end() - 1)
+        EXPECT_EQ(labels, static_cast<int>(std::set<std::string>(onestroke::MainScript::current()->lvAnswerData.begin(),
+                                                                  onestroke::MainScript::current()->lvAnswerData.end() - 1)
                                                .size()));
         if (::testing::Test::HasFailure()) break;
     }

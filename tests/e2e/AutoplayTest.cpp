@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Program.h"
+#include "support/TestSeed.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(AutoplayTest, ALongMixedRunStaysCleanAndItsMemoryFlat) {
 // what the log said was done, since each autoplay line is written only after
 // the frames that stored it.
 TEST_F(AutoplayTest, SigkillInTheMiddleOfPlayLosesNothingFinished) {
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = onestroke::testing::testSeed();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Each round is killed a random moment after it has won 0, 1 or 2 levels

@@ -474,6 +474,65 @@ TEST_F(ProgramTest, ProgressThatCannotBeReadIsKeptAsideAndThePlayerIsTold) {
     EXPECT_EQ(readAll(data / "prefs.json.bad-1"), "levelPassed=200");
 }
 
+// A bad translation with every caption five thousand characters long once
+// made 1.5 s of the game scene take 108 s. Each caption is now kept to its
+// box and said once, and the scene looks as it does with the real texts
+// wherever no caption stands.
+TEST_F(ProgramTest, EveryCaptionFiveThousandCharactersLongKeepsToItsBox) {
+    const fs::path assets = work / "assets";
+    fs::create_directories(assets / "lang");
+    for (const auto& entry : fs::directory_iterator(ONESTROKE_ASSETS)) {
+        if (entry.path().filename() != "lang") fs::create_symlink(entry.path(), assets / entry.path().filename());
+    }
+    std::ifstream english(fs::path(ONESTROKE_ASSETS) / "lang" / "English.txt");
+    std::ofstream bad(assets / "lang" / "English.txt");
+    std::vector<std::string> keys;
+    for (std::string line; std::getline(english, line);) {
+        const auto eq = line.find(" = ");
+        if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+        keys.push_back(line.substr(0, eq));
+        std::string text;
+        while (text.size() < 5000) text += line.substr(eq + 3) + " ";
+        bad << keys.back() << " = " << text.substr(0, 5000) << "\n";
+    }
+    bad.close();
+    fs::copy_file(fs::path(ONESTROKE_ASSETS) / "lang" / "Korean.txt", assets / "lang" / "Korean.txt");
+    const fs::path script = writeScript("game.script", "wait 1.5\ntapobj btnStart\nwait 2\ntapobj confirm\nwait 2\n"
+                                                       "screenshot game.png\ndump game.json\n");
+    const ProgramRun shipped = runScript("shipped", script);
+    ASSERT_EQ(shipped.exitCode, 0) << shipped.log;
+    const ProgramRun r = run("long", {"--assets", assets.string(), "--data-dir", (work / "long" / "data").string(),
+                                      "--script", script.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+
+    const std::string said = "does not fit its box";
+    std::map<std::string, int> lines;
+    for (std::size_t at = r.log.find(said); at != std::string::npos; at = r.log.find(said, at + 1)) {
+        const std::size_t start = r.log.rfind('\n', at) + 1;
+        ++lines[r.log.substr(start, r.log.find('"', r.log.find('"', start) + 1) - start)];
+    }
+    EXPECT_GE(lines.size(), 5u) << r.log;
+    for (const auto& [line, count] : lines) EXPECT_EQ(count, 1) << line;
+
+    // Around each caption of the game scene, a little outside its box: what
+    // the shipped texts show there.
+    const Png want(work / "shipped" / "game.png"), got(work / "long" / "game.png");
+    const nlohmann::json dump = nlohmann::json::parse(readAll(work / "long" / "game.json"));
+    int checked = 0;
+    for (const auto& [path, object] : objectsByPath(dump)) {
+        if (!object.contains("text") || !object.at("active") || object.at("screen").is_null()) continue;
+        const auto& box = object.at("screen");
+        const double x = box[0].get<double>(), y = box[1].get<double>(), w = box[2].get<double>(),
+                     h = box[3].get<double>();
+        for (const auto& [px, py] : {std::pair{x + w / 2, y + h + 3}, {x + w / 2, y - 3}}) {
+            if (px < 0 || py < 0 || px >= 480 || py >= 800) continue;
+            EXPECT_EQ(got.at(px, py), want.at(px, py)) << path << " at " << px << "," << py;
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 4);
+}
+
 TEST_F(ProgramTest, HelpAndVersion) {
     const ProgramRun help = run("help", {"--help"});
     EXPECT_EQ(help.exitCode, 0);

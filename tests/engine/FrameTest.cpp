@@ -55,7 +55,7 @@ TEST_F(FrameTest, StepsRunInTheWrittenOrder) {
     engine.scenes().loadScene("Game");
     frames(1);
     log.clear();
-    MainThread::postUnowned([&] { log.push_back("posted"); });
+    MainThread::post([&] { log.push_back("posted"); });
     frames(1);
     EXPECT_THAT(log, ElementsAre("posted", "update", "routine", "tween", "lateUpdate", "endOfFrame"));
     EXPECT_EQ(backend.presentCount(), 2);
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](Engine& e, std::function<void(Engine&)> make) { makeLater(e, std::move(make), false); }},
         PressOrderCase{"MadeInAPostedCallback", false,
                        [](Engine& e, std::function<void(Engine&)> make) {
-                           MainThread::postUnowned([&e, make] { make(e); });
+                           MainThread::post([&e, make] { make(e); });
                        }}),
     [](const auto& info) { return std::string(info.param.name); });
 

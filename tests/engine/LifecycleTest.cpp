@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "EngineFixture.h"
+#include "engine/Log.h"
 #include "engine/Routine.h"
 
 namespace engine::test {
@@ -179,6 +180,21 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DestroyTest,
                                            DestroyCase{"ComponentAtEndOfFrame", false, true},
                                            DestroyCase{"ComponentImmediately", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Not only in debug builds: the shipped build (NDEBUG) stops with a log line
+// too, where it would otherwise run on through a null pointer.
+TEST_F(LifecycleTest, DereferencingAGoneRefStopsTheProgramWithAMessage) {
+    SceneObject& object = engine.createObject("gone");
+    Ref<SceneObject> ref(object);
+    engine.destroyImmediate(object);
+    ASSERT_EQ(ref.get(), nullptr);
+    EXPECT_DEATH(
+        {
+            Log::setStderr(true);
+            (void)ref->name();
+        },
+        "dereferenced a Ref that is none");
+}
 
 TEST_F(LifecycleTest, DestroyingAnObjectTakesItsChildrenAndRunsTheirHooks) {
     SceneObject& parent = engine.createObject("parent");

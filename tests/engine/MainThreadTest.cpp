@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/Bound.h"
 
 namespace engine {
 namespace {
@@ -19,12 +20,12 @@ protected:
 
 TEST_F(MainThreadTest, RunsInPostingOrderAndRepostsWaitForTheNextDrain) {
     std::vector<int> order;
-    MainThread::postUnowned([&] { order.push_back(1); });
-    MainThread::postUnowned([&] {
+    MainThread::post([&] { order.push_back(1); });
+    MainThread::post([&] {
         order.push_back(2);
-        MainThread::postUnowned([&] { order.push_back(4); });
+        MainThread::post([&] { order.push_back(4); });
     });
-    MainThread::postUnowned([&] { order.push_back(3); });
+    MainThread::post([&] { order.push_back(3); });
 
     MainThread::drain();
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
@@ -45,7 +46,7 @@ TEST_F(MainThreadTest, EveryPostFromOtherThreadsRunsOnceOnTheDrainingThread) {
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&] {
                 for (int i = 0; i < kPosts; ++i) {
-                    MainThread::postUnowned([&] {
+                    MainThread::post([&] {
                         ++runs;
                         if (std::this_thread::get_id() != mainId) {
                             ++elsewhere;
@@ -86,12 +87,13 @@ TEST_P(CallbacksNotTiedToAnOwner, RunOnlyWhileItLives) {
     engine.scenes().loadScene("Menu");
     frames(1);
     SceneObject& menu = *engine.find("menu");
-    Ref<Component> owner(menu.getComponent<test::Probe>());
     bool ran = false;
+    // As a service does: the answer is bound to the request's owner when the
+    // request is made, and travels to a worker thread, which posts it when it
+    // has one.
+    std::function<void()> answer = bound(*menu.getComponent<test::Probe>(), [&ran] { ran = true; });
     c.meanwhile(engine, menu);
-    // As a service does: the request's owner travels to a worker thread,
-    // which posts the answer when it has one.
-    std::thread([owner, &ran] { MainThread::post(owner, [&ran] { ran = true; }); }).join();
+    std::thread([answer] { MainThread::post(answer); }).join();
     frames(2);
     EXPECT_EQ(ran, c.runs);
 }
@@ -118,7 +120,7 @@ TEST_F(MainThreadTest, CallbacksNotTiedToAnOwnerNothingPostedUnderOneEngineRunsI
         Resources resources{""};
         Engine first(backend, prefs, resources);
         first.runFrame();
-        MainThread::postUnowned([&ran] { ran = true; });
+        MainThread::post([&ran] { ran = true; });
     }
     NullBackend backend;
     Preferences prefs;

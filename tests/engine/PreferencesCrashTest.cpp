@@ -29,6 +29,7 @@
 #include "engine/Preferences.h"
 #include "engine/Resources.h"
 #include "engine/SceneObject.h"
+#include "support/TestSeed.h"
 
 namespace engine {
 namespace {
@@ -90,7 +91,7 @@ TEST(PreferencesCrashTest, SigkillAtAnyMomentLeavesTheLastFinishedFrameOrNewer) 
     fs::create_directories(dir);
     const fs::path file = dir / "prefs.json";
 
-    const unsigned seed = std::random_device{}();
+    const unsigned seed = onestroke::testing::testSeed();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     // Most kills land within a few frames' writes, some much later.

@@ -11,9 +11,13 @@
 namespace engine::test {
 namespace {
 
+// What starts the tweens of a test: they are its own, as a game's are.
+struct Starter : Component {};
+
 class TweenTest : public EngineFixture {
 protected:
     SceneObject& host = engine.createObject("host");
+    Starter& starter = host.addComponent<Starter>();
 };
 
 struct EndCase {
@@ -31,7 +35,7 @@ TEST_P(TweenEndTest, EndsExactlyOnTheTargetAndCompletesOnce) {
     const EndCase c = GetParam();
     std::vector<float> values;
     int completions = 0;
-    engine.tweens().value(host, 0.1f, 0.7f, TweenSettings(c.duration, c.clock, c.ease),
+    starter.tweens().value(host, 0.1f, 0.7f, TweenSettings(c.duration, c.clock, c.ease),
                           [&](float v) { values.push_back(v); }, [&] { ++completions; });
     frames(c.framesToEnd - 1);
     EXPECT_EQ(completions, 0);
@@ -54,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Eases, TweenEndTest,
 
 TEST_F(TweenTest, TakesItsFirstStepInTheNextFrameAndEasesOutByDefault) {
     std::vector<float> values;
-    engine.tweens().value(host, 1.f, 0.f, TweenSettings(1.f, Clock::Scaled), [&](float v) { values.push_back(v); });
+    starter.tweens().value(host, 1.f, 0.f, TweenSettings(1.f, Clock::Scaled), [&](float v) { values.push_back(v); });
     EXPECT_TRUE(values.empty());
     frames(30);
     ASSERT_EQ(values.size(), 30u);
@@ -68,8 +72,8 @@ TEST_F(TweenTest, TheClockDecidesWhetherTimeScaleZeroFreezesIt) {
     int scaledDone = 0;
     int realDone = 0;
     SceneObject& other = engine.createObject("other");
-    engine.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), {}, [&] { ++scaledDone; });
-    engine.tweens().value(other, 0.f, 1.f, TweenSettings(1.f, Clock::Real), {}, [&] { ++realDone; });
+    starter.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), {}, [&] { ++scaledDone; });
+    starter.tweens().value(other, 0.f, 1.f, TweenSettings(1.f, Clock::Real), {}, [&] { ++realDone; });
     frames(61);
     EXPECT_EQ(scaledDone, 0);
     EXPECT_EQ(realDone, 1);
@@ -79,11 +83,11 @@ TEST_F(TweenTest, OverlappingColourTweensEndOnTheLaterTarget) {
     Color shown;
     const Color blue{0.2f, 0.6f, 0.8f, 1.f};
     const Color green{0.f, 1.f, 0.f, 1.f};
-    engine.tweens().color(host, Color{}, blue, TweenSettings(0.3f, Clock::Scaled).inChannel("color"),
+    starter.tweens().color(host, Color{}, blue, TweenSettings(0.3f, Clock::Scaled).inChannel("color"),
                           [&](Color c) { shown = c; });
     frames(5);
     // The later, shorter tween ends while the earlier one would still run.
-    engine.tweens().color(host, shown, green, TweenSettings(0.1f, Clock::Scaled).inChannel("color"),
+    starter.tweens().color(host, shown, green, TweenSettings(0.1f, Clock::Scaled).inChannel("color"),
                           [&](Color c) { shown = c; });
     frames(30);
     EXPECT_EQ(shown, green);
@@ -92,7 +96,7 @@ TEST_F(TweenTest, OverlappingColourTweensEndOnTheLaterTarget) {
 TEST_F(TweenTest, TheHostsDestructionEndsItWithoutCompletion) {
     int steps = 0;
     int completions = 0;
-    engine.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), [&](float) { ++steps; },
+    starter.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), [&](float) { ++steps; },
                           [&] { ++completions; });
     frames(3);
     engine.destroyImmediate(host);
@@ -104,7 +108,7 @@ TEST_F(TweenTest, TheHostsDestructionEndsItWithoutCompletion) {
 
 TEST_F(TweenTest, AnInactiveHostHoldsItsTweenUntilActiveAgain) {
     float shown = 0.f;
-    engine.tweens().value(host, 0.f, 1.f, TweenSettings(0.5f, Clock::Scaled, Ease::Linear),
+    starter.tweens().value(host, 0.f, 1.f, TweenSettings(0.5f, Clock::Scaled, Ease::Linear),
                           [&](float v) { shown = v; });
     frames(15);
     host.setActive(false);
@@ -118,32 +122,32 @@ TEST_F(TweenTest, AnInactiveHostHoldsItsTweenUntilActiveAgain) {
 TEST_F(TweenTest, AMoveSetsOnlyItsAxesAndStopEndsItWhereItIs) {
     host.setLocalPosition({3.f, 419.f, 2.f});
     bool completed = false;
-    engine.tweens().moveLocal(host, MoveTarget::alongY(53.f), TweenSettings(1.f, Clock::Scaled), [&] { completed = true; });
+    starter.tweens().moveLocal(host, MoveTarget::alongY(53.f), TweenSettings(1.f, Clock::Scaled), [&] { completed = true; });
     frames(10);
     host.setLocalPosition({7.f, host.localPosition().y, 2.f});  // someone else moves x meanwhile
     frames(50);
     EXPECT_TRUE(completed);
     EXPECT_EQ(host.localPosition(), (Vec3{7.f, 53.f, 2.f}));
 
-    const TweenId id = engine.tweens().moveLocal(host, MoveTarget::alongX(100.f), TweenSettings(1.f, Clock::Real));
+    const TweenId id = starter.tweens().moveLocal(host, MoveTarget::alongX(100.f), TweenSettings(1.f, Clock::Real));
     frames(5);
-    engine.tweens().stop(id);
+    starter.tweens().stop(id);
     const float stoppedAt = host.localPosition().x;
     frames(60);
     EXPECT_FALSE(engine.tweens().isRunning(id));
     EXPECT_EQ(host.localPosition().x, stoppedAt);
 
-    engine.tweens().moveLocal(host, MoveTarget::to({0.f, 0.f, 0.f}), TweenSettings(1.f, Clock::Scaled));
-    engine.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), {});
-    engine.tweens().stopAll(host);
+    starter.tweens().moveLocal(host, MoveTarget::to({0.f, 0.f, 0.f}), TweenSettings(1.f, Clock::Scaled));
+    starter.tweens().value(host, 0.f, 1.f, TweenSettings(1.f, Clock::Scaled), {});
+    starter.tweens().stopAll(host);
     EXPECT_EQ(engine.tweens().count(), 0u);
 }
 
 TEST_F(TweenTest, ACompletionMayStartTheNextTween) {
     std::vector<float> ends;
-    engine.tweens().value(host, 0.f, 1.f, TweenSettings(0.f, Clock::Scaled), {}, [&] {
+    starter.tweens().value(host, 0.f, 1.f, TweenSettings(0.f, Clock::Scaled), {}, [&] {
         ends.push_back(1.f);
-        engine.tweens().value(host, 1.f, 2.f, TweenSettings(0.f, Clock::Scaled), {}, [&] { ends.push_back(2.f); });
+        starter.tweens().value(host, 1.f, 2.f, TweenSettings(0.f, Clock::Scaled), {}, [&] { ends.push_back(2.f); });
     });
     frames(1);
     EXPECT_EQ(ends, std::vector<float>{1.f});
@@ -156,12 +160,12 @@ TEST_F(TweenTest, ACompletionMayStartTheNextTween) {
 // side by side unless they drive the same thing, and a replaced tween's
 // completion still runs, once the one that took over completes.
 struct Overlap {
-    Tweens& tweensUsed;
+    OwnedTweens tweensUsed;
     SceneObject& hostUsed;
     std::map<std::string, float> shown;
     std::vector<std::string> done;
 
-    Tweens& tweens() { return tweensUsed; }
+    OwnedTweens& tweens() { return tweensUsed; }
     SceneObject& host() { return hostUsed; }
     std::function<void(float)> show(std::string what) {
         return [this, what](float v) { shown[what] = v; };
@@ -186,7 +190,7 @@ class TweenOverlap : public TweenTest, public ::testing::WithParamInterface<Over
 
 TEST_P(TweenOverlap, ReplacesOnlyWhatDrivesTheSameThing) {
     const OverlapCase& c = GetParam();
-    Overlap run{engine.tweens(), host, {}, {}};
+    Overlap run{starter.tweens(), host, {}, {}};
     c.first(run);
     frames(5);
     c.second(run);
@@ -249,12 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TweenTest, StoppingTheTweenThatTookOverDropsTheCompletionItCarries) {
     std::vector<std::string> done;
-    engine.tweens().value(host, 0.f, 1.f, TweenSettings(kLong).inChannel("alpha"), {}, [&] { done.push_back("a"); });
+    starter.tweens().value(host, 0.f, 1.f, TweenSettings(kLong).inChannel("alpha"), {}, [&] { done.push_back("a"); });
     frames(2);
-    const TweenId later = engine.tweens().value(host, 1.f, 0.f, TweenSettings(kShort).inChannel("alpha"), {},
+    const TweenId later = starter.tweens().value(host, 1.f, 0.f, TweenSettings(kShort).inChannel("alpha"), {},
                                                 [&] { done.push_back("b"); });
     frames(2);
-    engine.tweens().stop(later);
+    starter.tweens().stop(later);
     frames(60);
     EXPECT_TRUE(done.empty());
 }

@@ -117,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                }},
         AtOnce{"a running tween",
                [](WakeTest& t) {
-                   t.engine.tweens().value(t.sleeper().sceneObject(), 0.f, 1.f, TweenSettings(2.f, Clock::Scaled), [](float) {});
+                   t.sleeper().tweens().value(t.sleeper().sceneObject(), 0.f, 1.f, TweenSettings(2.f, Clock::Scaled), [](float) {});
                    t.frames(1);
                }},
-        AtOnce{"a queued callback", [](WakeTest&) { MainThread::postUnowned([] {}); }},
+        AtOnce{"a queued callback", [](WakeTest&) { MainThread::post([] {}); }},
         AtOnce{"a scene on its way",
                [](WakeTest& t) {
                    t.engine.scenes().registerScene("elsewhere", [](Engine&) {});
@@ -202,7 +202,7 @@ TEST_F(WakeTest, AFailedSaveWakesTheEngineForItsNextTry) {
 
 TEST_F(WakeTest, APostFromAnotherThreadWakesTheBackend) {
     const int before = backend.wakes();
-    MainThread::postUnowned([] {});
+    MainThread::post([] {});
     EXPECT_EQ(backend.wakes(), before + 1);
     MainThread::drain();
 }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.cLevel = 0;
     game.open("Game");
     game.frames(2);
-    onestroke::MainScript* main = state.main.get();
+    onestroke::MainScript* main = onestroke::MainScript::current();
     FUZZ_CHECK(main != nullptr);
     const auto answer = main->lvAnswerData;
     if (answer.empty()) return 0;

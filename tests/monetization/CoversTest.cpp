@@ -35,7 +35,7 @@ void openLevel(GameHarness& game, int level) {
     game.wait(1.05);
 }
 
-int clock() { return GameData::getInstance().main->timeCount; }
+int clock() { return MainScript::current()->timeCount; }
 
 struct PauseCase {
     const char* name;

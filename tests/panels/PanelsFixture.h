@@ -73,7 +73,7 @@ protected:
 
     // Draws the level's own solution with the pointer, node to node.
     void drawAnswer() {
-        const auto answer = GameData::getInstance().main->lvAnswerData;
+        const auto answer = MainScript::current()->lvAnswerData;
         for (std::size_t i = 0; i < answer.size(); ++i) {
             engine::SceneObject* node = game.find("node_" + answer[i]);
             ASSERT_NE(node, nullptr) << "node_" << answer[i];

@@ -15,6 +15,7 @@
 #include "platform/LeaderboardOverlay.h"
 #include "platform/LocalGameServices.h"
 #include "platform/LocalSocialApi.h"
+#include "platform/NoticeOverlay.h"
 #include "platform/SocialRouter.h"
 #include "Phone.h"
 #include "support/UnreadablePaths.h"
@@ -131,6 +132,13 @@ TEST(GameServices, ALeaderboardFileThatIsNotAJsonObjectIsKeptAside) {
         phone.frames(2);
         EXPECT_TRUE(log.contains("[warn] leaderboard file")) << broken;
         EXPECT_TRUE(log.contains("kept it as")) << broken;
+        // The player hears of it too, on a notice that closes.
+        ASSERT_TRUE(phone.shows(NoticeOverlay::kName)) << broken;
+        EXPECT_NE(phone.textOf("body").find((dir.path() / "leaderboard.json.bad-1").string()), std::string::npos)
+            << phone.textOf("body");
+        ASSERT_TRUE(phone.tap("btnClose"));
+        phone.frames(1);
+        EXPECT_FALSE(phone.shows(NoticeOverlay::kName)) << broken;
         EXPECT_TRUE(std::filesystem::exists(dir.path() / "leaderboard.json.bad-1")) << broken;
         activate(phone);
         ASSERT_TRUE(signIn(phone));

@@ -1,5 +1,7 @@
 #include "sdl/TextCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -159,6 +161,116 @@ TEST_F(TextCacheTest, TextsNoLongerDrawnAreLetGo) {
         EXPECT_LT(cache.size(), 64u);
         EXPECT_GE(cache.size(), 3u);
     }
+}
+
+std::string repeated(const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text.substr(0, bytes);
+}
+
+// A caption of more lines than its box holds is kept to the box: a little
+// smaller where that is enough, else cut after what fits with an ellipsis,
+// said once however often it is drawn. One that fits is drawn as before,
+// pixel for pixel.
+TEST_F(TextCacheTest, ACaptionIsKeptToItsBox) {
+    const auto file = FontLocator::find(engine::Resources(ONESTROKE_ASSETS));
+    ASSERT_TRUE(file);
+    struct Case {
+        std::string text;
+        int size, width, height;
+        const char* said;  // the end of the log line; empty: it fits and nothing is said
+    };
+    const std::vector<Case> cases{
+        {"Retry", 29, 200, 70, ""},
+        {"Draw one line through every link.\nEach link only once!", 20, 400, 50, ""},
+        // One line always fits, however low its box.
+        {"Level 12", 38, 300, 20, ""},
+        {"Watch a video to get three more hints", 24, 200, 60, "shown at "},
+        {repeated("Retry this level ", 1000), 29, 200, 70, "shown cut with an ellipsis"},
+        {repeated("Retry this level ", 5000), 24, 180, 72, "shown cut with an ellipsis"},
+        {repeated("\u0420\u0435\u0442\u0440\u0430\u0439 ", 1000), 24, 180, 72, "shown cut with an ellipsis"},
+        {repeated("x\n", 600), 24, 300, 80, "shown cut with an ellipsis"},
+        {repeated("W", 1000), 24, 200, 70, "shown cut with an ellipsis"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40) + " (" + std::to_string(c.text.size()) + " bytes) at " +
+                     std::to_string(c.size) + " in " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        TextCache cache(renderer.get(), file);
+        engine::Log::Capture log;
+        const std::optional<TextTexture> got = cache.get(c.text, c.size, c.width, engine::TextAlign::Center, c.height);
+        ASSERT_TRUE(got);
+        FontPtr font(TTF_OpenFont(file->string().c_str(), c.size));
+        ASSERT_TRUE(font);
+        EXPECT_LE(got->height, std::max(c.height, TTF_FontHeight(font.get())));
+        EXPECT_LE(got->width, c.width);
+        // Drawn again, at once and in later frames: nothing more is said.
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(cache.get(c.text, c.size, c.width, engine::TextAlign::Center, c.height));
+        }
+        ASSERT_TRUE(cache.get(c.text, c.size + 1, c.width + 3, engine::TextAlign::Center, c.height + 2));
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines()) {
+            if (line.rfind("[info] UI font: ", 0) != 0) lines.push_back(line);
+        }
+        if (!*c.said) {
+            EXPECT_EQ(lines, std::vector<std::string>{});
+            const std::vector<Uint32> want =
+                drawnAlone(renderer.get(), *file, c.text.c_str(), c.size, c.width, engine::TextAlign::Center, true);
+            EXPECT_TRUE(pixelsOf(renderer.get(), *got) == want) << "a caption that fits is drawn as it always was";
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("[warn] the text \"", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find("does not fit its box of " + std::to_string(c.width) + " x " + std::to_string(c.height)),
+                  std::string::npos)
+            << lines[0];
+        EXPECT_NE(lines[0].find(c.said), std::string::npos) << lines[0];
+        EXPECT_LT(lines[0].size(), 250u) << "the log quotes a long caption short";
+    }
+}
+
+// A caption kept to its box costs a box's worth of text however long it is:
+// a thousand characters or five thousand show the same cut, and a button
+// that beats (its size and width a little different each frame) finds every
+// one of its sizes still made once the beat has come round, where a whole
+// thousand-character caption at each size overran the cache every frame and
+// was laid out again.
+TEST_F(TextCacheTest, ALongCaptionCostsWhatItsBoxShowsAndABeatMakesItOnce) {
+    const auto file = FontLocator::find(engine::Resources(ONESTROKE_ASSETS));
+    ASSERT_TRUE(file);
+    TextCache cache(renderer.get(), file);
+    const std::string thousand = repeated("Retry this level ", 1000), fiveThousand = repeated("Retry this level ", 5000);
+    const auto shorter = cache.get(thousand, 29, 200, engine::TextAlign::Center, 70);
+    const auto longer = cache.get(fiveThousand, 29, 200, engine::TextAlign::Center, 70);
+    ASSERT_TRUE(shorter && longer);
+    EXPECT_TRUE(pixelsOf(renderer.get(), *shorter) == pixelsOf(renderer.get(), *longer));
+
+    struct Beat {
+        int size, width, height;
+    };
+    std::vector<Beat> beat;
+    for (int step = 0; step <= 12; ++step) {
+        const float swell = 1.f + 0.06f * static_cast<float>(step) / 12.f;
+        beat.push_back({static_cast<int>(std::lround(29 * swell)), static_cast<int>(std::lround(200 * swell)),
+                        static_cast<int>(std::lround(70 * swell))});
+    }
+    std::vector<SDL_Texture*> first;
+    for (const Beat& b : beat) {
+        const auto got = cache.get(thousand, b.size, b.width, engine::TextAlign::Center, b.height);
+        ASSERT_TRUE(got);
+        first.push_back(got->texture);
+    }
+    const std::size_t made = cache.size();
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < beat.size(); ++i) {
+            const auto got = cache.get(thousand, beat[i].size, beat[i].width, engine::TextAlign::Center, beat[i].height);
+            ASSERT_TRUE(got);
+            EXPECT_EQ(got->texture, first[i]) << "made again at step " << i;
+        }
+    }
+    EXPECT_EQ(cache.size(), made);
+    EXPECT_LT(cache.bytes(), TextCache::kBudgetBytes / 2);
 }
 
 }  // namespace

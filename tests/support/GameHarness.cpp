@@ -46,7 +46,7 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
     GameData::resetInstance();
     GameManager::resetInstance();
     musicScript::loaded = false;
-    Const::configure(settings_);
+    Const::appid = settings_.getInt("appid");
     device_.attach(engine_);
     Phone::bind(device_.services());
     GameManager::bind(engine_, device_.social(), std::move(runningPlatform));
@@ -55,6 +55,7 @@ GameHarness::GameHarness(std::string runningPlatform, const std::vector<std::str
 }
 
 GameHarness::~GameHarness() {
+    GameManager::unbind();
     GameManager::resetInstance();
     engine::MainThread::drain();
 }

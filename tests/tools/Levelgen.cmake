@@ -48,3 +48,8 @@ add_levelgen_test(levelgen.figures_names_each_broken_file_and_figure
                         "^garden.json: figure \"fence\": node on link: "
                         "^pond.json: not JSON: "
                         "^1 themes, 1 figures, 3 problems$")
+add_levelgen_test(levelgen.audit_lists_findings_by_rule
+                  ARGS audit ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/broken-levels.txt EXIT 1
+                  LINES "^line 5: finger slip: " "^finger slip: 1 on 1 lines$" "^7 levels, [0-9]+ findings$")
+add_levelgen_test(levelgen.audit_without_a_file_is_refused
+                  ARGS audit EXIT 2)

@@ -230,13 +230,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, LevelgenCurve, testing::ValuesIn(kCurves), caseN
 
 TEST(LevelgenChecker, TheCurveShowsBothPlayersPageByPage) {
     const LevelChecker::Report report = LevelChecker::check(lines(hardSecondPage()));
-    EXPECT_NE(report.text.find("page  1 (levels   1- 10): mean links  7.5, mean finish 100.0%, careful 100.0%\n"),
+    EXPECT_NE(report.text.find(
+                  "page  1 (levels   1- 10): mean links  7.5, mean finish 100.0%, careful 100.0%, ahead 100.0%\n"),
               std::string::npos)
         << report.text;
     const std::string bar(25, '#');
-    EXPECT_NE(report.text.find("\n   1 random  100.0% " + bar + " careful 100.0% " + bar + "\n"),
-              std::string::npos)
+    EXPECT_NE(report.text.find("\n   1 random  100.0% " + bar + " ahead 100.0% " + bar + "\n"), std::string::npos)
         << report.text;
+
 }
 
 TEST(LevelgenChecker, WhatIsNoLevelFileGetsAReportNotACrash) {
@@ -298,7 +299,8 @@ TEST(LevelgenChecker, ALevelLargerThanABoardHoldsIsRefusedUnmeasured) {
 
 TEST(LevelgenChecker, EachLevelGetsOneLineOfFigures) {
     const LevelChecker::Report report = LevelChecker::check(lines({kGood}));
-    EXPECT_NE(report.text.find("level   0:  3 nodes,  2 links, 2 odd,     2 strokes, finish 100.0%, careful 100.0%\n"),
+    EXPECT_NE(report.text.find(
+                  "level   0:  3 nodes,  2 links, 2 odd,     2 strokes, finish 100.0%, careful 100.0%, ahead 100.0%\n"),
               std::string::npos)
         << report.text;
     EXPECT_NE(report.text.find("\n1 levels, 1 defects\n"), std::string::npos) << report.text;

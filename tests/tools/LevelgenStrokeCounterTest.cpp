@@ -154,6 +154,37 @@ const Trap kTraps[] = {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LevelgenStrokeTraps, testing::ValuesIn(kTraps), caseName<Trap>);
 
+// Two rings of six through one joint: a player who comes round the first ring to the joint
+// and goes on round it again is stuck back at the start, as many links later as are left of
+// that ring.
+Level figureEight() {
+    return graph(around(11), {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {1, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 11},
+                              {11, 1}});
+}
+
+TEST(LevelgenStrokeCounter, PlayersWhoLookAheadFallOnlyForTrapsThatCloseLater) {
+    // The bow tie's wrong way is stuck two links on: looking one ahead misses it.
+    EXPECT_LT(StrokeCounter(bowTie()).lookaheadShare(2000, 1, 3), 0.95);
+    EXPECT_EQ(StrokeCounter(bowTie()).lookaheadShare(2000, 2, 3), 1.0);
+    // Going on round a ring of six is stuck up to five links on: looking two ahead misses
+    // it, looking six ahead never does.
+    const StrokeCounter eight(figureEight());
+    EXPECT_LT(eight.lookaheadShare(2000, 2, 3), 0.95);
+    EXPECT_EQ(eight.lookaheadShare(2000, 6, 3), 1.0);
+    EXPECT_LT(eight.finishShare(2000, 3), eight.lookaheadShare(2000, 2, 3));
+}
+
+TEST(LevelgenStrokeCounter, ALevelCanBeFailedWhenSomeStrokeMeetsALinkThatCutsTheRest) {
+    EXPECT_FALSE(StrokeCounter(triangle()).canFail(1000));
+    const Level path = graph({{0, 0}, {100, 0}, {100, 100}}, {{1, 2}, {2, 3}});
+    EXPECT_FALSE(StrokeCounter(path).canFail(1000));
+    EXPECT_TRUE(StrokeCounter(bowTie()).canFail(1000));
+    EXPECT_TRUE(StrokeCounter(figureEight()).canFail(1000));
+    // A house: its odd corners give the start away, but a stroke can still strand a wall.
+    const Level house = graph(around(5), {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}, {2, 4}, {4, 5}, {5, 1}});
+    EXPECT_TRUE(StrokeCounter(house).canFail(1000));
+}
+
 TEST(LevelgenStrokeCounter, StrokeFromAValidStartTravelsEveryLinkOnce) {
     Level level = bowTie();
     level.answer = StrokeCounter(level).strokeFrom(1);

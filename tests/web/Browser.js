@@ -103,6 +103,16 @@ class GamePage {
     }
   }
 
+  // Waits until the game rests: whatever a tap set going (a fade, a page
+  // turn, a slide) has run its course, however long a loaded machine takes.
+  async settle(timeout = 30000) {
+    const until = Date.now() + timeout;
+    while (!(await this.value('Module.onestrokeResting === true'))) {
+      if (Date.now() > until) throw new Error(`the game did not come to rest in ${timeout} ms`);
+      await this.wait(50);
+    }
+  }
+
   async countLog(text) {
     return (await this.log()).filter((line) => line.includes(text)).length;
   }
@@ -112,7 +122,7 @@ class GamePage {
   async waitMainMenu(count = 1) {
     await this.waitLog('first frame presented');
     await this.waitLog('current passed level', count);
-    await this.wait(1200);
+    await this.settle();
   }
 
   wait(ms) {

@@ -90,14 +90,14 @@ const kAudible = 0.01;
 async function firstLevel(game, by, {look} = {}) {
   await game.screenshot(`${by}-mainmenu.png`);
   await game.tapRect(where.start, by);
-  await game.wait(2200);
+  await game.settle();
   await game.screenshot(`${by}-levelmenu-first.png`);
   const fresh = {star: await game.meanColour(where.level1Star), lock: await game.meanColour(where.level2Lock)};
   if (look) await look();
 
   await game.tapRect(where.level1, by);
   await game.waitLog('board of level 1:');
-  await game.wait(1200);
+  await game.settle();
   await game.stroke(where.stroke, {
     by,
     onPoint: async (i) => {
@@ -105,9 +105,9 @@ async function firstLevel(game, by, {look} = {}) {
     },
   });
   await game.waitLog('이김');
-  await game.wait(1300);
+  // The win panel's slide over and its frame's save written.
+  await game.settle();
   await game.screenshot(`${by}-won.png`);
-  await game.wait(300);  // the frame that writes the save has ended
 
   await game.reload();
   await game.waitMainMenu();
@@ -115,7 +115,7 @@ async function firstLevel(game, by, {look} = {}) {
   assert.equal(saved.levelPassed, 1, 'the passed level was kept in the browser');
   assert.ok(saved.levelStar_0 >= 1, `level 1's stars were kept (${saved.levelStar_0})`);
   await game.tapRect(where.start, by);
-  await game.wait(2200);
+  await game.settle();
   await game.screenshot(`${by}-levelmenu-after-reload.png`);
   assert.ok(colourDistance(await game.meanColour(where.level1Star), fresh.star) > 40, "level 1's stars show");
   assert.ok(colourDistance(await game.meanColour(where.level2Lock), fresh.lock) > 40, "level 2's lock is gone");
@@ -147,12 +147,12 @@ test('by touch on a phone: the first level won and kept; the back button; sound 
         const backKeys = await game.countLog('[info] LevelMenu');
         await game.page.goBack();
         await game.waitLog('[info] LevelMenu', backKeys + 1, 10000);
-        await game.wait(1500);
+        await game.settle();
         assert.equal(new URL(game.page.url()).pathname, '/', 'still in the game');
         await game.screenshot('touch-back-to-mainmenu.png');
         assert.ok(colourDistance(await game.meanColour(where.level1), mainMenuLook) < 15, 'the main menu is back');
         await game.tapRect(where.start, 'touch');
-        await game.wait(2200);
+        await game.settle();
       },
     });
     game.expectNoProblems();
@@ -224,7 +224,7 @@ test('a resting page runs no animation frames, answers a touch at once and keeps
     // Level 1 at rest: its clock still counts down once a second.
     await game.goto(`${site.url}?play=1`);
     await game.waitLog('board of level 1:');
-    await game.wait(1500);
+    await game.settle();
     const ticks = await page.evaluate(changesOf, where.levelClock, 3600);
     assert.ok(ticks.length >= 3, `the level clock changed ${ticks.length} times in 3.6 s`);
     for (let i = 1; i < ticks.length; ++i) {
@@ -246,7 +246,7 @@ test('a press, moves and a release between two frames draw the stroke they went 
   try {
     const game = await GamePage.open(browser, `${site.url}?play=1`, kPlainPhone);
     await game.waitLog('board of level 1:');
-    await game.wait(1500);  // the board's reveal takes no touch
+    await game.settle();  // the board's reveal takes no touch
     const points = [];
     for (const {x, y} of where.stroke) points.push(await game.toPage(x, y));
     // One task of the page's own: no frame can run between these.
@@ -294,12 +294,12 @@ test('a hidden or unfocused tab pauses the game, its clock and its sound; back, 
     const game = await GamePage.open(browser, site.url, kPlainPhone);
     await game.waitMainMenu();
     await game.tapRect(where.start);
-    await game.wait(2200);
+    await game.settle();
     assert.ok(await loudness(game) > kAudible, 'the music plays');
     const entered = Date.now();
     await game.tapRect(where.level1);
     await game.waitLog('board of level 1:');
-    await game.wait(1000);
+    await game.settle();
 
     // Away twice: another tab in front (this one hidden), then the page
     // behind another window (its focus gone). `away` counts only the time

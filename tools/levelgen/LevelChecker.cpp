@@ -39,6 +39,7 @@ struct LevelSummary {
     int links = 0;
     double finish = 0;
     double careful = 0;
+    double ahead = 0;
 };
 
 struct PageSummary {
@@ -46,6 +47,7 @@ struct PageSummary {
     double links = 0;
     double finish = 0;
     double careful = 0;
+    double ahead = 0;
 };
 
 // One bar of the curve: a character for every 4 %.
@@ -59,6 +61,11 @@ double LevelChecker::finishShare(const Level& level, int index) {
 
 double LevelChecker::carefulShare(const Level& level, int index) {
     return StrokeCounter(level).carefulShare(kCarefulTries, kSlip, 0xCA4EF000ULL + static_cast<std::uint64_t>(index));
+}
+
+double LevelChecker::lookaheadShare(const Level& level, int index) {
+    return StrokeCounter(level).lookaheadShare(kLookaheadTries, kLookahead,
+                                               0xA4EAD000ULL + static_cast<std::uint64_t>(index));
 }
 
 LevelChecker::Report LevelChecker::check(std::string_view content) {
@@ -105,12 +112,13 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
         const std::int64_t count = strokes.countStrokes(kStrokeCap);
         const double finish = finishShare(level, index);
         const double careful = carefulShare(level, index);
+        const double ahead = lookaheadShare(level, index);
         const std::string countText =
             count >= kStrokeCap ? format("%d+", kStrokeCap) : format("%lld", static_cast<long long>(count));
-        report.text +=
-            format("level %3d: %2zu nodes, %2zu links, %d odd, %5s strokes, finish %5.1f%%, careful %5.1f%%\n", index,
-                   level.nodes.size(), level.links.size(), static_cast<int>(level.oddNodes().size()),
-                   countText.c_str(), finish * 100, careful * 100);
+        report.text += format(
+            "level %3d: %2zu nodes, %2zu links, %d odd, %5s strokes, finish %5.1f%%, careful %5.1f%%, ahead %5.1f%%\n",
+            index, level.nodes.size(), level.links.size(), static_cast<int>(level.oddNodes().size()),
+            countText.c_str(), finish * 100, careful * 100, ahead * 100);
         for (const Problem& problem : problems) {
             defect(lineNumber, problem.rule, problem.detail);
         }
@@ -128,7 +136,7 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
             }
         }
         summaries[static_cast<std::size_t>(index)] =
-            LevelSummary{static_cast<int>(level.links.size()), finish, careful};
+            LevelSummary{static_cast<int>(level.links.size()), finish, careful, ahead};
     }
 
     // From page to page the levels may only grow and a random scribble may only finish them
@@ -146,6 +154,7 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
             page.links += summary ? summary->links : 0;
             page.finish += summary ? summary->finish : 0;
             page.careful += summary ? summary->careful : 0;
+            page.ahead += summary ? summary->ahead : 0;
         }
         if (!whole) {
             previous = {};
@@ -154,9 +163,11 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
         page.links /= kPageSize;
         page.finish /= kPageSize;
         page.careful /= kPageSize;
+        page.ahead /= kPageSize;
         pages.push_back(page);
-        report.text += format("page %2d (levels %3d-%3d): mean links %4.1f, mean finish %5.1f%%, careful %5.1f%%\n",
-                              page.page, first + 1, last, page.links, page.finish * 100, page.careful * 100);
+        report.text +=
+            format("page %2d (levels %3d-%3d): mean links %4.1f, mean finish %5.1f%%, careful %5.1f%%, ahead %5.1f%%\n",
+                   page.page, first + 1, last, page.links, page.finish * 100, page.careful * 100, page.ahead * 100);
         if (previous.page > 0 && page.links < previous.links) {
             defect(first + 1, "difficulty curve",
                    format("page %d has %.1f links a level, fewer than the %.1f of the page before", page.page,
@@ -182,8 +193,8 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
     if (!pages.empty()) {
         report.text += "curve: share of players who finish, by page (# = 4%)\n";
         for (const PageSummary& page : pages) {
-            report.text += format("%4d random  %5.1f%% %-25s careful %5.1f%% %s\n", page.page, page.finish * 100,
-                                  bar(page.finish).c_str(), page.careful * 100, bar(page.careful).c_str());
+            report.text += format("%4d random  %5.1f%% %-25s ahead %5.1f%% %s\n", page.page, page.finish * 100,
+                                  bar(page.finish).c_str(), page.ahead * 100, bar(page.ahead).c_str());
         }
     }
 

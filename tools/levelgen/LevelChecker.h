@@ -2,6 +2,7 @@
 
 #include "Level.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,9 @@ public:
     static constexpr int kPlayerTries = 2000;
     static constexpr int kCarefulTries = 1000;
     static constexpr double kSlip = 0.2;  // a careful player's chance of a guess at each choice
+    static constexpr int kLookaheadTries = 1000;
+    static constexpr int kLookahead = 4;  // links a looking-ahead player sees beyond each choice
+    static constexpr std::int64_t kTrapSearchStrokes = 1000;  // strokes looked at for a way to fail
     static constexpr double kFirstPageFinish = 0.8;
     static constexpr double kLastPageFinish = 0.03;
 
@@ -38,6 +42,8 @@ public:
     static double finishShare(const Level& level, int index);
     // The careful players' share, likewise.
     static double carefulShare(const Level& level, int index);
+    // The share of players who look kLookahead links ahead, likewise.
+    static double lookaheadShare(const Level& level, int index);
 };
 
 }  // namespace levelgen

@@ -1,6 +1,8 @@
 #include "LevelLooks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace levelgen {
@@ -44,6 +46,61 @@ double framedShare(const Level& level) {
     return perimeter > 0 ? drawn / perimeter : 0;
 }
 
+constexpr double kLatticeFill = 0.7;
+
+bool near(double value, double target, double tolerance) { return std::abs(value - target) <= tolerance; }
+
+// Whether the direction of a link, in degrees, is a multiple of `step`.
+bool alongLattice(Point a, Point b, double step) {
+    const double degrees = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / std::numbers::pi;
+    const double off = std::fmod(std::abs(degrees) + step / 2, step) - step / 2;
+    return std::abs(off) < 2.0;
+}
+
+// Which lattice, if any, the links step on: every link one step long (or one diagonal step
+// of a square), and every node on the lattice's points.
+void findLattice(const Level& level, LevelLooks& looks) {
+    double step = 0;
+    for (const Link& link : level.links) {
+        const double length = distance(level.node(link.a), level.node(link.b));
+        step = step == 0 ? length : std::min(step, length);
+    }
+    if (step <= 0 || level.links.empty()) {
+        return;
+    }
+    const double tolerance = 0.03 * step;
+    bool square = true;
+    bool triangle = true;
+    for (const Link& link : level.links) {
+        const Point a = level.node(link.a);
+        const Point b = level.node(link.b);
+        const double length = distance(a, b);
+        const bool unit = near(length, step, tolerance);
+        const bool axis = std::abs(a.x - b.x) < tolerance || std::abs(a.y - b.y) < tolerance;
+        square = square && ((unit && axis) || (near(length, step * std::sqrt(2.0), tolerance) && !axis &&
+                                               alongLattice(a, b, 45)));
+        triangle = triangle && unit && alongLattice(a, b, 60);
+    }
+    const Box box = boxAround(level.nodes);
+    if (square) {
+        for (const Point& p : level.nodes) {
+            const double x = (p.x - box.minX) / step;
+            const double y = (p.y - box.minY) / step;
+            square = square && near(x, std::round(x), 0.03) && near(y, std::round(y), 0.03);
+        }
+    }
+    // A figure drawn on a grid (a letter, a house) leaves most of the grid's points empty; a
+    // piece cut from a lattice fills its box.
+    const double columns = std::round(box.width() / step) + 1;
+    const double rows = square ? std::round(box.height() / step) + 1
+                               : std::round(box.height() / (step * std::sqrt(3.0) / 2)) + 1;
+    const double fill = static_cast<double>(level.nodes.size()) / (columns * rows);
+    if ((square || triangle) && fill >= kLatticeFill) {
+        looks.lattice = square ? "square" : "triangle";
+        looks.latticeSpan = static_cast<int>(std::lround(std::max(box.width(), box.height()) / step)) + 1;
+    }
+}
+
 }  // namespace
 
 LevelLooks LevelLooks::of(const Level& level) {
@@ -84,6 +141,7 @@ LevelLooks LevelLooks::of(const Level& level) {
     const double longer = std::max(box.width(), box.height());
     looks.aspect = longer > 0 ? std::min(box.width(), box.height()) / longer : 0;
     looks.framed = framedShare(level);
+    findLattice(level, looks);
     return looks;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Level.h"
 
+#include <string>
+
 namespace levelgen {
 
 // What a player sees at a glance in a level's drawing, beyond the rules: how it crosses,
@@ -15,6 +17,11 @@ struct LevelLooks {
     int forks = 0;                 // nodes on three links or more: where the player chooses
     double aspect = 1;             // short side over long side of the nodes' box
     double framed = 0;             // share of the outline around the nodes that links run along
+    // "square" or "triangle" when every link is one step of one lattice and the nodes take
+    // most of its points in their box, so the drawing reads as a piece cut from it rather
+    // than as a figure drawn on it; empty otherwise.
+    std::string lattice;
+    int latticeSpan = 0;  // lattice points along the longer side of the box
 
     static LevelLooks of(const Level& level);
 };

@@ -220,6 +220,112 @@ double StrokeCounter::carefulShare(int tries, double slip, std::uint64_t seed) c
     return static_cast<double>(finished) / tries;
 }
 
+bool StrokeCounter::goesOn(int node, int remaining, int depth) const {
+    if (remaining == 0 || depth == 0) {
+        return true;
+    }
+    for (const Step& step : steps_[static_cast<std::size_t>(node)]) {
+        char& travelled = travelled_[static_cast<std::size_t>(step.link)];
+        if (travelled) {
+            continue;
+        }
+        travelled = 1;
+        const bool on = goesOn(step.node, remaining - 1, depth - 1);
+        travelled = 0;
+        if (on) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double StrokeCounter::lookaheadShare(int tries, int depth, std::uint64_t seed) const {
+    if (starts_.empty() || tries <= 0) {
+        return 0;
+    }
+    Random random(seed);
+    std::vector<const Step*> open;
+    std::vector<const Step*> safe;
+    int finished = 0;
+    for (int t = 0; t < tries; ++t) {
+        std::fill(travelled_.begin(), travelled_.end(), 0);
+        int node = starts_[static_cast<std::size_t>(random.below(static_cast<int>(starts_.size())))] - 1;
+        int remaining = linkCount_;
+        for (;;) {
+            open.clear();
+            for (const Step& step : steps_[static_cast<std::size_t>(node)]) {
+                if (!travelled_[static_cast<std::size_t>(step.link)]) {
+                    open.push_back(&step);
+                }
+            }
+            if (open.empty()) {
+                break;
+            }
+            safe.clear();
+            if (open.size() > 1) {
+                for (const Step* step : open) {
+                    char& travelled = travelled_[static_cast<std::size_t>(step->link)];
+                    travelled = 1;
+                    if (goesOn(step->node, remaining - 1, depth)) {
+                        safe.push_back(step);
+                    }
+                    travelled = 0;
+                }
+            }
+            const std::vector<const Step*>& choices = safe.empty() ? open : safe;
+            const Step* taken = choices[static_cast<std::size_t>(random.below(static_cast<int>(choices.size())))];
+            travelled_[static_cast<std::size_t>(taken->link)] = 1;
+            node = taken->node;
+            --remaining;
+        }
+        finished += remaining == 0 ? 1 : 0;
+    }
+    std::fill(travelled_.begin(), travelled_.end(), 0);
+    return static_cast<double>(finished) / tries;
+}
+
+bool StrokeCounter::canFail(std::int64_t cap) const {
+    std::int64_t strokes = 0;
+    for (const int start : starts_) {
+        if (strokes >= cap) {
+            break;
+        }
+        if (findTrap(start - 1, otherEnd(start) - 1, linkCount_, cap, strokes)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StrokeCounter::findTrap(int node, int end, int remaining, std::int64_t cap, std::int64_t& strokes) const {
+    if (remaining == 0) {
+        ++strokes;
+        return false;
+    }
+    const std::vector<Step>& choices = steps_[static_cast<std::size_t>(node)];
+    int open = 0;
+    for (const Step& step : choices) {
+        open += travelled_[static_cast<std::size_t>(step.link)] ? 0 : 1;
+    }
+    const int cut = open > 1 ? bridgeAt(node, end) : -1;
+    if (cut >= 0) {
+        return true;
+    }
+    for (const Step& step : choices) {
+        char& travelled = travelled_[static_cast<std::size_t>(step.link)];
+        if (travelled) {
+            continue;
+        }
+        travelled = 1;
+        const bool found = findTrap(step.node, end, remaining - 1, cap, strokes);
+        travelled = 0;
+        if (found || strokes >= cap) {
+            return found;
+        }
+    }
+    return false;
+}
+
 std::vector<int> StrokeCounter::strokeFrom(int start) const {
     // Hierholzer: walk until stuck, then splice in the loops left at earlier nodes.
     std::vector<char> travelled(static_cast<std::size_t>(linkCount_));

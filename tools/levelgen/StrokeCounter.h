@@ -29,6 +29,16 @@ public:
     // choice, with the chance `slip`, it guesses among all untravelled links instead.
     double carefulShare(int tries, double slip, std::uint64_t seed) const;
 
+    // The share of players who look a few links ahead: from a random valid start, each takes
+    // at random one of the links after which it can still go `depth` links further (or
+    // finish), and any link when none can. Traps that close only later than that catch them.
+    double lookaheadShare(int tries, int depth, std::uint64_t seed) const;
+
+    // Whether a player who started at a valid start can still get stuck: some stroke meets a
+    // node where one of its links would cut the untravelled ones in two. Looks at no more
+    // than `cap` whole strokes.
+    bool canFail(std::int64_t cap) const;
+
     // A stroke over every link from start, which must be a valid start.
     std::vector<int> strokeFrom(int start) const;
 
@@ -41,6 +51,10 @@ private:
     // end: where every stroke that has come this far must finish (the start of a closed one).
     void count(int node, int end, int remaining, std::int64_t cap, std::int64_t& found) const;
     bool canFinishFrom(int node, int remaining) const;
+    // Whether `depth` more links can be travelled from node (or all that are left).
+    bool goesOn(int node, int remaining, int depth) const;
+    // Like count(), but stops at the first node with a link that would cut the rest.
+    bool findTrap(int node, int end, int remaining, std::int64_t cap, std::int64_t& strokes) const;
     // Where the stroke stands at `node` and must finish at `end`, with the untravelled links in
     // one piece: the one link of the node that would cut them in two, or -1. Only a link on
     // the way to the end can (the parity of the degrees leaves no other), so a search from

@@ -2,10 +2,13 @@
 //
 //   levelgen generate --seed S [--count N]   writes N levels (260 by default) to stdout
 //   levelgen check FILE                      checks a level file, exit 1 on any defect
+//   levelgen audit FILE                      judges it by the finger, variety and teaching rules
+//                                            a new level set must keep, exit 1 on any finding
 //   levelgen figures [FOLDER]                lists the figures the generator draws from,
 //                                            exit 1 on any broken file or figure
 
 #include "FigureLibrary.h"
+#include "LevelAudit.h"
 #include "LevelChecker.h"
 #include "LevelGenerator.h"
 #include "engine/FileReader.h"
@@ -28,6 +31,7 @@ int usage(std::string_view problem) {
     std::cerr << "levelgen: " << problem << "\n"
               << "usage: levelgen generate --seed S [--count N]\n"
               << "       levelgen check FILE\n"
+              << "       levelgen audit FILE\n"
               << "       levelgen figures [FOLDER]\n";
     return kUsageError;
 }
@@ -79,7 +83,7 @@ int generate(int argc, char** argv) {
 
 int check(int argc, char** argv) {
     if (argc != 3) {
-        return usage("check needs exactly one file");
+        return usage(std::string(argv[1]) + " needs exactly one file");
     }
     const std::filesystem::path path = argv[2];
     const engine::FileReader::Result content = engine::FileReader::read(path);
@@ -87,7 +91,9 @@ int check(int argc, char** argv) {
         std::cerr << "levelgen: cannot read " << path.string() << " (" << content.error << ")\n";
         return 1;
     }
-    const levelgen::LevelChecker::Report report = levelgen::LevelChecker::check(*content.text);
+    const levelgen::LevelChecker::Report report =
+        std::string_view(argv[1]) == "audit" ? levelgen::LevelAudit::audit(*content.text)
+                                             : levelgen::LevelChecker::check(*content.text);
     std::cout << report.text << std::flush;
     return report.defects.empty() ? 0 : 1;
 }
@@ -127,7 +133,7 @@ int main(int argc, char** argv) {
         if (command == "generate") {
             return generate(argc, argv);
         }
-        if (command == "check") {
+        if (command == "check" || command == "audit") {
             return check(argc, argv);
         }
         if (command == "figures") {
