@@ -3,7 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include "server/Plays.h"
 #include "server/ServerProcess.h"
@@ -110,6 +117,30 @@ TEST(Service, HealthNamesTheSchema) {
     EXPECT_EQ(a.status, 200);
     EXPECT_EQ(a.body["status"], "ok");
     EXPECT_EQ(a.body["schema"], 1);
+    EXPECT_EQ(server.stop(), 0);  // SIGTERM ends it cleanly
+}
+
+// A client that opens a connection and never finishes its request does not
+// hold a server thread for ever: the server closes it (after its 5 s read
+// timeout). The test waits on the close itself, bounded by recv's own limit.
+TEST(Service, AHalfSentRequestIsCutOff) {
+    ServerProcess server;
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string partial = "GET /v1/health HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    ASSERT_EQ(send(fd, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
+    timeval limit{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    }
+    EXPECT_EQ(n, 0) << "the server kept the connection open (errno " << errno << ")";
+    close(fd);
 }
 
 TEST(Service, ANewerSchemaIsRefusedWithAClearMessage) {
