@@ -17,9 +17,12 @@ ARGS ?=
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 # `make web`: the browser build and its site (WEB_BUILD/site); `make serve`
-# serves it on 127.0.0.1:PORT.
+# serves it on 127.0.0.1:PORT with the leaderboard server beside it on
+# SERVICES_PORT (its SQLite data in BUILD/serve-data), so a browser on this
+# machine plays on a real shared board.
 WEB_BUILD ?= build-web
 PORT ?= 8080
+SERVICES_PORT ?= 8081
 
 .PHONY: all deps configure build run test bench fuzz web serve clean
 
@@ -60,7 +63,9 @@ web: configure
 	SOUNDGEN=$(BUILD)/tools/soundgen/soundgen WEB_BUILD=$(WEB_BUILD) JOBS=$(JOBS) ./scripts/build-web
 
 serve: web
-	node web/serve.js $(WEB_BUILD)/site $(PORT)
+	cmake --build $(BUILD) -j $(JOBS) --target onestroke-server assets
+	node web/serve.js $(WEB_BUILD)/site $(PORT) --server $(BUILD)/onestroke-server \
+	  --server-port $(SERVICES_PORT) --server-data $(BUILD)/serve-data --assets $(BUILD)/assets
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

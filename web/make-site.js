@@ -1,10 +1,13 @@
 #!/usr/bin/env node
 // Puts the site together in one folder:
-//   make-site.js OUT PROGRAM PAGE_DIR [--sound] FILE...
+//   make-site.js OUT PROGRAM PAGE_DIR [--sound] [--services URL] FILE...
 // copies the page (index.html naming PROGRAM), its script, manifest and
 // service worker from PAGE_DIR and the given files (the program's .js, .wasm
 // and packed data, the icons), then lists every file's size and digest in
-// files.json and names the offline cache after them all.
+// files.json and names the offline cache after them all. services.json names
+// the leaderboard server the site plays on (URL, or none: the local demo); a
+// host may serve its own in its place (the service worker asks the site for
+// it first).
 'use strict';
 const crypto = require('crypto');
 const fs = require('fs');
@@ -13,9 +16,12 @@ const path = require('path');
 const args = process.argv.slice(2);
 // --sound: the program plays sound, so the page makes its sound context early.
 const sound = args.includes('--sound');
+let services = '';
+const servicesAt = args.indexOf('--services');
+if (servicesAt >= 0) services = args.splice(servicesAt, 2)[1] || '';
 const [out, program, pageDir, ...extra] = args.filter((arg) => arg !== '--sound');
-if (!out || !program || !pageDir) {
-  console.error('usage: make-site.js OUT PROGRAM PAGE_DIR [--sound] FILE...');
+if (!out || !program || !pageDir || (servicesAt >= 0 && !services)) {
+  console.error('usage: make-site.js OUT PROGRAM PAGE_DIR [--sound] [--services URL] FILE...');
   process.exit(2);
 }
 fs.rmSync(out, {recursive: true, force: true});
@@ -31,6 +37,8 @@ for (const file of ['shell.js', 'manifest.webmanifest', ...extra]) {
   const from = path.isAbsolute(file) ? file : path.join(pageDir, file);
   fs.copyFileSync(from, path.join(out, path.basename(file)));
 }
+
+fs.writeFileSync(path.join(out, 'services.json'), JSON.stringify({url: services}) + '\n');
 
 const files = {};
 for (const name of fs.readdirSync(out).sort()) {

@@ -260,6 +260,28 @@
     }
   }
 
+  // --- the shared leaderboard ------------------------------------------------
+  // services.json beside the page names the leaderboard server the site
+  // plays on ({"url": "/"}: the site's own address); with none ("" or no
+  // file) the game's leaderboard is a local demo. Offline, the service
+  // worker gives the copy it kept.
+  async function servicesAddress() {
+    try {
+      const response = await fetch('services.json', {cache: 'no-cache'});
+      if (response.status === 404) return null;
+      if (!response.ok) throw new Error(`it could not be loaded (${response.status})`);
+      const config = await response.json();
+      if (!config || typeof config.url !== 'string') throw new Error('it has no "url" text');
+      if (!config.url) return null;
+      const url = new URL(config.url, location.href);
+      if (url.protocol !== 'http:' && url.protocol !== 'https:') throw new Error(`"${config.url}" is not a web address`);
+      return url.origin + url.pathname.replace(/\/+$/, '');
+    } catch (error) {
+      log(`[warn] services.json: ${error.message}; the leaderboard is the local demo`);
+      return null;
+    }
+  }
+
   // --- saved data -----------------------------------------------------------
   function storeFailed(error) {
     page.storeFailed = true;
@@ -452,6 +474,7 @@
     // The list of files is on its way while the browser is looked at.
     const manifestResponse = fetch('files.json');
     manifestResponse.catch(() => {});  // said below, once it is awaited
+    const services = servicesAddress();
     const missing = missingFeature();
     if (missing) {
       fatal(`One Stroke needs ${missing}, which this browser does not have or has turned off. ` +
@@ -502,6 +525,8 @@
         return;  // said above
       }
     }
+    const server = await services;
+    if (server) args.push('--services', server);
     if (stopped) return;
     launched = true;
     const tag = document.createElement('script');

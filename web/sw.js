@@ -19,9 +19,28 @@ self.addEventListener('activate', (event) => {
       .then(() => self.clients.claim()));
 });
 
+// Which leaderboard server the site plays on may change without a new
+// build: asked of the site first, and kept; offline, the copy kept.
+function services(request) {
+  return fetch(request).then((response) => {
+    if (response.ok) {
+      const copy = response.clone();
+      // Only into this build's cache while it is there: a newer build may
+      // have dropped it.
+      caches.has(kCache).then((kept) => kept && caches.open(kCache).then((cache) => cache.put(request, copy)));
+    }
+    return response;
+  }).catch(() => caches.match(request, {ignoreSearch: true, cacheName: kCache})
+      .then((cached) => cached || Response.error()));
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
+  if (new URL(request.url).pathname.endsWith('/services.json')) {
+    event.respondWith(services(request));
+    return;
+  }
   // The page's address may carry a query (?script=...): it is still the page.
   // Looked up by name, not opened: opening would make again the cache a newer
   // build has just dropped, and leave it behind.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/LocalDevice.h"
 #include "rules/NumberReader.h"
 
 namespace app {
@@ -69,6 +70,15 @@ std::optional<std::string> parseSeed(Options& o, const std::string& v, int) {
     return std::nullopt;
 }
 
+std::optional<std::string> parseServices(Options& o, const std::string& v, int) {
+    if (auto problem = platform::LocalDevice::servicesUrlProblem(v)) {
+        return "--services wants the leaderboard server's address, e.g. http://127.0.0.1:8081, not \"" + v +
+               "\" (" + *problem + ")";
+    }
+    o.settings.push_back("servicesUrl=" + v);
+    return std::nullopt;
+}
+
 std::optional<std::string> notEmpty(const char* option, const std::string& v) {
     if (v.empty()) return std::string(option) + " wants a value";
     return std::nullopt;
@@ -86,6 +96,7 @@ const std::map<std::string, Handler, std::less<>>& valueOptions() {
         {"--play", parsePlay},
         {"--autoplay", parseAutoplay},
         {"--seed", parseSeed},
+        {"--services", parseServices},
     };
     return options;
 }
@@ -158,6 +169,12 @@ Options:
                      0 when all N were won, 1 otherwise
   --seed S           with --autoplay: mix retries, hints, rewarded videos,
                      back-key round trips and scene changes in at random from S
+  --services URL     play on the shared leaderboard server at URL (for
+                     example http://127.0.0.1:8081): the player signs in
+                     with the rank button, each won level's result is sent
+                     (kept and sent later while the server cannot be
+                     reached), and the leaderboard shows the server's board;
+                     without it the leaderboard is a local demo
   --help             show this text
   --version          show the version
 

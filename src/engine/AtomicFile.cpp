@@ -183,7 +183,8 @@ AtomicFile::Cleanup AtomicFile::removeAbandoned(const std::filesystem::path& lin
     return cleanup;
 }
 
-std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOrFile, const std::string& text) {
+std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOrFile, const std::string& text,
+                                             Access access) {
     const std::filesystem::path file = target(linkOrFile);
     if (isOtherThanRegularFile(file)) {
         return changed(file, writeInPlace(file, text));
@@ -198,13 +199,15 @@ std::optional<std::string> AtomicFile::write(const std::filesystem::path& linkOr
     int fd = -1;
     do {
         temp = tempPath(file, ++writes);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == Access::OwnerOnly ? 0600 : 0644);
     } while (fd < 0 && errno == EEXIST);
     if (fd < 0) {
         return systemError("cannot create", temp);
     }
     keepAccessOf(file, fd);
-    bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    // A secret never takes a wider mode from the file it replaces, and has
+    // its own before a byte of it is in.
+    bool written = (access == Access::Shared || ::fchmod(fd, 0600) == 0) && writeAll(fd, text) && ::fsync(fd) == 0;
     std::string failure = written ? std::string() : systemError("cannot write", temp);
     if (::close(fd) != 0 && written) {
         written = false;

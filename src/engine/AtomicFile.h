@@ -21,8 +21,12 @@ namespace engine {
 
 class AtomicFile {
 public:
+    // Who may read the file: everyone (preferences), or its owner alone
+    // (secrets such as a sign-in token).
+    enum class Access { Shared, OwnerOnly };
     // Nullopt on success, else why it failed (the old file is untouched).
-    static std::optional<std::string> write(const std::filesystem::path& file, const std::string& text);
+    static std::optional<std::string> write(const std::filesystem::path& file, const std::string& text,
+                                            Access access = Access::Shared);
     // The file a write of `file` replaces: `file` with its links followed,
     // each relative one from the real folder its link sits in.
     static std::filesystem::path target(const std::filesystem::path& file);

@@ -52,8 +52,14 @@ void DeviceLayer::routeInput(engine::Input& input) {
     dropGoneCovers();
     if (covers_.empty()) return;
     const std::vector<std::string> keys = input.takeKeys();
+    // Its actions may close it, open another or destroy the layer: hold copies.
+    const std::function<void(const std::string&)> typed = covers_.back().cover.key;
+    if (typed) {
+        for (const std::string& key : keys) {
+            if (key != "Escape") typed(key);
+        }
+    }
     if (std::find(keys.begin(), keys.end(), "Escape") == keys.end()) return;
-    // Its action may close it, open another or destroy the layer: hold a copy.
     const std::function<void()> back = covers_.back().cover.back;
     if (back) back();
 }

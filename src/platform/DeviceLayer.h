@@ -14,6 +14,7 @@
 // Delays run on the engine's unscaled clock, so a script or test with a fixed
 // step sees them exactly, and a paused game does not stop an ad's countdown.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Bound.h"
@@ -46,6 +47,8 @@ public:
         bool pausesApp = false;
         // The back key's action: what the view's own close control does.
         std::function<void()> back;
+        // Every other key that went down while the view is on top, by name.
+        std::function<void(const std::string&)> key = nullptr;
     };
     // `view` covers the app from now until it is destroyed.
     void cover(engine::SceneObject& view, Cover cover);

@@ -8,6 +8,7 @@
 #include "platform/LocalSocialApi.h"
 #include "platform/LocalVibrator.h"
 #include "platform/LocalVideoAdService.h"
+#include "platform/OnlineGameServices.h"
 #include "platform/SocialRouter.h"
 
 namespace platform {
@@ -45,7 +46,29 @@ LocalDevice::LocalDevice(const Settings& settings, std::filesystem::path dataDir
       gameServices_(std::make_unique<LocalGameServices>(*this, *social_)),
       vibrator_(std::make_unique<LocalVibrator>(*this)),
       settings_(settings),
-      worker_(std::move(worker)) {}
+      worker_(std::move(worker)) {
+    const std::string server = settings.getString("servicesUrl");
+    if (server.empty()) return;
+    if (auto problem = servicesUrlProblem(server)) {
+        engine::Log::error("the setting \"servicesUrl\" is \"" + server + "\": " + *problem +
+                           "; playing with the local stand-in instead");
+        return;
+    }
+    online_ = std::make_unique<OnlineGameServices>(*this, *social_, server);
+}
+
+std::optional<std::string> LocalDevice::servicesUrlProblem(const std::string& url) {
+    const bool web = url.starts_with("http://") || url.starts_with("https://");
+    if (!web) return "a services address starts with http:// or https://";
+    const std::string rest = url.substr(url.find("://") + 3);
+    if (rest.empty() || rest.front() == '/' || rest.front() == ':') return "it names no host";
+    for (const char c : url) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '\\' || c == '?' || c == '#' || c == '@') {
+            return "it holds a space, a control character or one of \" \\ ? # @";
+        }
+    }
+    return std::nullopt;
+}
 
 LocalDevice::~LocalDevice() {
     // Answers still queued for the main thread find the device gone.
@@ -58,11 +81,16 @@ void LocalDevice::attach(engine::Engine& engine) {
     layer_->setFrameEnd(*this, [this, &engine] {
         if (lockstep_ && engine.time().fixedStep()) worker_->waitIdle();
     });
-    gameServices_->start();
+    if (online_) {
+        online_->start();
+    } else {
+        gameServices_->start();
+    }
 }
 
 PhoneServices LocalDevice::services() {
-    return {*ads_, *videoAds_, *gameServices_, *social_, *vibrator_, settings_};
+    GameServices& gameServices = online_ ? static_cast<GameServices&>(*online_) : *gameServices_;
+    return {*ads_, *videoAds_, gameServices, *social_, *vibrator_, settings_};
 }
 
 void LocalDevice::later(double seconds, std::function<Answer()> work) {

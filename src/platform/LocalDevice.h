@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -26,6 +27,7 @@ namespace platform {
 
 class LocalAdNetwork;
 class LocalGameServices;
+class OnlineGameServices;
 class LocalSocialApi;
 class LocalVibrator;
 class LocalVideoAdService;
@@ -50,7 +52,8 @@ public:
         static Config from(const Settings& settings);
     };
 
-    // `dataDir` holds the leaderboard file; empty keeps it in memory. The
+    // `dataDir` holds the leaderboard file (and the online services' state);
+    // empty keeps them in memory. The
     // services work on `worker`, by default the form this build uses.
     LocalDevice(const Settings& settings, std::filesystem::path dataDir,
                 std::unique_ptr<Worker> worker = Worker::make());
@@ -62,9 +65,14 @@ public:
     void attach(engine::Engine& engine);
 
     PhoneServices services();
+    // Why `url` cannot be a services address, or nullopt when it can.
+    static std::optional<std::string> servicesUrlProblem(const std::string& url);
     LocalAdNetwork& adNetwork() { return *ads_; }
     LocalVideoAdService& videoAds() { return *videoAds_; }
     LocalGameServices& gameServices() { return *gameServices_; }
+    // The shared leaderboard's services, when the setting "servicesUrl" names
+    // a server; then they, not the local stand-in, are the game services.
+    OnlineGameServices* onlineServices() { return online_.get(); }
     SocialRouter& social() { return *social_; }
     LocalSocialApi& defaultSocial() { return *defaultSocial_; }
     LocalVibrator& vibrator() { return *vibrator_; }
@@ -107,6 +115,7 @@ private:
     std::unique_ptr<LocalVideoAdService> videoAds_;
     std::unique_ptr<LocalGameServices> gameServices_;
     std::unique_ptr<LocalVibrator> vibrator_;
+    std::unique_ptr<OnlineGameServices> online_;
     const Settings& settings_;
     engine::Lifetime lifetime_;
     // Last: it is joined first, while everything its jobs touch still exists.

@@ -130,7 +130,7 @@ void LocalGameServices::showLeaderboardUI(const std::string& leaderboardId) {
         return;
     }
     lastBoard_ = leaderboardId;
-    LeaderboardOverlay::show(*layer, device_.config().playerName, bestScore(leaderboardId));
+    LeaderboardOverlay::show(*layer, LeaderboardOverlay::localDemo(device_.config().playerName, bestScore(leaderboardId)));
 }
 
 void LocalGameServices::showLeaderboardUI() {

@@ -16,6 +16,7 @@
 #include "puzzle/BoardNames.h"
 #include "puzzle/Datas.h"
 #include "puzzle/VornNode.h"
+#include "puzzle/WinRecord.h"
 #include "services/GameManager.h"
 #include "services/Localization.h"
 
@@ -43,6 +44,7 @@ void MainScript::start() {
     chessboard = engine().find("chessboard");
     container = engine().find("container");
     if (container) startPosition = container->position();
+    clockStarted_ = engine().time().time();
     initData();
     refreshView();
     startRoutine("waitAsecond", waitAsecond());
@@ -61,7 +63,15 @@ void MainScript::initData() {
     Datas* datas = Datas::Instance(engine());
     levelData = readLevel(datas ? datas->getData() : std::vector<std::string>{}, data.cLevel);
     if (container) container->setPosition(startPosition);
+    stroke.clear();
+    strokeSteps.clear();
     initLevelData();
+}
+
+void MainScript::noteStroke(int node) {
+    stroke.push_back(node);
+    const double ms = (engine().time().time() - clockStarted_) * 1000.0;
+    strokeSteps.push_back(static_cast<int>(std::lround(std::max(0.0, ms))));
 }
 
 rules::Level MainScript::readLevel(const std::vector<std::string>& lines, int index) const {
@@ -209,6 +219,7 @@ void MainScript::gameWin() {
     if (!rules::Scoring::improves(prefs().getInt("levelScore_" + level, 0), timeCount)) return;
     prefs().setInt("levelScore_" + level, timeCount);
     prefs().setInt("levelStar_" + level, stars);
+    WinRecord::store(prefs(), data.cLevel, stroke, strokeSteps, timeCount);
     if (data.cLevel >= 0 && data.lvStar.size() > static_cast<std::size_t>(data.cLevel)) {
         data.lvStar[static_cast<std::size_t>(data.cLevel)] = stars;
     }
@@ -258,6 +269,8 @@ void MainScript::describe(nlohmann::json& out) const {
     ScreenFade::describe(out);
     out["timeCount"] = timeCount;
     out["lvAnswerData"] = lvAnswerData;
+    out["stroke"] = stroke;
+    out["strokeSteps"] = strokeSteps;
 }
 
 }  // namespace onestroke

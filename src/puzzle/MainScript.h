@@ -48,11 +48,18 @@ public:
     float maxy = 0.f;
     engine::Ref<engine::SceneObject> panelWin;
     engine::Ref<WinPanel> winpanel;
+    // The stroke on the board in play: the node numbers in the order it
+    // reached them, the start node first, and when, in milliseconds since the
+    // level clock started. A won level keeps them with its best score.
+    std::vector<int> stroke;
+    std::vector<int> strokeSteps;
 
     void initData();
     void initLevelData();
     void refreshView();
     void gameWin();
+    // The stroke reached `node`: its start, or the far end of a travelled link.
+    void noteStroke(int node);
     void clearGame();
     void OnRetryClick();
     // The scene's menu buttons, told apart by the pressed button's name.
@@ -75,6 +82,8 @@ private:
     void buildNodes();
     void buildLinks();
     void centre();
+
+    double clockStarted_ = 0.0;  // the scaled time the level clock counts from
 };
 
 }  // namespace onestroke

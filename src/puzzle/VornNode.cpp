@@ -50,6 +50,7 @@ void VornNode::OnMouseDown() {
         case Move::Started:
             changeState(1);
             currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
+            noteStroke();
             return;
         case Move::Refused:
             data.FailLink = true;
@@ -70,6 +71,7 @@ void VornNode::OnMouseDown() {
     if (StrokeEffects* ads = strokeEffects("the vibration")) ads->OnVibrate(30);
     if (auto* previous = currentNode->sceneObject().getComponent<VornNode>()) previous->changeState(1);
     currentNode = sceneObject().getComponentInChildren<engine::Sprite>();
+    noteStroke();
 
     data.nLink -= 1;
     if (rules::MoveRules::wins(data.nLink)) {
@@ -88,6 +90,13 @@ VornLink* VornNode::linkToCurrent() const {
     const std::optional<int> b = curObj ? BoardNames::numberOf(curObj->name()) : std::nullopt;
     engine::SceneObject* link = a && b ? engine().find(BoardNames::link(*a, *b)) : nullptr;
     return link ? link->getComponentInChildren<VornLink>() : nullptr;
+}
+
+void VornNode::noteStroke() const {
+    const engine::SceneObject* node = sceneObject().parent();
+    const std::optional<int> number = node ? BoardNames::numberOf(node->name()) : std::nullopt;
+    MainScript* main = MainScript::current();
+    if (main && number.has_value()) main->noteStroke(number.value());
 }
 
 void VornNode::describe(nlohmann::json& out) const { out["state"] = state; }

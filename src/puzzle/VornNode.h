@@ -3,6 +3,7 @@
 // collider and sprite: untouched (0), touched (1), or the node the stroke
 // reached last (2). Its press handler applies the move rules; the engine runs
 // it for a press on the node, and the stroke for every node under the finger.
+#include <optional>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -40,6 +41,8 @@ private:
     // The link between this node and the current one, found by its name;
     // none when no link joins them.
     VornLink* linkToCurrent() const;
+    // Tells the game-scene controller that the stroke now stands here.
+    void noteStroke() const;
 
     int state = 0;
 };

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "platform/LeaderboardFile.h"
 #include "platform/LeaderboardOverlay.h"
+#include "platform/LeaderboardView.h"
 #include "platform/LocalGameServices.h"
 #include "platform/LocalSocialApi.h"
 #include "platform/NoticeOverlay.h"
@@ -280,6 +281,11 @@ TEST(GameServices, TheLeaderboardScreenShowsThePlayersRankAndCloses) {
     phone.frames(1);
     ASSERT_TRUE(phone.shows("LeaderboardScreen"));
     EXPECT_EQ(phone.textOf("yourRank"), "You are #5 of 9");
+    // Without a server it says plainly that the rivals are made up.
+    const auto* view = phone.find("LeaderboardScreen")->getComponent<LeaderboardView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->source, LeaderboardView::Source::LocalDemo);
+    EXPECT_EQ(phone.textOf("subtitle").rfind("Local demo", 0), 0u) << phone.textOf("subtitle");
     ASSERT_TRUE(phone.tap("btnClose"));
     EXPECT_FALSE(phone.shows("LeaderboardScreen"));
 }
@@ -292,9 +298,9 @@ TEST(LeaderboardOverlay, RanksThePlayerAmongTheRivals) {
     for (const Case& c : {Case{0, 9}, Case{240, 8}, Case{241, 8}, Case{24860, 1}, Case{31200, 1}, Case{4000, 6}}) {
         const auto rows = LeaderboardOverlay::rank("Me", c.score);
         ASSERT_EQ(rows.size(), 9u);
-        const auto me = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.player; });
+        const auto me = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.you; });
         EXPECT_EQ(me->rank, c.rank) << c.score;
-        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.score > b.score; }));
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.total > b.total; }));
     }
 }
 

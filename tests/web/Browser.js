@@ -43,10 +43,11 @@ async function launch({protocolTimeout = 120000, flags = []} = {}) {
   return browser;
 }
 
-// The site on a port of its own; `stop()` takes it off line.
-async function startSite(dir = kSite, port = 0) {
+// The site on a port of its own; `stop()` takes it off line. With
+// `gameServer` (a leaderboard server's address) the site plays on it.
+async function startSite(dir = kSite, port = 0, {gameServer = null} = {}) {
   assert.ok(dir && fs.existsSync(path.join(dir, 'index.html')), `no site in "${dir}" (ONESTROKE_SITE)`);
-  const server = await serve(dir, port);
+  const server = await serve(dir, port, '127.0.0.1', {gameServer});
   const url = `http://127.0.0.1:${server.address().port}/`;
   return {url, port: server.address().port, stop: () => new Promise((done) => server.close(done))};
 }
