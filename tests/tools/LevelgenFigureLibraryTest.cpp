@@ -274,15 +274,22 @@ TEST_F(LevelgenFigureFolder, AFolderWhereAThemeFileShouldBeIsNamed) {
     EXPECT_EQ(result.themes.size(), 1U);
 }
 
-// Every committed figure keeps the rules, so the generator never meets a broken one.
-TEST(LevelgenFigureLibrary, TheCommittedFiguresLoad) {
+// Every committed figure keeps the rules, so the generator never meets a broken one; and each
+// theme can fill its page of ten with at most three of a drawing, and end it with a breather
+// that is not the one the page before ended with.
+TEST(LevelgenFigureLibrary, TheCommittedFiguresLoadAndFillAPageEach) {
     const FigureLibrary::Result result = FigureLibrary::read(FigureLibrary::builtInFolder());
     for (const FigureLibrary::Problem& problem : result.problems) {
         ADD_FAILURE() << problem.text();
     }
-    EXPECT_FALSE(result.themes.empty());
+    EXPECT_GE(result.themes.size(), 14U);
     for (const FigureTheme& theme : result.themes) {
-        EXPECT_FALSE(theme.figures.empty()) << theme.theme;
+        std::set<std::string> families;
+        for (const Blueprint& figure : theme.figures) {
+            families.insert(figure.family());
+        }
+        EXPECT_GE(families.size(), 12U) << theme.theme;
+        EXPECT_GE(theme.breathers.size(), 2U) << theme.theme;
     }
 }
 
