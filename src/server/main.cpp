@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             ServerLog::info("stopping", {{"signal", signal}});
+            // A signal that comes before the listening loop has begun would
+            // find nothing to stop: wait for the loop, then stop it.
+            while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             http.stop();
         });
         stopper.detach();

@@ -23,6 +23,8 @@ public:
     };
 
     ServerProcess() : ServerProcess(Options{}) {}
+    // Start it from a thread that outlives it: the server is killed when
+    // the thread that started it ends (so a suite that dies takes it along).
     explicit ServerProcess(Options options);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
