@@ -110,7 +110,15 @@ std::optional<int> App::makeDataDir() {
 }
 
 std::optional<int> App::lockDataDir() {
-    auto taken = DataDirLock::take(dataDir_);
+    // A save writes each file anew beside the old one: room for both files
+    // as they are now, and a block more for what play adds.
+    std::uintmax_t room = 4096;
+    for (const char* name : {"prefs.json", "leaderboard.json"}) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(dataDir_ / name, ec);
+        if (!ec) room += size;
+    }
+    auto taken = DataDirLock::take(dataDir_, room);
     if (auto* lock = std::get_if<DataDirLock>(&taken)) {
         lock_.emplace(std::move(*lock));
         // Before the first level, not after the last: a player who knows

@@ -14,7 +14,7 @@
 namespace app {
 
 std::variant<DataDirLock, DataDirLock::Busy, DataDirLock::Failure> DataDirLock::take(
-    const std::filesystem::path& dataDir) {
+    const std::filesystem::path& dataDir, std::uintmax_t room) {
     const std::filesystem::path file = dataDir / kFileName;
     // No O_TRUNC: a copy that finds the folder busy must not touch the
     // holder's process id.
@@ -45,6 +45,16 @@ std::variant<DataDirLock, DataDirLock::Busy, DataDirLock::Failure> DataDirLock::
         return busy;
     }
     if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR) {
+        // A full disk (or a quota, or a size limit) takes a save as surely as
+        // a read-only folder: the room a save needs is asked for here, on the
+        // lock file, and given back at once.
+        if (room > 0) {
+            const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(room));
+            // A file system that cannot reserve space says nothing of its room.
+            if (error != 0 && error != EOPNOTSUPP && error != EINVAL && error != ENOSYS) {
+                unwritable = "no room for " + std::to_string(room) + " bytes: " + std::strerror(error);
+            }
+        }
         const std::string pid = std::to_string(::getpid()) + "\n";
         // The process id is only for the other copy's message; the lock is
         // what counts, so a failure to note it changes nothing.

@@ -8,6 +8,7 @@
 // game may not write to is guarded all the same: the lock file is locked
 // opened for reading, or, where there is none, the folder itself, so that two
 // copies on a read-only folder do not both run.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,7 +29,9 @@ public:
 
     // Takes `dataDir` for this process. A copy that finds it Busy must leave
     // every file there as it is.
-    static std::variant<DataDirLock, Busy, Failure> take(const std::filesystem::path& dataDir);
+    // `room`: the bytes a save of the folder's files takes; a folder without
+    // them counts as one that cannot be written to.
+    static std::variant<DataDirLock, Busy, Failure> take(const std::filesystem::path& dataDir, std::uintmax_t room = 0);
 
     // Why nothing can be written in the folder (read-only, not ours); none
     // when it can.

@@ -81,7 +81,10 @@ public:
 
     // For the local services. After `seconds` of the engine's unscaled time,
     // `work` runs on the service thread; what it returns runs on the main
-    // thread at the start of a later frame, unless the device is gone by then.
+    // thread at the start of a later frame, unless the device is gone by then:
+    // it is bound to the device (engine/Bound.h), whose services live and die
+    // with it, so a service's answer may use the service itself. Anything
+    // else an answer touches it binds to that (a component, another life).
     using Answer = std::function<void()>;
     void later(double seconds, std::function<Answer()> work);
     void answerLater(double seconds, Answer answer);

@@ -449,6 +449,42 @@ TEST_F(ProgramTest, AFolderTheGameCannotWriteToIsSaidGuardedAndItsLostSaveEndsNo
     }
 }
 
+// A full disk takes a save as surely as a read-only folder: here a limit on
+// the size of the files the game may write, below what its progress takes,
+// which fails a write as a full disk does. The player hears of it at start,
+// and of the lost save at exit, and the progress on disk stays whole.
+TEST_F(ProgramTest, AFullDiskIsSaidAtStartAndItsLostSaveEndsNonZero) {
+    const fs::path cwd = work / "full";
+    const fs::path data = cwd / "data";
+    fs::create_directories(data);
+    nlohmann::json progress = {{"levelPassed", 260}};
+    for (int level = 0; level < 260; ++level) {
+        progress["levelScore_" + std::to_string(level)] = 100 + level;
+        progress["levelStar_" + std::to_string(level)] = 3;
+    }
+    const std::string stored = progress.dump(2) + "\n";
+    ASSERT_GT(stored.size(), 10u * 1024);
+    std::ofstream(data / "prefs.json") << stored;
+
+    // 16 blocks of 512 bytes: room for the log, not for the progress.
+    const fs::path log = cwd / "stderr.txt";
+    const pid_t pid = e2e::start({.argv = {"sh", "-c", "trap '' XFSZ; ulimit -f 16; exec \"$0\" \"$@\"",
+                                           ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", data.string()},
+                                  .cwd = cwd,
+                                  .stderrFile = log,
+                                  .env = {{"DISPLAY", ":none"}}});
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 1000 && readAll(log).find("first frame presented") == std::string::npos; ++i) usleep(10'000);
+    const std::string started = readAll(log);
+    EXPECT_NE(started.find("[warn] The data folder " + data.string() + " cannot be written to (no room for "),
+              std::string::npos)
+        << started;
+    kill(pid, SIGTERM);
+    EXPECT_EQ(e2e::waitExit(pid), 4) << readAll(log);
+    EXPECT_NE(readAll(log).find("[error] Your progress could not be saved to"), std::string::npos) << readAll(log);
+    EXPECT_EQ(readAll(data / "prefs.json"), stored);
+}
+
 // A preferences file that is not the game's at all is set aside, and the
 // player hears of it, not only the log.
 TEST_F(ProgramTest, ProgressThatCannotBeReadIsKeptAsideAndThePlayerIsTold) {

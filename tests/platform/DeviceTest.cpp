@@ -3,6 +3,7 @@
 // screen shake; nothing delivered once the device is gone.
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/MainThread.h"
+#include "platform/DeviceLayer.h"
 #include "platform/LocalVibrator.h"
 #include "Phone.h"
 
@@ -20,6 +22,30 @@ namespace platform {
 namespace {
 
 using test::Phone;
+
+// The layer's timers name what they call: one whose target went before it
+// fell due does nothing, the others run in the order they were set.
+TEST(DeviceLayer, ATimerWhoseTargetIsGoneDoesNothing) {
+    struct Target : engine::Component {
+        std::vector<std::string>* seen = nullptr;
+        void note(const std::string& what) { seen->push_back(what); }
+    };
+    Phone phone;
+    DeviceLayer& layer = *phone.device.layer();
+    std::vector<std::string> seen;
+    engine::SceneObject& staying = phone.engine.createObject("staying");
+    engine::SceneObject& going = phone.engine.createObject("going");
+    Target& stays = staying.addComponent<Target>();
+    Target& goes = going.addComponent<Target>();
+    stays.seen = goes.seen = &seen;
+    layer.after(0.2, stays, [&stays] { stays.note("first"); });
+    layer.after(0.2, goes, [&goes] { goes.note("gone"); });
+    layer.after(0.2, stays, [&stays] { stays.note("second"); });
+    phone.frames(1);
+    phone.engine.destroyImmediate(going);
+    phone.wait(0.3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
+}
 
 TEST(LocalDevice, WorkRunsOnTheServiceThreadAndTheAnswerOnTheMainThread) {
     Phone phone;
