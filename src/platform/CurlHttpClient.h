@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's HTTP: libcurl, run on the phone services' thread, so the
-// game's frames never wait for it. Only http and https, the server's
+// The desktop's HTTP: libcurl, run on the device's network thread, so
+// neither the game's frames nor the other services wait for it. Only http and https, the server's
 // certificate checked, no redirects followed (the token goes to the address
 // it was given for and nowhere else), short timeouts, and a cap on what an
 // answer may hold.
@@ -12,8 +12,8 @@ namespace platform {
 
 class CurlHttpClient final : public HttpClient {
 public:
-    // `handOver` runs its job on the services' thread and the job's answer on
-    // the main thread (LocalDevice::later).
+    // `handOver` runs its job on another thread and the job's answer on the
+    // main thread (LocalDevice::overNetwork).
     using Job = std::function<std::function<void()>()>;
     explicit CurlHttpClient(std::function<void(Job)> handOver);
 

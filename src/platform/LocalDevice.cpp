@@ -73,13 +73,13 @@ std::optional<std::string> LocalDevice::servicesUrlProblem(const std::string& ur
 LocalDevice::~LocalDevice() {
     // Answers still queued for the main thread find the device gone.
     lifetime_.end();
-    worker_->waitIdle();
+    waitIdle();
 }
 
 void LocalDevice::attach(engine::Engine& engine) {
     layer_ = &DeviceLayer::of(engine);
     layer_->setFrameEnd(*this, [this, &engine] {
-        if (lockstep_ && engine.time().fixedStep()) worker_->waitIdle();
+        if (lockstep_ && engine.time().fixedStep()) waitIdle();
     });
     if (online_) {
         online_->start();
@@ -96,22 +96,24 @@ PhoneServices LocalDevice::services() {
 void LocalDevice::later(double seconds, std::function<Answer()> work) {
     DeviceLayer* layer = layer_.get();
     if (!layer || seconds <= 0.0) {
-        handOver(std::move(work));
+        handOver(*worker_, std::move(work));
         return;
     }
-    layer->after(seconds, *this, [this, work = std::move(work)]() mutable { handOver(std::move(work)); });
+    layer->after(seconds, *this, [this, work = std::move(work)]() mutable { handOver(*worker_, std::move(work)); });
 }
+
+void LocalDevice::overNetwork(std::function<Answer()> work) { handOver(*network_, std::move(work)); }
 
 void LocalDevice::answerLater(double seconds, Answer answer) {
     later(seconds, [answer = std::move(answer)]() mutable { return std::move(answer); });
 }
 
-void LocalDevice::handOver(std::function<Answer()> work) {
+void LocalDevice::handOver(Worker& worker, std::function<Answer()> work) {
     // Bound here, on the main thread; the service thread only carries it.
     auto deliver = engine::bound(*this, [](Answer& answer) {
         if (answer) answer();
     });
-    worker_->run([deliver, work = std::move(work)]() mutable {
+    worker.run([deliver, work = std::move(work)]() mutable {
         Answer answer = work();
         work = nullptr;  // what it held goes here, not on the main thread
         engine::MainThread::post([deliver, answer = std::move(answer)]() mutable { deliver(answer); });

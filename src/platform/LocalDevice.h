@@ -88,13 +88,19 @@ public:
     using Answer = std::function<void()>;
     void later(double seconds, std::function<Answer()> work);
     void answerLater(double seconds, Answer answer);
+    // At once, on a thread of its own for the network, so a server slow to
+    // answer keeps no other service waiting; answered like `later`.
+    void overNetwork(std::function<Answer()> work);
     // Only from inside `work`: a draw of the service's luck.
     bool chance(double probability);
     // Where overlays go; nullptr before attach or after the engine has gone.
     DeviceLayer* layer() const { return layer_.get(); }
 
-    // Blocks until the service thread has nothing left to do.
-    void waitIdle() { worker_->waitIdle(); }
+    // Blocks until the service threads have nothing left to do.
+    void waitIdle() {
+        worker_->waitIdle();
+        network_->waitIdle();
+    }
     // Under a fixed step (scripts, tests) each frame ends by waiting for the
     // service thread, so what it answers lands in the next frame and a run
     // repeats exactly; a player's loop never waits. Off, the services race
@@ -105,7 +111,7 @@ public:
     const engine::Lifetime& lifetime() const { return lifetime_; }
 
 private:
-    void handOver(std::function<Answer()> work);
+    void handOver(Worker& worker, std::function<Answer()> work);
 
     Config config_;
     std::filesystem::path dataDir_;
@@ -121,8 +127,9 @@ private:
     std::unique_ptr<OnlineGameServices> online_;
     const Settings& settings_;
     engine::Lifetime lifetime_;
-    // Last: it is joined first, while everything its jobs touch still exists.
+    // Last: they are joined first, while everything their jobs touch still exists.
     std::unique_ptr<Worker> worker_;
+    std::unique_ptr<Worker> network_ = Worker::make();
 };
 
 }  // namespace platform

@@ -26,7 +26,7 @@ std::unique_ptr<HttpClient> buildsOwnHttp(LocalDevice& device) {
     (void)device;
     return std::make_unique<FetchHttpClient>();
 #else
-    return std::make_unique<CurlHttpClient>([&device](CurlHttpClient::Job job) { device.later(0.0, std::move(job)); });
+    return std::make_unique<CurlHttpClient>([&device](CurlHttpClient::Job job) { device.overNetwork(std::move(job)); });
 #endif
 }
 

@@ -30,6 +30,11 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.playLevel, 12);
     EXPECT_FALSE(o.help);
 
+    // The leaderboard server's address is the setting the game reads.
+    const Options online = parsed({"--services", "http://127.0.0.1:8081", "--services=https://board.example.com/"});
+    EXPECT_EQ(online.settings,
+              (std::vector<std::string>{"servicesUrl=http://127.0.0.1:8081", "servicesUrl=https://board.example.com/"}));
+
     const Options autoplay = parsed({"--autoplay", "260", "--seed=4294967295"});
     EXPECT_EQ(autoplay.autoplayLevels, 260);
     EXPECT_EQ(autoplay.seed, 4294967295u);
@@ -78,13 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{"SeedWithoutAutoplay", {"--seed", "7"}, "--seed only applies to --autoplay"},
                       Bad{"AutoplayAndScript", {"--autoplay", "2", "--script", "s"}, "give one"},
                       Bad{"AutoplayAndPlay", {"--autoplay", "2", "--play", "5"}, "takes no --play"},
-                      Bad{"LogEmpty", {"--log="}, "--log wants a value"}),
+                      Bad{"LogEmpty", {"--log="}, "--log wants a value"},
+                      Bad{"ServicesNotTheWeb", {"--services", "ftp://board"}, "starts with http:// or https://"},
+                      Bad{"ServicesNoHost", {"--services", "http://:8081"}, "names no host"},
+                      Bad{"ServicesWithALogin", {"--services", "http://me:pw@board"}, "one of \" \\ ? # @"},
+                      Bad{"ServicesWithASpace", {"--services", "http://board example"}, "a space"},
+                      Bad{"ServicesEmpty", {"--services="}, "--services wants"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpExplainsEveryOption) {
     const std::string help = Options::helpText();
     for (const char* option : {"--data-dir", "--assets", "--set", "--window", "--fullscreen", "--mute", "--log",
-                               "--fixed-dt", "--script", "--play", "--autoplay", "--seed", "--help", "--version"}) {
+                               "--fixed-dt", "--script", "--play", "--autoplay", "--seed", "--services", "--help", "--version"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
