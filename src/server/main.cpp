@@ -104,9 +104,10 @@ int main(int argc, char** argv) {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             ServerLog::info("stopping", {{"signal", signal}});
-            // A signal that comes before the listening loop has begun would
-            // find nothing to stop: wait for the loop, then stop it.
-            while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            // A stop asked for before the listening loop has begun does
+            // nothing, and the signal is already taken: a signal right after
+            // start would leave the server running for good.
+            while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             http.stop();
         });
         stopper.detach();

@@ -103,14 +103,14 @@ void ServerProcess::kill() {
 int ServerProcess::stop() {
     if (pid_ <= 0) return -1;
     ::kill(pid_, SIGTERM);
-    int status = 0;
-    // A server that does not stop is a failure to see, not a suite that hangs.
+    // A server that ignores the signal fails the test instead of holding
+    // the suite up.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) != pid_) {
         if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-            break;
+            kill();
+            return kIgnoredStop;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
