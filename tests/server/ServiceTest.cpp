@@ -38,7 +38,7 @@ TEST(Service, SignInGivesAnIdAndALongTokenKeptOnlyHashed) {
 
 // Ties share a rank; the board lists the top and the players around me.
 TEST(Service, RanksAreCompetitionRanks) {
-    ServerProcess server({{}, {}, {"--player-rate", "1000"}});
+    ServerProcess server({{}, {}, {"--player-rate", "1000", "--address-rate", "1000"}});
     std::vector<std::unique_ptr<TestPlayer>> players;
     // Totals: 118+119, 118+119, 118, 117, none.
     const std::vector<std::vector<std::pair<int, int>>> plays = {
