@@ -37,7 +37,9 @@ public:
     // SIGKILL, as a crash would; start() brings it back on the same data.
     void kill();
     void start();
-    // SIGTERM and wait; the exit status.
+    // SIGTERM and wait; the exit status, or kIgnoredStop (after a SIGKILL)
+    // when it is still running 20 s later.
+    static constexpr int kIgnoredStop = -2;
     int stop();
 
     // Where the program is (the build's onestroke-server).

@@ -160,6 +160,16 @@ TEST(Service, ANewerSchemaIsRefusedWithAClearMessage) {
     std::filesystem::remove_all(dir);
 }
 
+// A stop asked for the moment the server says where it listens, before its
+// loop has begun, still stops it: a supervisor's restart or a test's quick
+// stop must not leave a server behind.
+TEST(Service, ASigtermRightAfterStartStopsIt) {
+    for (int i = 0; i < 20; ++i) {
+        ServerProcess server;
+        ASSERT_EQ(server.stop(), 0) << "start " << i << ":\n" << server.log();
+    }
+}
+
 TEST(Service, ABadCommandLineSaysWhat) {
     const std::vector<std::pair<std::vector<std::string>, const char*>> lines = {
         {{"--listen", "nowhere"}, "--listen takes HOST:PORT"},
