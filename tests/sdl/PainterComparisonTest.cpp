@@ -27,6 +27,8 @@
 #include <unistd.h>
 
 #include "engine/Log.h"
+#include "sdl/GpuPainter.h"
+#include "sdl/ReferencePainter.h"
 #include "sdl/SdlBackend.h"
 
 namespace sdl {
@@ -270,6 +272,27 @@ protected:
     fs::path dir;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
+
+// The painter is chosen by the renderer: the reference on SDL's software
+// renderer, the GPU painter on every other.
+TEST_P(PainterComparisonTest, EachRendererGetsItsOwnPainter) {
+    engine::Resources resources(dir);
+    BackendOptions options;
+    options.window.vsync = false;
+    options.muted = true;
+    SdlBackend backend(resources, options);
+    SDL_Renderer* renderer = backend.window().renderer();
+    ShapeCache shapes(renderer);
+    TextCache texts(renderer, std::nullopt);
+    ImageCache images(renderer, resources);
+    PaintSteps steps(renderer, shapes, texts, images);
+    const auto painter = Painter::make(PainterChoice::ByRenderer, renderer, steps);
+    if (std::string_view(GetParam().name) == "software") {
+        EXPECT_NE(dynamic_cast<ReferencePainter*>(painter.get()), nullptr);
+    } else {
+        EXPECT_NE(dynamic_cast<GpuPainter*>(painter.get()), nullptr);
+    }
+}
 
 TEST_P(PainterComparisonTest, DrawsTheReferencePixelsAtCanvasSize) { expectSame({scene(), scene()}, 480, 800); }
 
