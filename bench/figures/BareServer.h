@@ -1,6 +1,7 @@
 #pragma once
-// The bare SDL program kept running under the dummy drivers, presenting
-// frames when asked: the yardstick of every frame figure.
+// The bare SDL program kept running on the renderer the figures are taken on
+// (Renderers), presenting frames when asked: the yardstick of every frame
+// figure.
 #include <optional>
 
 #include "bench/figures/Process.h"

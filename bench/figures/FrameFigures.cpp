@@ -1,7 +1,8 @@
-// Frames of the real game on SDL's software renderer (dummy drivers, fixed
-// step), each figure beside frames of the bare SDL program in the same
-// rounds. A round is one second of the game's frames, timed one by one, and
-// as many bare frames.
+// Frames of the real game, each figure beside frames of the bare SDL program
+// in the same rounds, both on the renderer the figures are taken on
+// (Renderers: OpenGL in a real window; the stroke's second row on the
+// software renderer), fixed step. A round is one second of the game's
+// frames, timed one by one, and as many bare frames.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 
 #include "bench/figures/BareServer.h"
 #include "bench/figures/Figures.h"
+#include "bench/figures/Renderers.h"
 #include "bench/figures/SceneRig.h"
 #include "common/GameData.h"
 #include "scenes/BootScene.h"
@@ -71,6 +73,10 @@ void tap(SceneRig& rig, std::string_view object) {
 // Rounds of `kFrames` game frames, `before` queueing each one's input
 // (untimed), against as many bare frames.
 void frameRounds(benchmark::State& state, const std::string& what, SceneRig& rig, const std::function<void()>& before) {
+    if (rig.renderer() != Renderers::current()) {
+        state.SkipWithError(("the game paints with SDL's " + rig.renderer() + " renderer, not " + Renderers::current()).c_str());
+        return;
+    }
     BareServer bare;
     std::vector<Round> rounds;
     for (auto _ : state) {
@@ -139,7 +145,7 @@ BENCHMARK(idleWinPanel)->Apply(Figures::asRounds);
 // Retry gives a fresh board and it starts again: without Retry the next
 // tries go on from the links already drawn and in the end win the level,
 // and the rounds would time the win's confetti.
-void stroke(benchmark::State& state) {
+void strokeRounds(benchmark::State& state, const std::string& what) {
     SceneRig rig;
     openScene(rig, onestroke::GameScene::kName);
     const auto finger = answerPath(rig, SceneRig::largestLevel().answer.size() - 1);
@@ -148,7 +154,7 @@ void stroke(benchmark::State& state) {
         return;
     }
     std::size_t next = 0;
-    frameRounds(state, "stroke being drawn on the largest level", rig, [&] {
+    frameRounds(state, what, rig, [&] {
         if (next == finger.size()) {
             rig.touchUp(finger.back());
             rig.frames(30);
@@ -165,7 +171,16 @@ void stroke(benchmark::State& state) {
     if (rig.engine().scenes().currentScene() != onestroke::GameScene::kName) state.SkipWithError("the game scene was left");
     if (onestroke::GameData::getInstance().isWin) state.SkipWithError("the level was won: the rounds timed its win");
 }
+void stroke(benchmark::State& state) { strokeRounds(state, "stroke being drawn on the largest level"); }
 BENCHMARK(stroke)->Apply(Figures::asRounds);
+
+// A machine without a GPU: a frame of play must stay well inside a 60 Hz
+// frame there too.
+void strokeOnSoftware(benchmark::State& state) {
+    SoftwareRenderer software;
+    strokeRounds(state, "stroke being drawn on the largest level, software renderer (dummy driver)");
+}
+BENCHMARK(strokeOnSoftware)->Apply(Figures::asRounds);
 
 // 40 frames one way, 40 back, up to 160 pixels from where the finger started.
 void levelSelectDrag(benchmark::State& state) {
@@ -196,6 +211,11 @@ void build(benchmark::State& state, const char* what, const char* scene) {
             onestroke::GameData::getInstance().cLevel = SceneRig::largestLevel().index;
         }
         rig->engine().scenes().loadScene(scene);
+        if (rig->renderer() != Renderers::current()) {
+            state.SkipWithError(("the game paints with SDL's " + rig->renderer() + " renderer, not " + Renderers::current()).c_str());
+            state.ResumeTiming();
+            return;
+        }
         state.ResumeTiming();
         const Round round = alternate(
             static_cast<int>(rounds.size()),

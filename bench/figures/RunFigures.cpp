@@ -1,7 +1,9 @@
 // Whole runs of the program, measured by the small launcher (run_measured):
 // the cpu of starting to the main menu's first frame and quitting, and the
 // peak memory of playing every level; the bare SDL program's single frame
-// beside each. Muted, and with the sound device open and the music playing.
+// beside each. Muted, and with the sound device open and the music playing;
+// both in a window of the same size on the renderer the figures are taken on
+// (Renderers).
 #include <unistd.h>
 
 #include <filesystem>
@@ -43,7 +45,8 @@ std::vector<std::string> bare(bool sound) {
 }
 
 std::vector<std::string> game(const Workspace& work, bool sound, std::vector<std::string> extra) {
-    std::vector<std::string> argv{ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", work.data().string()};
+    std::vector<std::string> argv{ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", work.data().string(),
+                                  "--window", "480x800"};
     if (!sound) argv.push_back("--mute");
     argv.insert(argv.end(), extra.begin(), extra.end());
     return argv;

@@ -66,6 +66,12 @@ SceneRig::~SceneRig() {
     fs::remove_all(dir_, ec);
 }
 
+std::string SceneRig::renderer() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(backend_->window().renderer(), &info);
+    return info.name ? info.name : "";
+}
+
 void SceneRig::open(std::string_view scene) {
     engine_->scenes().loadScene(scene);
     frames(kSettleFrames);

@@ -1,10 +1,11 @@
 #pragma once
 // The whole game on the real SDL backend, for benchmarks: a fresh data folder,
-// the build's assets, the software renderer on SDL's dummy drivers, a fixed
-// step of 1/60 s.
+// the build's assets, the renderer the figures are taken on (Renderers), no
+// vsync, a fixed step of 1/60 s.
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,8 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     sdl::SdlBackend& backend() { return *backend_; }
+    // SDL's name of the renderer the game paints with.
+    std::string renderer() const;
 
     // Loads a scene by name and runs frames until its fade-in is over.
     void open(std::string_view scene);

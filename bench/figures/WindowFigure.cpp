@@ -17,32 +17,13 @@
 
 #include "bench/figures/Figures.h"
 #include "bench/figures/Process.h"
+#include "bench/figures/XServer.h"
 
 namespace bench {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool onPath(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        if (access((fs::path(dirs.substr(start, end - start)) / tool).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// An X server that names its display on its stdout once it is ready.
-struct XServer {
-    XServer() : child({.argv = {"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0", "800x1000x24", "-nolisten", "tcp"}, .cwd = ".", .env = {}}, true) {
-        if (const auto number = child.readLine()) display = ":" + *number;
-    }
-    Child child;
-    std::string display;
-};
 
 double shareOver(pid_t pid, std::chrono::duration<double> span) {
     const double before = cpuSecondsOf(pid);
@@ -53,7 +34,7 @@ double shareOver(pid_t pid, std::chrono::duration<double> span) {
 }
 
 void idleRealWindow(benchmark::State& state, bool sound) {
-    if (!onPath("Xvfb")) {
+    if (!XServer::installed()) {
         state.SkipWithError("no Xvfb (scripts/install-deps installs it)");
         return;
     }
@@ -61,12 +42,12 @@ void idleRealWindow(benchmark::State& state, bool sound) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     XServer gameServer, bareServer;
-    if (gameServer.display.empty() || bareServer.display.empty()) {
+    if (gameServer.display().empty() || bareServer.display().empty()) {
         state.SkipWithError("Xvfb did not start");
         return;
     }
     const auto x11 = [](const XServer& server) {
-        return std::map<std::string, std::string>{{"DISPLAY", server.display}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
+        return std::map<std::string, std::string>{{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}};
     };
     std::vector<std::string> gameArgs{ONESTROKE_PROGRAM, "--assets", ONESTROKE_ASSETS, "--data-dir", (dir / "data").string(),
                                       "--window", "480x800"};

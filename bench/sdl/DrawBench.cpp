@@ -1,5 +1,8 @@
-// The cost of painting a full frame through SDL's software renderer, the one a
-// machine without a GPU (and every test run) uses.
+// The cost of painting a dense frame whole, by each painter: on SDL's
+// software renderer (a machine without a GPU, and every test run) and, when
+// BENCH_DISPLAY names an X display, on its OpenGL renderer in a window
+// there, where the swap ends each frame; and of a caption that will not fit
+// its box, on the software renderer.
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -47,8 +50,27 @@ engine::DrawList levelButtons() {
     return list;
 }
 
-// state.range(0): 1 the painter's fast ways, 0 its reference way.
-void BM_Draw260ButtonsSoftware(benchmark::State& state) {
+void useSoftwareRenderer() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
+// state.range(0): 1 OpenGL in a window, 0 the software renderer;
+// state.range(1): 1 the GPU painter, 0 the reference painter.
+void BM_Draw260Buttons(benchmark::State& state) {
+    const bool window = state.range(0) != 0;
+    const char* display = std::getenv("BENCH_DISPLAY");
+    if (window && !display) {
+        state.SkipWithError("no BENCH_DISPLAY to open a window on");
+        return;
+    }
+    if (window) {
+        setenv("DISPLAY", display, 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("SDL_RENDER_DRIVER", "opengl", 1);
+    } else {
+        useSoftwareRenderer();
+    }
     engine::Log::setStderr(false);
     engine::Resources resources(std::filesystem::temp_directory_path());
     sdl::BackendOptions options;
@@ -56,7 +78,7 @@ void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     options.window.height = engine::Screen::kHeight;
     options.window.vsync = false;
     options.muted = true;
-    options.fastDrawing = state.range(0) != 0;
+    options.painter = state.range(1) != 0 ? sdl::PainterChoice::Gpu : sdl::PainterChoice::Reference;
     sdl::SdlBackend backend(resources, options);
     engine::DrawList list = levelButtons();
     backend.present(list);  // fills the shape and text caches, as the first frame of a scene does
@@ -68,7 +90,13 @@ void BM_Draw260ButtonsSoftware(benchmark::State& state) {
     }
     state.counters["items"] = static_cast<double>(list.items.size());
 }
-BENCHMARK(BM_Draw260ButtonsSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Draw260Buttons)
+    ->ArgNames({"window", "gpu_painter"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The game's retry button beating after a failed stroke, its caption
 // state.range(0) bytes long (a bad translation): each frame the plate and
@@ -76,6 +104,7 @@ BENCHMARK(BM_Draw260ButtonsSoftware)->Arg(1)->Arg(0)->Unit(benchmark::kMilliseco
 // another size and width. A frame costs what the button's box shows,
 // whatever the caption's length.
 void BM_BeatingCaption(benchmark::State& state) {
+    useSoftwareRenderer();
     engine::Log::setStderr(false);
     engine::Resources resources(std::filesystem::temp_directory_path());
     sdl::BackendOptions options;
@@ -115,10 +144,7 @@ BENCHMARK(BM_BeatingCaption)->Arg(5)->Arg(1000)->Arg(5000)->Unit(benchmark::kMil
 }  // namespace
 
 int main(int argc, char** argv) {
-    // No display needed, and always the software renderer, whatever the machine has.
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -72,8 +72,8 @@ std::optional<std::string> parseSeed(Options& o, const std::string& v, int) {
 
 std::optional<std::string> parseServices(Options& o, const std::string& v, int) {
     if (auto problem = platform::LocalDevice::servicesUrlProblem(v)) {
-        return "--services wants the leaderboard server's address, e.g. http://127.0.0.1:8081, not \"" + v +
-               "\" (" + *problem + ")";
+        return "--services wants the leaderboard server's address, e.g. http://127.0.0.1:8081, not " +
+               platform::LocalDevice::shownServicesUrl(v) + " (" + *problem + ")";
     }
     o.settings.push_back("servicesUrl=" + v);
     return std::nullopt;

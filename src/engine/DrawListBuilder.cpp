@@ -17,6 +17,7 @@ const DrawList& DrawListBuilder::update(Vec2 offset) {
     list_.offset = offset;
     list_.clear = setting.camera ? setting.camera->backgroundColor() : Color{0.f, 0.f, 0.f, 1.f};
     World::DrawChanges& changes = world.drawChanges();
+    // Before entries_ is read: a changed order may have freed what it points at.
     if (changes.order || setting != setting_ || (changes.items && !refreshStale(setting))) {
         rebuild(setting);
     }

@@ -37,6 +37,14 @@ private:
     static constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
 
     // One sprite or one graphic, and where its item is in the list.
+    //
+    // The pointers are kept from one frame to the next, and that is safe for
+    // one reason: whatever could free or move what they point at (an object
+    // destroyed, moved under another parent or among its siblings, made
+    // persistent; a sprite, camera or graphic switched on, off or destroyed;
+    // a canvas or sprite reordered) calls World::drawOrderChanged, and
+    // update() then builds the entries afresh before it reads any of them.
+    // A new way to change the tree must keep that call.
     struct Entry {
         SceneObject* object = nullptr;
         const Sprite* sprite = nullptr;

@@ -50,11 +50,17 @@ LocalDevice::LocalDevice(const Settings& settings, std::filesystem::path dataDir
     const std::string server = settings.getString("servicesUrl");
     if (server.empty()) return;
     if (auto problem = servicesUrlProblem(server)) {
-        engine::Log::error("the setting \"servicesUrl\" is \"" + server + "\": " + *problem +
+        engine::Log::error("the setting \"servicesUrl\" is " + shownServicesUrl(server) + ": " + *problem +
                            "; playing with the local stand-in instead");
         return;
     }
     online_ = std::make_unique<OnlineGameServices>(*this, *social_, server);
+}
+
+std::string LocalDevice::shownServicesUrl(const std::string& url) {
+    // A login written into the address is a secret: it is never repeated.
+    if (url.find('@') != std::string::npos) return "an address with a login in it (not shown)";
+    return "\"" + url + "\"";
 }
 
 std::optional<std::string> LocalDevice::servicesUrlProblem(const std::string& url) {

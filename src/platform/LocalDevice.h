@@ -67,6 +67,8 @@ public:
     PhoneServices services();
     // Why `url` cannot be a services address, or nullopt when it can.
     static std::optional<std::string> servicesUrlProblem(const std::string& url);
+    // `url` as a message may show it: quoted, unless it holds a login.
+    static std::string shownServicesUrl(const std::string& url);
     LocalAdNetwork& adNetwork() { return *ads_; }
     LocalVideoAdService& videoAds() { return *videoAds_; }
     LocalGameServices& gameServices() { return *gameServices_; }

@@ -79,11 +79,11 @@ SdlBackend::SdlLibraries::~SdlLibraries() {
 SdlBackend::SdlBackend(const engine::Resources& resources, const BackendOptions& options)
     : resources_(resources),
       window_(std::make_unique<SdlWindow>(options.window)),
-      shapes_(window_->renderer(), DrawListPainter::drawsInPieces(window_->renderer(), options.fastDrawing)),
-      texts_(window_->renderer(), FontLocator::find(resources),
-             DrawListPainter::drawsInPieces(window_->renderer(), options.fastDrawing), kFontReading),
+      shapes_(window_->renderer()),
+      texts_(window_->renderer(), FontLocator::find(resources), kFontReading),
       images_(window_->renderer(), resources),
-      painter_(window_->renderer(), shapes_, texts_, images_, options.fastDrawing),
+      steps_(window_->renderer(), shapes_, texts_, images_),
+      painter_(Painter::make(options.painter, window_->renderer(), steps_)),
       audio_(std::make_unique<SdlAudio>(resources, options.muted)),
       pause_(kPauseWithoutFocus) {
     mapper_.setPointerIgnored(options.ignorePointer);
@@ -186,10 +186,10 @@ void SdlBackend::take(const SDL_Event& event, std::vector<engine::InputEvent>& o
 void SdlBackend::present(const engine::DrawList& list) {
     // Making the frame texture the target waits for the GPU to catch up (a
     // browser's WebGL checks the target): a frame it holds already needs none.
-    DrawListPainter::Repaint repaint;
-    if (!painter_.shows(list, window_->frame(), mapper_.letterbox())) {
+    Painter::Repaint repaint;
+    if (!painter_->shows(list, window_->frame(), mapper_.letterbox())) {
         window_->beginFrame();
-        repaint = painter_.paint(list, mapper_.letterbox());
+        repaint = painter_->paint(list, mapper_.letterbox());
     }
     const FrameShift shift = FrameShift::of(list, mapper_.letterbox());
     presentedLast_ = repaint.changed || showAgain_ || shift != window_->shown();

@@ -10,9 +10,10 @@
 
 #include "engine/Backend.h"
 #include "engine/Resources.h"
-#include "sdl/DrawListPainter.h"
 #include "sdl/EventMapper.h"
 #include "sdl/ImageCache.h"
+#include "sdl/PaintSteps.h"
+#include "sdl/Painter.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlWindow.h"
 #include "sdl/ShapeCache.h"
@@ -24,8 +25,9 @@ namespace sdl {
 struct BackendOptions {
     WindowOptions window;
     bool muted = false;
-    // Off: the painter's reference path (see DrawListPainter).
-    bool fastDrawing = true;
+    // Which painter paints the frames (see Painter): the one for the
+    // renderer, unless a test or a benchmark asks for another.
+    PainterChoice painter = PainterChoice::ByRenderer;
     // A script drives the pointer: a hand on the real mouse or screen must
     // not change the run.
     bool ignorePointer = false;
@@ -111,7 +113,8 @@ private:
     ShapeCache shapes_;
     TextCache texts_;
     ImageCache images_;
-    DrawListPainter painter_;
+    PaintSteps steps_;
+    std::unique_ptr<Painter> painter_;
     EventMapper mapper_;
     // Taken while away, for the first frame after the return.
     std::vector<engine::InputEvent> held_;

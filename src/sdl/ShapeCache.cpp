@@ -10,10 +10,6 @@
 
 namespace sdl {
 
-ShapeTexture ShapeCache::view(const Entry& entry) {
-    return ShapeTexture{entry.texture.get(), entry.plan ? &*entry.plan : nullptr, entry.alpha.empty() ? nullptr : &entry.alpha};
-}
-
 ShapeCache::Key ShapeCache::keyOf(engine::ShapeKind kind, float param, int width, int height, bool corners) {
     // Parameters closer than 1/1000 look the same; keying on them rounded
     // keeps float noise from filling the cache.
@@ -70,35 +66,23 @@ std::optional<ShapeCorners> ShapeCache::corners(engine::ShapeKind kind, float pa
     return kept.texture ? std::optional(kept.corners) : std::nullopt;
 }
 
-std::optional<ShapeTexture> ShapeCache::get(engine::ShapeKind kind, float param, int width, int height,
-                                            bool turned) {
+SDL_Texture* ShapeCache::get(engine::ShapeKind kind, float param, int width, int height) {
     const Key key = keyOf(kind, param, width, height, false);
     const std::uint64_t use = budget_.use();
     if (auto it = textures_.find(key); it != textures_.end()) {
-        Entry& entry = it->second;
-        entry.lastUse = use;
-        if (turned && entry.alpha.empty()) {
-            // First drawn turned: its coverage is made again, once.
-            entry.alpha = ShapeMask::render(kind, param, width, height).alpha();
-            entry.bytes += entry.alpha.size();
-            budget_.add(entry.alpha.size());
-        }
-        return view(entry);
+        it->second.lastUse = use;
+        return it->second.texture.get();
     }
     budget_.forgetUnused(textures_);
     budget_.trim(textures_);
 
     const ShapeMask mask = ShapeMask::render(kind, param, width, height);
     TexturePtr texture = upload(mask);
-    if (!texture) return std::nullopt;
-    Entry& entry = textures_[key];
-    std::optional<BlitPlan> plan;
-    if (plans_) plan = BlitPlan::build(mask.alpha().data(), width, height, width);
-    const std::size_t bytes =
-        mask.alpha().size() * (turned ? 5 : 4) + (plan ? plan->pieces().size() * sizeof(BlitPlan::Piece) : 0);
-    entry = Entry{std::move(texture), {}, std::move(plan), turned ? mask.alpha() : std::vector<std::uint8_t>{}, bytes, use};
+    if (!texture) return nullptr;
+    const std::size_t bytes = mask.alpha().size() * 4;
+    Entry& entry = textures_[key] = Entry{std::move(texture), {}, bytes, use};
     budget_.add(bytes);
-    return view(entry);
+    return entry.texture.get();
 }
 
 }  // namespace sdl

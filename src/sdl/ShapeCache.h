@@ -5,25 +5,15 @@
 #include <map>
 #include <optional>
 #include <tuple>
-#include <vector>
 
 #include <SDL.h>
 
 #include "engine/DrawList.h"
-#include "sdl/BlitPlan.h"
 #include "sdl/CacheBudget.h"
 #include "sdl/SdlPtr.h"
 #include "sdl/ShapeMask.h"
 
 namespace sdl {
-
-struct ShapeTexture {
-    SDL_Texture* texture = nullptr;
-    // Both valid until the next get().
-    const BlitPlan* plan = nullptr;
-    // The coverage, rows top to bottom; only for a shape asked for turned.
-    const std::vector<std::uint8_t>* alpha = nullptr;
-};
 
 // A box's corners (ShapeMask::corners) as a texture: the rest of the box is
 // covered, a fill.
@@ -36,14 +26,10 @@ struct ShapeCorners {
 
 class ShapeCache {
 public:
-    // `plans`: each shape comes with its BlitPlan (for a painter that draws
-    // copies in pieces); without, `plan` is null.
-    explicit ShapeCache(SDL_Renderer* renderer, bool plans = true) : renderer_(renderer), plans_(plans) {}
+    explicit ShapeCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    // Nullopt only when SDL cannot make a texture; the caller skips the draw.
-    // `turned`: it will be drawn turned, and its coverage comes with it.
-    std::optional<ShapeTexture> get(engine::ShapeKind kind, float param, int width, int height,
-                                    bool turned = false);
+    // Null only when SDL cannot make a texture; the caller skips the draw.
+    SDL_Texture* get(engine::ShapeKind kind, float param, int width, int height);
     // Nullopt for shapes without corners, and when SDL cannot make a texture.
     std::optional<ShapeCorners> corners(engine::ShapeKind kind, float param, int width, int height);
     std::size_t size() const { return textures_.size(); }
@@ -64,20 +50,14 @@ private:
     struct Entry {
         TexturePtr texture;  // null for corners: the shape has none
         ShapeCorners corners;
-        std::optional<BlitPlan> plan;
-        // Kept for turning the mask where only a part of it is seen; only
-        // shapes drawn turned keep it (the board and the panels never are).
-        std::vector<std::uint8_t> alpha;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
     };
-    static ShapeTexture view(const Entry& entry);
     static Key keyOf(engine::ShapeKind kind, float param, int width, int height, bool corners);
     // A white texture with the mask's coverage as its alpha.
     TexturePtr upload(const ShapeMask& mask);
 
     SDL_Renderer* renderer_;
-    bool plans_;
     std::map<Key, Entry> textures_;
     CacheBudget budget_{kBudgetBytes};
 };

@@ -11,31 +11,6 @@
 namespace sdl {
 namespace {
 
-// The text is white; its coverage is the surface's alpha channel.
-std::optional<BlitPlan> planOf(SDL_Surface& surface) {
-    const SDL_PixelFormat& format = *surface.format;
-    if (format.BytesPerPixel != 4 || format.Amask != 0xFF000000u || (format.Rmask | format.Gmask | format.Bmask) != 0x00FFFFFFu) {
-        return std::nullopt;
-    }
-    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return std::nullopt;
-    const auto* pixels = static_cast<const std::uint8_t*>(surface.pixels);
-    bool white = true;
-    for (int y = 0; y < surface.h && white; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::size_t>(y) * surface.pitch);
-        for (int x = 0; x < surface.w; ++x) {
-            if ((row[x] >> 24) == 255 && (row[x] & 0x00FFFFFFu) != 0x00FFFFFFu) {
-                white = false;
-                break;
-            }
-        }
-    }
-    const int alphaByte = SDL_BYTEORDER == SDL_LIL_ENDIAN ? 3 : 0;
-    std::optional<BlitPlan> plan;
-    if (white) plan = BlitPlan::build(pixels + alphaByte, surface.w, surface.h, surface.pitch, 4);
-    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
-    return plan;
-}
-
 // A text as a log line quotes it: a caption of thousands of characters
 // would bury the rest of the log.
 std::string shortened(const std::string& text) {
@@ -48,9 +23,8 @@ std::string shortened(const std::string& text) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans,
-                     FontReading reading)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), plans_(plans), reading_(reading) {
+TextCache::TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, FontReading reading)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), reading_(reading) {
     if (!fontFile_) {
         fontFailed_ = true;
         engine::Log::error("no UI font: texts are not drawn");
@@ -102,7 +76,7 @@ TTF_Font* TextCache::font(int pixelSize) {
 }
 
 TextTexture TextCache::view(const Entry& entry) {
-    return TextTexture{entry.texture.get(), entry.width, entry.height, entry.plan ? &*entry.plan : nullptr};
+    return TextTexture{entry.texture.get(), entry.width, entry.height};
 }
 
 std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize, int wrapWidth,
@@ -145,11 +119,8 @@ std::optional<TextTexture> TextCache::get(const std::string& text, int pixelSize
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     Entry& entry = entries_[std::move(key)];
-    std::optional<BlitPlan> plan;
-    if (plans_) plan = planOf(*surface);
-    const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4 +
-                              (plan ? plan->pieces().size() * sizeof(BlitPlan::Piece) : 0);
-    entry = Entry{std::move(texture), surface->w, surface->h, std::move(plan), use, bytes};
+    const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+    entry = Entry{std::move(texture), surface->w, surface->h, use, bytes};
     budget_.add(bytes);
     return view(entry);
 }

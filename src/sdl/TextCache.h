@@ -15,7 +15,6 @@
 #include <SDL.h>
 
 #include "engine/DrawList.h"
-#include "sdl/BlitPlan.h"
 #include "sdl/CacheBudget.h"
 #include "sdl/SdlPtr.h"
 
@@ -25,7 +24,6 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
-    const BlitPlan* plan = nullptr;  // valid until the next get(); null: copy it whole
 };
 
 // How the font file is read. FreeType reads each glyph in pieces of its own
@@ -36,9 +34,7 @@ enum class FontReading { AsNeeded, Whole };
 class TextCache {
 public:
     // Without a font file every text is skipped; the reason is logged once.
-    // `plans`: each text comes with its BlitPlan where it has one (for a
-    // painter that draws copies in pieces).
-    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile, bool plans = true,
+    TextCache(SDL_Renderer* renderer, std::optional<std::filesystem::path> fontFile,
               FontReading reading = FontReading::AsNeeded);
 
     // `wrapWidth` 0 breaks lines only at '\n'. A text of more lines than
@@ -73,7 +69,6 @@ private:
         TexturePtr texture;
         int width = 0;
         int height = 0;
-        std::optional<BlitPlan> plan;
         std::uint64_t lastUse = 0;
         std::size_t bytes = 0;
     };
@@ -83,7 +78,6 @@ private:
 
     SDL_Renderer* renderer_;
     std::optional<std::filesystem::path> fontFile_;
-    bool plans_;
     FontReading reading_;
     bool fontFailed_ = false;
     std::string fontBytes_;  // the whole file, read Whole; outlives font_, which reads it

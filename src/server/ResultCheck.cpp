@@ -108,15 +108,17 @@ Result ResultCheck::check(const std::string& body, std::int64_t player) const {
     if (clock < 0 || clock > rules::Scoring::kClockStart) {
         refuse("clock", "the clock reads 0 to " + std::to_string(rules::Scoring::kClockStart));
     }
-    // The clock ticks once a second from the level's start; ticks land on
-    // frames, so it may lag its seconds a little, never run ahead by more
-    // than the frame the win shares with a tick.
+    // The clock ticks once a second from the level's start, each tick a
+    // second after the frame of the one before: it lags its seconds by what
+    // the frames overshoot (at 30 frames a second up to a frame a tick), and
+    // runs ahead by no more than the frame a win shares with a tick.
     const std::int64_t won = steps.back();
     const int expected = static_cast<int>(std::max<std::int64_t>(0, rules::Scoring::kClockStart - won / 1000));
-    if (clock < expected - 1 || clock > expected + 2) {
+    const int lagging = 2 + static_cast<int>(won / kLagMsPerSecond);
+    if (clock < expected - 1 || clock > expected + lagging) {
         refuse("clock", "the clock read " + std::to_string(clock) + " at the win, but the win came " + seconds(won) +
                             " after the clock started: it would read " + std::to_string(std::max(0, expected - 1)) +
-                            " to " + std::to_string(std::min(rules::Scoring::kClockStart, expected + 2)));
+                            " to " + std::to_string(std::min(rules::Scoring::kClockStart, expected + lagging)));
     }
 
     Result result;

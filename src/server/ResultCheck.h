@@ -21,6 +21,9 @@ public:
     // which may reach several nodes at once (the engine counts a frame as a
     // quarter second at most).
     static constexpr int kLateFrameMs = 250;
+    // The clock may lag its seconds by one more for every this many ms of
+    // play (4 %: a frame a tick at 30 frames a second, and then some).
+    static constexpr int kLagMsPerSecond = 25'000;
 
     ResultCheck(const LevelBook& book, int minStepMs) : book_(book), minStepMs_(minStepMs) {}
 

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
             int signal = 0;
             sigwait(&stopSignals, &signal);
             ServerLog::info("stopping", {{"signal", signal}});
+            // A stop asked for before the listening loop has begun does
+            // nothing, and the signal is already taken: a signal right after
+            // start would leave the server running for good.
+            while (!http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             http.stop();
         });
         stopper.detach();

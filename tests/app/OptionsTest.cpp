@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{"LogEmpty", {"--log="}, "--log wants a value"},
                       Bad{"ServicesNotTheWeb", {"--services", "ftp://board"}, "starts with http:// or https://"},
                       Bad{"ServicesNoHost", {"--services", "http://:8081"}, "names no host"},
-                      Bad{"ServicesWithALogin", {"--services", "http://me:pw@board"}, "one of \" \\ ? # @"},
+                      Bad{"ServicesWithALogin", {"--services", "http://me:pw@board"}, "a login in it (not shown)"},
                       Bad{"ServicesWithASpace", {"--services", "http://board example"}, "a space"},
                       Bad{"ServicesEmpty", {"--services="}, "--services wants"}),
     [](const auto& info) { return std::string(info.param.name); });

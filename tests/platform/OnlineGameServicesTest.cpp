@@ -288,3 +288,40 @@ TEST_F(Naming, EscapeLeavesTheNameAsItIs) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// The setting chooses the services: none, the local stand-in; an address,
+// the shared board; an address that cannot be one, the stand-in and a line
+// in the log that says why.
+TEST(ServicesAddress, TheSettingChoosesTheServices) {
+    struct Case {
+        std::string url;
+        bool online;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {"http://127.0.0.1:9", true, ""},
+        {"https://board.example.com/", true, ""},
+        {"board.example.com", false, "starts with http:// or https://"},
+        {"http://user:secret@board.example.com", false, "one of"},
+        {"http://", false, "names no host"},
+    };
+    for (const Case& c : cases) {
+        engine::Log::Capture log;
+        Phone phone({"servicesUrl=" + c.url});
+        EXPECT_EQ(phone.device.onlineServices() != nullptr, c.online) << c.url;
+        GameServices* chosen = &phone.device.services().gameServices;
+        EXPECT_EQ(chosen == static_cast<GameServices*>(phone.device.onlineServices()), c.online) << c.url;
+        if (!c.said.empty()) {
+            EXPECT_TRUE(log.contains(c.said)) << c.url;
+            EXPECT_TRUE(log.contains("playing with the local stand-in instead")) << c.url;
+        }
+        EXPECT_FALSE(log.contains("secret")) << "a login in the address is never repeated";
+    }
+}
+
+}  // namespace
+}  // namespace platform

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "sdl/SdlPtr.h"
-#include "sdl/ShapeMask.h"
 
 namespace sdl {
 namespace {
@@ -72,7 +71,7 @@ TEST_F(ShapeCacheTest, TheShapesOfLevelsLeftBehindAreLetGo) {
     // What is on screen all along is never made again.
     const auto plate = cache.get(engine::ShapeKind::RoundedRect, 0.2f, 300, 90);
     for (int level = 30; level < 35; ++level) playLevel(level);
-    EXPECT_EQ(cache.get(engine::ShapeKind::RoundedRect, 0.2f, 300, 90)->texture, plate->texture);
+    EXPECT_EQ(cache.get(engine::ShapeKind::RoundedRect, 0.2f, 300, 90), plate);
 }
 
 // On a dense screen the canvas is shown three times larger, and a board
@@ -89,29 +88,6 @@ TEST_F(ShapeCacheTest, ABoardOnADenseScreenStaysMadeWhileItsSizeFlickers) {
             EXPECT_EQ(cache.size(), 3u) << "frame " << frame;
         }
     }
-}
-
-// Only a shape drawn turned keeps its coverage beside its texture: the
-// board and the panels, the largest, are never turned, and their coverage
-// would take a fifth more of the budget.
-TEST_F(ShapeCacheTest, OnlyAShapeDrawnTurnedKeepsItsCoverage) {
-    const auto flat = cache.get(engine::ShapeKind::RoundedRect, 0.08f, 300, 200);
-    ASSERT_TRUE(flat);
-    EXPECT_EQ(flat->alpha, nullptr);
-    const std::size_t flatBytes = cache.bytes();
-
-    // The same shape later drawn turned, and a bar drawn turned from the start.
-    const auto turned = cache.get(engine::ShapeKind::RoundedRect, 0.08f, 300, 200, true);
-    ASSERT_TRUE(turned && turned->alpha);
-    EXPECT_EQ(turned->texture, flat->texture) << "the texture is not made again";
-    EXPECT_TRUE(*turned->alpha == ShapeMask::render(engine::ShapeKind::RoundedRect, 0.08f, 300, 200).alpha());
-    EXPECT_EQ(cache.bytes(), flatBytes + 300u * 200u);
-    const auto bar = cache.get(engine::ShapeKind::Bar, 0.f, 120, 9, true);
-    ASSERT_TRUE(bar && bar->alpha);
-    EXPECT_TRUE(*bar->alpha == ShapeMask::render(engine::ShapeKind::Bar, 0.f, 120, 9).alpha());
-    // Asked for flat again, it keeps what it has.
-    EXPECT_EQ(cache.get(engine::ShapeKind::Bar, 0.f, 120, 9)->alpha, bar->alpha);
-    EXPECT_EQ(cache.size(), 2u);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ std::vector<Uint32> drawnAlone(SDL_Renderer* renderer, const std::filesystem::pa
         TTF_RenderUTF8_Blended_Wrapped(alone.get(), text, SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
     if (!surface) return {};
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
-    return pixelsOf(renderer, TextTexture{texture.get(), surface->w, surface->h, nullptr});
+    return pixelsOf(renderer, TextTexture{texture.get(), surface->w, surface->h});
 }
 
 // The cache opens its font through SDL_ttf and makes its textures on a small
@@ -98,7 +98,7 @@ TEST_F(TextCacheTest, EverySizeDrawsWhatAFontOpenedAtThatSizeDraws) {
                           {"259", 30, 0, engine::TextAlign::Center}};
     int unhintedDiffers = 0;  // cases where leaving hinting out shows at all
     for (const FontReading reading : {FontReading::AsNeeded, FontReading::Whole}) {
-        TextCache cache(renderer.get(), file, true, reading);
+        TextCache cache(renderer.get(), file, reading);
         for (const float scale : {1.f, 3.f, 1.f}) {
             cache.setScale(scale);
             const bool hinted = scale < TextCache::kUnhintedFromScale;
@@ -131,7 +131,7 @@ TEST_F(TextCacheTest, AFontThatCannotBeUsedSkipsTextsAndSaysWhyOnce) {
             SCOPED_TRACE(std::string(name) + (reading == FontReading::Whole ? ", read whole" : ", read as needed"));
             engine::Log::Capture log;
             {
-                TextCache cache(renderer.get(), dir / name, true, reading);
+                TextCache cache(renderer.get(), dir / name, reading);
                 EXPECT_FALSE(cache.get("Play", 24, 0, engine::TextAlign::Center));
                 EXPECT_FALSE(cache.get("Shop", 30, 0, engine::TextAlign::Center));
             }

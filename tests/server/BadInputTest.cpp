@@ -22,7 +22,7 @@ struct Bad {
 
 class BadInput : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = new ServerProcess(ServerProcess::Options{{}, {}, {"--player-rate", "1000"}}); }
+    static void SetUpTestSuite() { server_ = new ServerProcess(ServerProcess::Options{{}, {}, {"--player-rate", "1000", "--address-rate", "1000"}}); }
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;

@@ -3,6 +3,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
@@ -52,6 +53,9 @@ pid_t spawnAs(const std::vector<std::string>& args, const std::string& logFile) 
                 _exit(126);
             }
         }
+        // The cluster goes with the suite that started it, however it ends
+        // (set after the change of user, which clears it).
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

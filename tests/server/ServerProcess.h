@@ -23,6 +23,8 @@ public:
     };
 
     ServerProcess() : ServerProcess(Options{}) {}
+    // Start it from a thread that outlives it: the server is killed when
+    // the thread that started it ends (so a suite that dies takes it along).
     explicit ServerProcess(Options options);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -37,7 +39,9 @@ public:
     // SIGKILL, as a crash would; start() brings it back on the same data.
     void kill();
     void start();
-    // SIGTERM and wait; the exit status.
+    // SIGTERM and wait; the exit status, or kIgnoredStop (after a SIGKILL)
+    // when it is still running 20 s later.
+    static constexpr int kIgnoredStop = -2;
     int stop();
 
     // Where the program is (the build's onestroke-server).

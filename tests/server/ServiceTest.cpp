@@ -38,7 +38,7 @@ TEST(Service, SignInGivesAnIdAndALongTokenKeptOnlyHashed) {
 
 // Ties share a rank; the board lists the top and the players around me.
 TEST(Service, RanksAreCompetitionRanks) {
-    ServerProcess server({{}, {}, {"--player-rate", "1000"}});
+    ServerProcess server({{}, {}, {"--player-rate", "1000", "--address-rate", "1000"}});
     std::vector<std::unique_ptr<TestPlayer>> players;
     // Totals: 118+119, 118+119, 118, 117, none.
     const std::vector<std::vector<std::pair<int, int>>> plays = {
@@ -158,6 +158,16 @@ TEST(Service, ANewerSchemaIsRefusedWithAClearMessage) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(output.find("schema version 9, newer than this program knows (1)"), std::string::npos) << output;
     std::filesystem::remove_all(dir);
+}
+
+// A stop asked for the moment the server says where it listens, before its
+// loop has begun, still stops it: a supervisor's restart or a test's quick
+// stop must not leave a server behind.
+TEST(Service, ASigtermRightAfterStartStopsIt) {
+    for (int i = 0; i < 20; ++i) {
+        ServerProcess server;
+        ASSERT_EQ(server.stop(), 0) << "start " << i << ":\n" << server.log();
+    }
 }
 
 TEST(Service, ABadCommandLineSaysWhat) {

@@ -11,7 +11,7 @@ using nlohmann::json;
 
 class Verification : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { server_ = new ServerProcess(ServerProcess::Options{{}, {}, {"--player-rate", "1000"}}); }
+    static void SetUpTestSuite() { server_ = new ServerProcess(ServerProcess::Options{{}, {}, {"--player-rate", "1000", "--address-rate", "1000"}}); }
     static void TearDownTestSuite() {
         delete server_;
         server_ = nullptr;
@@ -59,6 +59,8 @@ TEST_F(Verification, OnlyWinsAsTheGameRatesThemMoveTheBoard) {
         {"a clock above the limit", [] { return level1({1, 3, 2, 1}, {0, 300, 600, 900}, 121); }, 422, "clock", 118},
         {"a clock the step times do not add up to",
          [] { return level1({1, 3, 2, 1}, {1000, 30000, 40000, 50000}, 119); }, 422, "clock", 118},
+        {"a long play whose clock lags its seconds", [] { return level1({3, 2, 1, 3}, {99000, 99400, 99800, 100200}, 24); },
+         200, "", 118},
         {"step times that go back", [] { return level1({1, 3, 2, 1}, {1000, 900, 1400, 1800}, 118); }, 422, "steps",
          118},
         {"steps faster than a finger", [] { return Plays::win(260, 1000, 10); }, 422, "too_fast", 118},

@@ -1,23 +1,34 @@
-// The painter's fast ways (fills for covered areas, nothing for empty ones)
-// must draw exactly the pixels of its reference way, one blended copy of each
-// tinted texture, over any background and with any tint; and the window,
-// shown only what changed where it keeps its picture, must show each frame.
-// All of it on SDL's software renderer (the desktop without a GPU) and on its
-// OpenGL ES 2 renderer, the one the browser's WebGL gets, which paints its
-// own way (whole copies, its own rounding).
+// Every painter must paint exactly the reference painter's pixels, frame
+// after frame, over any background and with any tint; and the window, shown
+// only what changed where it keeps its picture, must show each frame. On
+// SDL's software renderer (the desktop without a GPU), on its OpenGL
+// renderer in a real X11 window (Xvfb, Mesa's llvmpipe: the desktop with a
+// GPU), and on its OpenGL ES 2 renderer, the one the browser's WebGL gets;
+// each GPU renderer blends and rounds its own way.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/Log.h"
+#include "sdl/GpuPainter.h"
+#include "sdl/ReferencePainter.h"
 #include "sdl/SdlBackend.h"
 
 namespace sdl {
@@ -104,47 +115,112 @@ DrawList scene() {
     return list;
 }
 
-class FastDrawingTest : public ::testing::TestWithParam<std::string> {
+// An X server of the test's own (Xvfb), which picks a free display and names
+// it once it is ready; started the first time a test needs it, ended with
+// the test program.
+class XServer {
+public:
+    static const XServer* shared() {
+        static const std::unique_ptr<XServer> server = start();
+        return server.get();
+    }
+    ~XServer() {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    static std::unique_ptr<XServer> start() {
+        int ready[2];
+        if (::pipe(ready) != 0) return nullptr;
+        const std::string fd = std::to_string(ready[1]);
+        // -noreset: a server left by its last client resets, and for that
+        // moment takes no one; each backend of a test is its last client.
+        std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", "1024x1024x24", "-nolisten", "tcp", "-noreset"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, ready[0]);
+        pid_t pid = -1;
+        const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (spawned == 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(ready[0]);
+        if (spawned != 0) return nullptr;
+        auto server = std::unique_ptr<XServer>(new XServer(pid));
+        if (number.empty()) return nullptr;  // it ended without a display
+        server->display_ = ":" + number;
+        return server;
+    }
+    explicit XServer(pid_t pid) : pid_(pid) {}
+
+    pid_t pid_;
+    std::string display_;
+};
+
+// Where a renderer is found: its name, and the video driver that gives it.
+struct Renderer {
+    const char* name;
+    const char* video;  // nullptr: the suite's own (dummy)
+};
+
+class PainterComparisonTest : public ::testing::TestWithParam<Renderer> {
 protected:
     void SetUp() override {
         engine::Log::setStderr(false);
-        dir = fs::temp_directory_path() / ("fast_drawing_test_" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() / ("painter_comparison_test_" + std::to_string(::getpid()));
         fs::create_directories(dir);
-        if (GetParam() != "software") {
-            // No display needed: SDL's offscreen driver makes its GL contexts
-            // through EGL. Batched, as SDL batches when it picks the driver.
-            // (The environment, not hints: SDL_Quit forgets its hints.)
-            const char* video = std::getenv("SDL_VIDEODRIVER");
-            videoDriver = video ? std::optional<std::string>(video) : std::nullopt;
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_RENDER_DRIVER", GetParam().c_str(), 1);
-            setenv("SDL_RENDER_BATCHING", "1", 1);
+        const Renderer renderer = GetParam();
+        if (!renderer.video) return;
+        std::optional<std::string> display;
+        if (std::string_view(renderer.video) == "x11") {
+            const XServer* server = XServer::shared();
+            if (!server) GTEST_SKIP() << "no X server to open a window on (Xvfb; scripts/install-deps installs it)";
+            display = server->display();
         }
+        // The environment, not hints: SDL_Quit forgets its hints. Batched,
+        // as SDL batches when it picks the driver.
+        for (const char* name : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_RENDER_BATCHING", "DISPLAY"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        // The offscreen driver makes its GL contexts through EGL, with no display.
+        setenv("SDL_VIDEODRIVER", renderer.video, 1);
+        setenv("SDL_RENDER_DRIVER", renderer.name, 1);
+        setenv("SDL_RENDER_BATCHING", "1", 1);
+        if (display) setenv("DISPLAY", display->c_str(), 1);
     }
     void TearDown() override {
-        if (GetParam() != "software") {
-            if (videoDriver) setenv("SDL_VIDEODRIVER", videoDriver->c_str(), 1);
-            else unsetenv("SDL_VIDEODRIVER");
-            unsetenv("SDL_RENDER_DRIVER");
-            unsetenv("SDL_RENDER_BATCHING");
+        for (const auto& [name, value] : saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
         }
         fs::remove_all(dir);
     }
 
     // The pixels of each frame of `frames`, painted one after another by one
-    // backend, the fast or the reference way.
-    std::vector<std::vector<std::uint32_t>> draw(const std::vector<DrawList>& frames, bool fast, int width, int height) {
+    // backend with `painter`.
+    std::vector<std::vector<std::uint32_t>> draw(const std::vector<DrawList>& frames, PainterChoice painter, int width,
+                                                 int height) {
         engine::Resources resources(dir);
         BackendOptions options;
         options.window.width = width;
         options.window.height = height;
+        options.window.vsync = false;
         options.muted = true;
-        options.fastDrawing = fast;
+        options.painter = painter;
         SdlBackend backend(resources, options);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(backend.window().renderer(), &info);
-        if (GetParam() != (info.name ? info.name : "")) {
-            ADD_FAILURE() << "painted by " << (info.name ? info.name : "?") << ", not " << GetParam();
+        if (std::string_view(GetParam().name) != (info.name ? info.name : "")) {
+            ADD_FAILURE() << "painted by " << (info.name ? info.name : "?") << ", not " << GetParam().name;
             return {};
         }
         std::vector<std::vector<std::uint32_t>> shots;
@@ -173,38 +249,59 @@ protected:
     }
 
     void expectSame(const std::vector<DrawList>& frames, int width, int height) {
-        const auto reference = draw(frames, false, width, height);
-        const auto fast = draw(frames, true, width, height);
+        const auto reference = draw(frames, PainterChoice::Reference, width, height);
+        const auto gpu = draw(frames, PainterChoice::Gpu, width, height);
         ASSERT_EQ(reference.size(), frames.size());
-        ASSERT_EQ(fast.size(), frames.size());
+        ASSERT_EQ(gpu.size(), frames.size());
         for (std::size_t f = 0; f < frames.size(); ++f) {
             ASSERT_EQ(reference[f].size(), static_cast<std::size_t>(width * height));
-            ASSERT_EQ(fast[f].size(), reference[f].size());
+            ASSERT_EQ(gpu[f].size(), reference[f].size());
             int differing = 0, first = -1;
             for (std::size_t i = 0; i < reference[f].size(); ++i) {
-                if (reference[f][i] != fast[f][i]) {
+                if (reference[f][i] != gpu[f][i]) {
                     if (first < 0) first = static_cast<int>(i);
                     ++differing;
                 }
             }
             const auto at = static_cast<std::size_t>(std::max(first, 0));
             EXPECT_EQ(differing, 0) << "frame " << f << ", first at " << first % width << "," << first / width
-                                    << ": reference " << std::hex << reference[f][at] << ", fast " << fast[f][at];
+                                    << ": reference " << std::hex << reference[f][at] << ", GPU painter " << gpu[f][at];
         }
     }
 
     fs::path dir;
-    std::optional<std::string> videoDriver;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-TEST_P(FastDrawingTest, DrawsTheReferencePixelsAtCanvasSize) { expectSame({scene(), scene()}, 480, 800); }
+// The painter is chosen by the renderer: the reference on SDL's software
+// renderer, the GPU painter on every other.
+TEST_P(PainterComparisonTest, EachRendererGetsItsOwnPainter) {
+    engine::Resources resources(dir);
+    BackendOptions options;
+    options.window.vsync = false;
+    options.muted = true;
+    SdlBackend backend(resources, options);
+    SDL_Renderer* renderer = backend.window().renderer();
+    ShapeCache shapes(renderer);
+    TextCache texts(renderer, std::nullopt);
+    ImageCache images(renderer, resources);
+    PaintSteps steps(renderer, shapes, texts, images);
+    const auto painter = Painter::make(PainterChoice::ByRenderer, renderer, steps);
+    if (std::string_view(GetParam().name) == "software") {
+        EXPECT_NE(dynamic_cast<ReferencePainter*>(painter.get()), nullptr);
+    } else {
+        EXPECT_NE(dynamic_cast<GpuPainter*>(painter.get()), nullptr);
+    }
+}
 
-TEST_P(FastDrawingTest, DrawsTheReferencePixelsScaledWithBars) { expectSame({scene(), scene()}, 700, 900); }
+TEST_P(PainterComparisonTest, DrawsTheReferencePixelsAtCanvasSize) { expectSame({scene(), scene()}, 480, 800); }
+
+TEST_P(PainterComparisonTest, DrawsTheReferencePixelsScaledWithBars) { expectSame({scene(), scene()}, 700, 900); }
 
 // Frames that keep some of the last frame's items and change others, as
 // play does: a stroke that follows the finger, a fade over everything, a
 // new colour behind it all, items that come and go.
-TEST_P(FastDrawingTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
+TEST_P(PainterComparisonTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
     const DrawList base = scene();
     std::vector<DrawList> frames{base, base};
     DrawList middle = base;
@@ -243,7 +340,7 @@ TEST_P(FastDrawingTest, FramesThatReuseTheLastOnesDrawTheReferencePixels) {
 // Translucent plates as the menus lay them: on an opaque backdrop, on one
 // another, on the clear colour, half on something else, under and over
 // moving tiles; painted whole, scaled, and again where the tiles moved.
-TEST_P(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
+TEST_P(PainterComparisonTest, TranslucentPlatesDrawTheReferencePixels) {
     DrawList list;
     list.clear = {0.09f, 0.11f, 0.2f, 1.f};
     list.items.push_back(shape(ShapeKind::Rect, 0.f, {0.f, 0.f, 480.f, 500.f}, {0.1f, 0.12f, 0.22f, 1.f}));
@@ -271,7 +368,7 @@ TEST_P(FastDrawingTest, TranslucentPlatesDrawTheReferencePixels) {
 // Plates that grow and shrink as a panel opens, each frame a size of its
 // own: opaque and translucent, over stripes and over each other, one
 // reaching off the canvas, with a button and a long line on them.
-TEST_P(FastDrawingTest, GrowingPlatesDrawTheReferencePixels) {
+TEST_P(PainterComparisonTest, GrowingPlatesDrawTheReferencePixels) {
     std::vector<DrawList> frames;
     for (int step = 0; step <= 8; ++step) {
         const float grow = static_cast<float>(step * step) * 3.5f;
@@ -328,7 +425,7 @@ DrawList pages(float offset, float lift, int first, int last, bool uneven) {
     return list;
 }
 
-TEST_P(FastDrawingTest, DraggedPagesDrawTheReferencePixels) {
+TEST_P(PainterComparisonTest, DraggedPagesDrawTheReferencePixels) {
     for (const bool uneven : {false, true}) {
         std::vector<DrawList> frames{pages(0.f, 0.f, 0, 1, uneven), pages(0.f, 0.f, 0, 1, uneven)};
         // Whole pixels both ways, fractions, a move up and down, a page
@@ -351,7 +448,7 @@ TEST_P(FastDrawingTest, DraggedPagesDrawTheReferencePixels) {
 // angles a hair away from them, partly off the canvas; then turned and moved
 // a little each frame over and under other items, so only parts of them are
 // painted again.
-TEST_P(FastDrawingTest, TurnedShapesDrawTheReferencePixels) {
+TEST_P(PainterComparisonTest, TurnedShapesDrawTheReferencePixels) {
     DrawList list;
     list.clear = {0.09f, 0.11f, 0.2f, 1.f};
     stripes(list);
@@ -386,7 +483,7 @@ TEST_P(FastDrawingTest, TurnedShapesDrawTheReferencePixels) {
 
 // Play changes a few items a frame, anywhere in the list: a line that
 // follows the finger under the nodes, a node that lights up, a clock's
-// text, items that come and go. Each frame the fast way paints only where
+// text, items that come and go. Each frame the GPU painter paints only where
 // they were and are; each must still be the reference's whole frame.
 DrawList changed(DrawList list, std::mt19937& random) {
     auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
@@ -434,10 +531,12 @@ std::vector<DrawList> play(unsigned seed, int count) {
     return frames;
 }
 
-TEST_P(FastDrawingTest, PartialRepaintsOfRandomChangesDrawTheReferencePixels) {
+TEST_P(PainterComparisonTest, PartialRepaintsOfRandomChangesDrawTheReferencePixels) {
     expectSame(play(18, 60), 480, 800);
     expectSame(play(7, 30), 700, 900);
 }
+
+std::string nameOf(const ::testing::TestParamInfo<Renderer>& info) { return info.param.name; }
 
 // The system's GL drivers leave allocations behind when SDL unloads them,
 // which the leak checker would lay at our door: under it, software only.
@@ -449,11 +548,12 @@ TEST_P(FastDrawingTest, PartialRepaintsOfRandomChangesDrawTheReferencePixels) {
 #endif
 #endif
 #ifdef ONESTROKE_LEAK_CHECKED
-INSTANTIATE_TEST_SUITE_P(Renderers, FastDrawingTest, ::testing::Values("software"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Renderers, PainterComparisonTest, ::testing::Values(Renderer{"software", nullptr}), nameOf);
 #else
-INSTANTIATE_TEST_SUITE_P(Renderers, FastDrawingTest, ::testing::Values("software", "opengles2"),
-                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Renderers, PainterComparisonTest,
+                         ::testing::Values(Renderer{"software", nullptr}, Renderer{"opengl", "x11"},
+                                           Renderer{"opengles2", "offscreen"}),
+                         nameOf);
 #endif
 
 }  // namespace
