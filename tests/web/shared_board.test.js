@@ -141,7 +141,7 @@ async function optIn(game) {
   await game.waitLog('Game services: the board (', boards + 1);
   await game.waitLog('Game services: signed in as');
   await game.page.goBack();
-  await game.wait(500);
+  await game.settle();
 }
 
 // From the main menu: the opt-in, level 1 won. Leaves the game in the
@@ -150,10 +150,10 @@ async function signInAndWinLevel1(game) {
   await game.waitMainMenu();
   await optIn(game);
   await game.tapRect(where.start);
-  await game.wait(2200);
+  await game.settle();
   await game.tapRect(where.level1);
   await game.waitLog('board of level 1:');
-  await game.wait(1200);
+  await game.settle();
   await game.stroke(where.stroke);
   await game.waitLog('이김');
 }
@@ -166,7 +166,7 @@ async function openBoard(game) {
     const before = await game.countLog(scene);
     await game.page.goBack();
     await game.waitLog(scene, before + 1, 10000);
-    await game.wait(1500);
+    await game.settle();
   }
   await game.tapRect(where.rank);
   await game.waitLog('Game services: the board (', boards + 1);
@@ -220,10 +220,10 @@ test('in the browser a result won while the server is down waits, and is on the 
     await optIn(game);
     await stopServer();
     await game.tapRect(where.start);
-    await game.wait(2200);
+    await game.settle();
     await game.tapRect(where.level1);
     await game.waitLog('board of level 1:');
-    await game.wait(1200);
+    await game.settle();
     await game.stroke(where.stroke);
     await game.waitLog('이김');
     await game.waitLog('the result of level 1 waits');
