@@ -126,8 +126,12 @@ Result ResultCheck::check(const std::string& body, std::int64_t player) const {
     result.requestId = id;
     result.level = number;
     result.score = clock;
-    result.contentHash = rules::Sha256::hex(std::to_string(number) + "|" + digest + "|" + joined(stroke) + "|" +
-                                            joined(steps) + "|" + std::to_string(clock));
+    // A replay is one player's play sent again. Two players may well send the
+    // same content: in a browser every step lands on a display frame, so a
+    // short level drawn at the same pace gives the same step times, and a
+    // stroke copied from another player is still a pace a hand kept.
+    result.contentHash = rules::Sha256::hex(std::to_string(player) + "|" + std::to_string(number) + "|" + digest +
+                                            "|" + joined(stroke) + "|" + joined(steps) + "|" + std::to_string(clock));
     return result;
 }
 

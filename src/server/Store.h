@@ -71,8 +71,8 @@ public:
     virtual std::optional<Player> playerByToken(const std::string& tokenHash) = 0;
     virtual void rename(std::int64_t player, const std::string& name, std::int64_t nowMs) = 0;
     // Takes a result unless its request id was taken for this player before
-    // (Duplicate, nothing changes) or its content was taken under another id
-    // (Replay). A better score replaces the best of its level and moves the
+    // (Duplicate, nothing changes) or the same player's same play was taken
+    // under another id (Replay). A better score replaces the best of its level and moves the
     // player's total, and with it the board.
     virtual Taken take(const Result& result) = 0;
     // The top `top`, `around` players each side of `me`, and my rank.

@@ -90,6 +90,20 @@ TEST_F(Verification, OnlyWinsAsTheGameRatesThemMoveTheBoard) {
     }
 }
 
+// In a browser every step lands on a display frame: two players who draw a
+// short level at the same pace send the same play, and both are taken. The
+// same player's play under a new id is still a replay.
+TEST_F(Verification, TheSamePlayFromTwoPlayersIsTakenForBoth) {
+    const json play = level1({1, 2, 3, 1}, {1017, 1183, 1350, 1517}, 119);
+    TestPlayer first(server_->url()), second(server_->url());
+    EXPECT_EQ(first.post("/v1/results", play.dump()).status, 200);
+    const Answer again = second.post("/v1/results", patched(play, {{"id", Plays::requestId()}}).dump());
+    EXPECT_EQ(again.status, 200) << again.body.dump();
+    EXPECT_EQ(second.get("/v1/leaderboard").body["me"]["total"], 119);
+    const Answer replay = second.post("/v1/results", patched(play, {{"id", Plays::requestId()}}).dump());
+    EXPECT_EQ(replay.status, 409) << replay.body.dump();
+}
+
 // A late frame reaches several nodes at once: steps that share a time are a
 // finger's, as long as the run of them keeps a finger's pace.
 TEST_F(Verification, NodesReachedInOneLateFrameAreAFingersPace) {
