@@ -11,7 +11,7 @@ if(result EQUAL 0)
 endif()
 set(expected
     "src/high/Other.cpp includes \"top/Only.h\", while the table lets `high` use: low, mid, port, SDL2"
-    "src/high/Special.cpp includes <SDL_ttf.h> of SDL2, while the table lets `src/high/Special.cpp` use: low, mid, port, top/Only.h"
+    "src/high/Exempt.cpp includes <SDL_ttf.h> of SDL2, while the table lets `src/high/Exempt.cpp` use: low, mid, port, top/Only.h"
     "src/low/Sdl.cpp includes <SDL.h> of SDL2, while the table lets `low` use: nlohmann::json"
     "src/low/Up.cpp includes \"mid/Thing.h\", while the table lets `low` use: nlohmann::json"
     "src/mid/Thing.cpp includes \"port/Local.h\", which is no interface (src/port/Local.cpp implements it)"
