@@ -64,9 +64,10 @@ void DragDraw::update() {
 }
 
 void DragDraw::pickNodesUnderPointer() {
-    if (!myCam) return;
-    const engine::Pointer& pointer = input().pointer();
-    const std::vector<engine::Vec2> path = pointer.path.empty() ? std::vector{pointer.position} : pointer.path;
+    // A held press has been through a frame's input, which always leaves the
+    // pointer a path of at least its position.
+    const std::vector<engine::Vec2>& path = input().pointer().path;
+    if (!myCam || path.empty()) return;
     const engine::Physics& physics = engine().physics();
     // The press handler may win the level and open panels: hold the hits by
     // handle, not by pointer.

@@ -189,12 +189,7 @@ double StrokeCounter::carefulShare(int tries, double slip, std::uint64_t seed) c
         // cut them loses the level for good, and then no link is safe.
         bool whole = true;
         for (;;) {
-            open.clear();
-            for (const Step& step : steps_[static_cast<std::size_t>(node)]) {
-                if (!travelled_[static_cast<std::size_t>(step.link)]) {
-                    open.push_back(&step);
-                }
-            }
+            untravelledSteps(node, open);
             if (open.empty()) {
                 break;
             }
@@ -218,6 +213,15 @@ double StrokeCounter::carefulShare(int tries, double slip, std::uint64_t seed) c
     }
     std::fill(travelled_.begin(), travelled_.end(), 0);
     return static_cast<double>(finished) / tries;
+}
+
+void StrokeCounter::untravelledSteps(int node, std::vector<const Step*>& out) const {
+    out.clear();
+    for (const Step& step : steps_[static_cast<std::size_t>(node)]) {
+        if (!travelled_[static_cast<std::size_t>(step.link)]) {
+            out.push_back(&step);
+        }
+    }
 }
 
 bool StrokeCounter::goesOn(int node, int remaining, int depth) const {
@@ -252,12 +256,7 @@ double StrokeCounter::lookaheadShare(int tries, int depth, std::uint64_t seed) c
         int node = starts_[static_cast<std::size_t>(random.below(static_cast<int>(starts_.size())))] - 1;
         int remaining = linkCount_;
         for (;;) {
-            open.clear();
-            for (const Step& step : steps_[static_cast<std::size_t>(node)]) {
-                if (!travelled_[static_cast<std::size_t>(step.link)]) {
-                    open.push_back(&step);
-                }
-            }
+            untravelledSteps(node, open);
             if (open.empty()) {
                 break;
             }

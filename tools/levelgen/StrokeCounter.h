@@ -51,6 +51,8 @@ private:
     // end: where every stroke that has come this far must finish (the start of a closed one).
     void count(int node, int end, int remaining, std::int64_t cap, std::int64_t& found) const;
     bool canFinishFrom(int node, int remaining) const;
+    // The steps from node over links not yet travelled, into `out`.
+    void untravelledSteps(int node, std::vector<const Step*>& out) const;
     // Whether `depth` more links can be travelled from node (or all that are left).
     bool goesOn(int node, int remaining, int depth) const;
     // Like count(), but stops at the first node with a link that would cut the rest.
