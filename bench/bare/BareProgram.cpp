@@ -1,6 +1,7 @@
 // The yardstick of every speed and memory figure: the smallest SDL program of
 // the game's kind. It opens the window the game opens, loads the UI font and,
-// with --sound, opens the audio device as the game does and loops the game's
+// with --sound, opens the audio device as the game does (its rate and its
+// buffer, so its mixer wakes as often as the game's) and loops the game's
 // music, streamed from its file as the game streams it (a clip held decoded
 // would make the yardstick megabytes heavier than it need be); then it
 // presents cleared frames and nothing else.
@@ -20,6 +21,7 @@
 #include <SDL_ttf.h>
 
 #include "sdl/FontLocator.h"
+#include "sdl/SdlAudio.h"
 
 namespace {
 
@@ -83,7 +85,8 @@ int main(int argc, char** argv) {
     }
     Mix_Music* music = nullptr;
     if (options.music) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0 ||
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(sdl::SdlAudio::kFrequency, MIX_DEFAULT_FORMAT, 2,
+                                                                  sdl::SdlAudio::kBufferFrames) != 0 ||
             !(music = Mix_LoadMUS(options.music)) || Mix_PlayMusic(music, -1) < 0) {
             std::fprintf(stderr, "bare_sdl: no sound: %s\n", Mix_GetError());
             return 1;

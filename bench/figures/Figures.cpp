@@ -13,6 +13,10 @@ struct Row {
     double game;
     double bare;
     double ratio;
+    // The middle half of the rounds' ratios: a quarter of them lie below
+    // ratioLow and a quarter above ratioHigh.
+    double ratioLow;
+    double ratioHigh;
 };
 
 std::vector<Row>& rows() {
@@ -20,11 +24,23 @@ std::vector<Row>& rows() {
     return all;
 }
 
-double median(std::vector<double> values) {
+// The value a share `at` (0 to 1) of the way through the sorted values,
+// between the two nearest.
+double quantile(std::vector<double> values, double at) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    const double place = at * static_cast<double>(values.size() - 1);
+    const auto below = static_cast<std::size_t>(place);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (place - static_cast<double>(below));
+}
+
+double median(const std::vector<double>& values) { return quantile(values, 0.5); }
+
+std::string shownRatio(double ratio) {
+    char text[32];
+    std::snprintf(text, sizeof text, ratio < 1 ? "%.2g" : "%.1f", ratio);
+    return text;
 }
 
 std::string shown(double value, Unit unit) {
@@ -61,7 +77,7 @@ void Figures::record(benchmark::State& state, const std::string& what, Unit unit
         bare.push_back(r.bare);
         if (r.bare > 0) ratios.push_back(r.game / r.bare);
     }
-    const Row row{what, unit, median(game), median(bare), median(ratios)};
+    const Row row{what, unit, median(game), median(bare), median(ratios), quantile(ratios, 0.25), quantile(ratios, 0.75)};
     state.counters["game"] = row.game;
     state.counters["bare"] = row.bare;
     state.counters["x_bare"] = row.ratio;
@@ -73,12 +89,10 @@ void Figures::record(benchmark::State& state, const std::string& what, Unit unit
 
 void Figures::printTable(std::ostream& out) {
     if (rows().empty()) return;
-    out << "\n| figure | game | bare SDL program | × bare |\n| --- | --- | --- | --- |\n";
+    out << "\n| figure | game | bare SDL program | × bare (middle half of the rounds) |\n| --- | --- | --- | --- |\n";
     for (const Row& r : rows()) {
-        char ratio[32];
-        std::snprintf(ratio, sizeof ratio, r.ratio < 1 ? "%.2g ×" : "%.1f ×", r.ratio);
-        out << "| " << r.what << " | " << shown(r.game, r.unit) << " | " << shown(r.bare, r.unit) << " | " << ratio
-            << " |\n";
+        out << "| " << r.what << " | " << shown(r.game, r.unit) << " | " << shown(r.bare, r.unit) << " | "
+            << shownRatio(r.ratio) << " × (" << shownRatio(r.ratioLow) << "–" << shownRatio(r.ratioHigh) << ") |\n";
     }
 }
 

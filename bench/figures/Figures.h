@@ -1,7 +1,8 @@
 #pragma once
 // The speed table: each figure taken from the game and from the bare SDL
 // program (bare_sdl) side by side, in alternating rounds, and shown as the
-// medians of both and the median of the rounds' ratios.
+// medians of both and the median of the rounds' ratios, with the middle
+// half of those ratios for their spread.
 #include <ostream>
 #include <string>
 #include <vector>

@@ -3,7 +3,9 @@
 // loop as it runs for a player. The figure is the share of a core the
 // program's threads take, the bare program in a second X server beside it;
 // muted, and with the music playing (SDL's dummy sound driver still mixes
-// it in real time), as a player mostly hears it.
+// it in real time), as a player mostly hears it. The mixer's thread is then
+// all the game spends; the bare program's loop presents a frame at every
+// vsync of Xvfb's 60 Hz.
 #include <unistd.h>
 
 #include <chrono>
@@ -25,12 +27,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-double shareOver(pid_t pid, std::chrono::duration<double> span) {
-    const double before = cpuSecondsOf(pid);
+// Both programs over the same span: what the machine does meanwhile (other
+// builds, the load's own swings) falls on both alike, which two spans taken
+// one after the other cannot promise.
+Round sharesOver(pid_t game, pid_t bare, std::chrono::duration<double> span) {
+    const double gameBefore = cpuSecondsOf(game);
+    const double bareBefore = cpuSecondsOf(bare);
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(span);
+    const double gameAfter = cpuSecondsOf(game);
+    const double bareAfter = cpuSecondsOf(bare);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return (cpuSecondsOf(pid) - before) / wall;
+    return {(gameAfter - gameBefore) / wall, (bareAfter - bareBefore) / wall};
 }
 
 void idleRealWindow(benchmark::State& state, bool sound) {
@@ -63,8 +71,7 @@ void idleRealWindow(benchmark::State& state, bool sound) {
     std::this_thread::sleep_for(4s);
     std::vector<Round> rounds;
     for (auto _ : state) {
-        const Round round = alternate(static_cast<int>(rounds.size()), [&] { return shareOver(game.pid(), 0.5s); },
-                                      [&] { return shareOver(bare.pid(), 0.5s); });
+        const Round round = sharesOver(game.pid(), bare.pid(), 1s);
         state.SetIterationTime(0.0);  // a share, not a time: see the counters
         rounds.push_back(round);
     }

@@ -1,5 +1,6 @@
 // The level file must be made in under five seconds; checking it should be quicker still, and
 // no single line, however dense, may take the checker long.
+#include "DifficultyKinds.h"
 #include "LevelChecker.h"
 #include "LevelGenerator.h"
 #include "LevelRules.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,17 @@ void CheckAllLevels(benchmark::State& state) {
     }
 }
 BENCHMARK(CheckAllLevels)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The difficulty in kind of every level, which the check prints: well under a second for all.
+void MeasureKindsOfAllLevels(benchmark::State& state) {
+    const std::vector<levelgen::Level> levels = levelgen::LevelGenerator(1).generate(levelgen::LevelChecker::kLevelCount);
+    for (auto _ : state) {
+        for (const levelgen::Level& level : levels) {
+            benchmark::DoNotOptimize(levelgen::DifficultyKinds(level));
+        }
+    }
+}
+BENCHMARK(MeasureKindsOfAllLevels)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -28,10 +28,14 @@ const kBudgetBytes = 2 * 1000 * 1000;
 const kFirstFrameBudgetMs = 1000;
 const kRounds = 5;
 const kAutoplayTimeoutMs = 15 * 60 * 1000;
-// The desktop's figures (docs/PERFORMANCE.md), as multiples of its bare
-// program's frame: the idle main menu, and a stroke being drawn.
-const kDesktopIdle = 0.026;
-const kDesktopStroke = 6.5;
+// The browser's goals, as multiples of the bare web program's: the goals
+// the desktop's rows for the same screens keep (docs/PERFORMANCE.md), which
+// were their ratios when the desktop was measured on SDL's software
+// renderer. The desktop now takes its figures in OpenGL windows beside its
+// own bare program, on the largest board; the browser on software WebGL, on
+// level 1: the goals are shared, the figures are not each other's.
+const kIdleGoal = 0.026;
+const kStrokeGoal = 6.5;
 
 function readArguments(args) {
   const sites = [];
@@ -202,7 +206,7 @@ async function idleFigures(browser, game, bare, verdict) {
     console.log(`idle ${what}: ${rate(cost)} = ${ratio.toFixed(3)} x bare`);
   }
   const menu = figures[0][1].msPerSecond / base.msPerSecond;
-  verdict(menu <= kDesktopIdle, `idle main menu ${menu.toFixed(3)} x bare, desktop ${kDesktopIdle} x`);
+  verdict(menu <= kIdleGoal, `idle main menu ${menu.toFixed(3)} x bare, goal ${kIdleGoal} x`);
 }
 
 // The first presented frame of each site, in fresh tabs taking the sites in
@@ -282,13 +286,12 @@ async function playFigures(browser, {game, bare, before}, rounds, verdict) {
   const empty = median(costs.bare);
   const play = median(costs.game);
   console.log(`bare frame: ${ms(empty)}${list(costs.bare)}`);
-  console.log(`frame of play (a stroke on level 1): ${ms(play)} = ${(play / empty).toFixed(2)} x bare${list(costs.game)} ` +
-              `(desktop ${kDesktopStroke} x on the largest board)`);
+  console.log(`frame of play (a stroke on level 1): ${ms(play)} = ${(play / empty).toFixed(2)} x bare${list(costs.game)}`);
   if (before) {
     const earlier = median(costs.before);
     console.log(`frame of play of the earlier build: ${ms(earlier)} = ${(earlier / empty).toFixed(2)} x bare${list(costs.before)}`);
   }
-  verdict(play / empty <= kDesktopStroke, `frame of play ${(play / empty).toFixed(2)} x bare, desktop ${kDesktopStroke} x`);
+  verdict(play / empty <= kStrokeGoal, `frame of play ${(play / empty).toFixed(2)} x bare, goal ${kStrokeGoal} x`);
 }
 
 async function main() {

@@ -64,7 +64,7 @@ SdlAudio::SdlAudio(const engine::Resources& resources, bool muted) : resources_(
         engine::Log::warn("no audio (" + std::string(SDL_GetError()) + "): the game runs silently");
         return;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         engine::Log::warn("no audio device (" + std::string(Mix_GetError()) + "): the game runs silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;

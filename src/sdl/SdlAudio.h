@@ -24,6 +24,13 @@ public:
     static constexpr int kMinChannels = 64;
     // Clips at least this long play from their file.
     static constexpr Uint64 kStreamedFromMilliseconds = 8000;
+    // The device's buffer, in frames at 44.1 kHz: 46 ms. The mixer's thread
+    // wakes once a buffer for as long as the device is open, music or not,
+    // and those wakes are nearly all an idle game costs; at 1024 frames they
+    // came 43 times a second. 46 ms still keeps a tap's click within what a
+    // player takes for the same moment; 4096 frames (93 ms) would not.
+    static constexpr int kBufferFrames = 2048;
+    static constexpr int kFrequency = 44100;
 
     // Opens the audio device, unless `muted`. Without a device (muted, or
     // none to be had, which the log says once) the game goes on silently and

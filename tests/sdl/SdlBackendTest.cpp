@@ -285,6 +285,30 @@ TEST_F(SdlBackendTest, ClipsLoadOncePerPathAndMissingOnesAreSilent) {
     EXPECT_TRUE(backend->isPlaying(c));
 }
 
+// The mixer's thread wakes once a buffer while the device is open, music or
+// not: a short buffer is what an idle game spends most on, a long one makes a
+// tap's click trail the tap. What the device hands the mixer is read from the
+// mixer's own callback, since the driver may grant another size than asked.
+TEST_F(SdlBackendTest, TheMixerWakesAboutTwentyTimesASecondAndAClickWaitsUnderFiftyMs) {
+    open(480, 800, false);
+    ASSERT_TRUE(backend->audio().deviceOpen());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&frequency, &format, &channels), 0);
+    static SDL_atomic_t bytes;
+    SDL_AtomicSet(&bytes, 0);
+    Mix_SetPostMix([](void*, Uint8*, int len) { SDL_AtomicSet(&bytes, len); }, nullptr);
+    // The dummy driver mixes in real time: the first buffer comes within its
+    // own length; a generous bound only catches a device that never mixes.
+    for (int waited = 0; SDL_AtomicGet(&bytes) == 0 && waited < 5000; waited += 5) SDL_Delay(5);
+    Mix_SetPostMix(nullptr, nullptr);
+    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    ASSERT_GT(SDL_AtomicGet(&bytes), 0) << "the mixer never ran";
+    const double milliseconds = 1000.0 * SDL_AtomicGet(&bytes) / frameBytes / frequency;
+    EXPECT_GE(milliseconds, 40.0) << "wakes " << 1000.0 / milliseconds << " times a second";
+    EXPECT_LE(milliseconds, 50.0);
+}
+
 TEST_F(SdlBackendTest, HeldVoicesWaitAndGoOnWhenLetGo) {
     open(480, 800, false, true);
     ASSERT_TRUE(backend->audio().deviceOpen());

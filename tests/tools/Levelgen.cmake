@@ -53,3 +53,11 @@ add_levelgen_test(levelgen.audit_lists_findings_by_rule
                   LINES "^line 5: finger slip: " "^finger slip: 1 on 1 lines$" "^7 levels, [0-9]+ findings$")
 add_levelgen_test(levelgen.audit_without_a_file_is_refused
                   ARGS audit EXIT 2)
+add_levelgen_test(levelgen.committed_lessons_load
+                  ARGS lessons EXIT 0
+                  LINES "^level 2: odd start \\(" "^[0-9]+ lessons, 0 problems$")
+add_levelgen_test(levelgen.lessons_names_each_broken_lesson
+                  ARGS lessons ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/broken-lessons.json EXIT 1
+                  LINES "^level 2: odd start \\(kite\\)"
+                        "^broken-lessons.json: lesson 2 \\(bridge last, level 3\\): lesson: its only trap must be crossing the bridge early"
+                        "^1 lessons, 1 problems$")

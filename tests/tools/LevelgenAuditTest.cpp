@@ -1,4 +1,5 @@
 #include "CaseName.h"
+#include "LessonBook.h"
 #include "LevelAudit.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,7 @@ TEST_P(LevelgenAudit, NamesTheRuleOnItsLine) {
     for (const std::string& line : finding.levels) {
         content += line + "\n";
     }
-    const LevelChecker::Report report = LevelAudit::audit(content);
+    const LevelChecker::Report report = LevelAudit::audit(content, LessonBook::Result{});
     std::vector<std::string> rules;
     for (const LevelChecker::Defect& defect : report.defects) {
         if (defect.line == finding.line) {
@@ -169,9 +170,130 @@ TEST(LevelgenAudit, LevelsThatKeepEveryRuleHaveNoFinding) {
     for (const std::string& line : fillers(10)) {
         content += line + "\n";
     }
-    const LevelChecker::Report report = LevelAudit::audit(content);
+    const LevelChecker::Report report = LevelAudit::audit(content, LessonBook::Result{});
     EXPECT_TRUE(report.defects.empty()) << report.text;
     EXPECT_NE(report.text.find("10 levels, 0 findings\n"), std::string::npos) << report.text;
+}
+
+// The rules on one line of an audit, and the audit's text to show when they are not the ones
+// expected.
+std::vector<std::string> rulesOn(const LevelChecker::Report& report, int line) {
+    std::vector<std::string> rules;
+    for (const LevelChecker::Defect& defect : report.defects) {
+        if (defect.line == line) {
+            rules.push_back(defect.rule + ": " + defect.detail);
+        }
+    }
+    return rules;
+}
+
+std::string content(const std::vector<std::string>& levels) {
+    std::string text;
+    for (const std::string& line : levels) {
+        text += line + "\n";
+    }
+    return text;
+}
+
+// The committed lessons as the file's levels 2 to 5, after the triangle.
+std::vector<std::string> lessonPage(const LessonBook::Result& lessons) {
+    std::vector<std::string> levels{level({{240, 378}, {40, 102}, {440, 102}}, {{1, 2}, {1, 3}, {2, 3}})};
+    for (const Lesson& lesson : lessons.lessons) {
+        levels.push_back(lesson.level.toLine());
+    }
+    return levels;
+}
+
+TEST(LevelgenAudit, TheFirstLevelsAreTheLessonsShowingTheirIdeas) {
+    const LessonBook::Result lessons = LessonBook::read(LessonBook::builtInFile());
+    ASSERT_TRUE(lessons.problems.empty());
+    std::vector<std::string> levels = lessonPage(lessons);
+    const int crossing = LessonBook::kFirstLevel + 3;  // the envelope
+    ASSERT_EQ(lessons.lessons[3].idea, "crossing");
+    for (int line = 1; line <= crossing; ++line) {
+        EXPECT_EQ(rulesOn(LevelAudit::audit(content(levels), lessons), line), std::vector<std::string>{})
+            << "line " << line;
+    }
+
+    // Another drawing in a lesson's place, and the envelope's graph drawn with no crossing
+    // (its fifth node inside the triangle of nodes 2, 3 and 4).
+    levels[2] = bowTie(0);
+    levels[crossing - 1] = level({{240, 440}, {90, 300}, {390, 300}, {90, 60}, {200, 220}},
+                                 {{1, 2}, {1, 3}, {2, 3}, {2, 4}, {4, 5}, {5, 3}, {2, 5}, {3, 4}});
+    const LevelChecker::Report report = LevelAudit::audit(content(levels), lessons);
+    EXPECT_EQ(rulesOn(report, 3), (std::vector<std::string>{
+                                      "lesson: level 3 must be the lesson \"dumbbell\" (bridge last) of lessons.json; "
+                                      "its graph is another"}))
+        << report.text;
+    const std::vector<std::string> onCrossing = rulesOn(report, crossing);
+    EXPECT_NE(std::find(onCrossing.begin(), onCrossing.end(),
+                        "lesson: the lesson \"envelope house\" (crossing): no two links cross, so there is no "
+                        "crossing to pass straight over"),
+              onCrossing.end())
+        << report.text;
+}
+
+TEST(LevelgenAudit, ABrokenLessonsFileIsAFindingOfItsOwn) {
+    const LessonBook::Result broken = LessonBook::parse(R"({"lessons": [)", "lessons.json");
+    const LevelChecker::Report report = LevelAudit::audit(content(fillers(3)), broken);
+    ASSERT_EQ(rulesOn(report, LessonBook::kFirstLevel).size(), 1U) << report.text;
+    EXPECT_EQ(rulesOn(report, LessonBook::kFirstLevel).front().rfind("lessons: lessons.json: not JSON: ", 0), 0U)
+        << report.text;
+}
+
+// Two triangles and a bridge between them, the bridge `length` long: a bridge trap, and with a
+// long way beyond it a late one.
+std::string dumbbell(int length) {
+    const int right = 180 + length;
+    return level({{40, 360}, {40, 120}, {180, 240}, {right, 240}, {right + 140, 360}, {right + 140, 120}},
+                 {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 6}, {6, 4}});
+}
+
+// Page 13 after twelve pages of fillers.
+std::string withPage13(const std::vector<std::string>& page) {
+    std::vector<std::string> levels;
+    for (int k = 0; k < 120; ++k) {
+        levels.push_back(fillers(10)[static_cast<std::size_t>(k % 10)]);
+    }
+    levels.insert(levels.end(), page.begin(), page.end());
+    return content(levels);
+}
+
+TEST(LevelgenAudit, FromPage13EachPageMixesKindsOfTrapAndOfHardness) {
+    // Bow ties only: one kind of trap, the joint's, and nothing hard.
+    std::vector<std::string> sameKind;
+    for (int k = 0; k < 10; ++k) {
+        sameKind.push_back(bowTie(9.0 * k));
+    }
+    const LevelChecker::Report mono = LevelAudit::audit(withPage13(sameKind), LessonBook::Result{});
+    EXPECT_EQ(rulesOn(mono, 121), (std::vector<std::string>{
+                                      "trap mix: page 13 holds 1 kinds of trap (joint loop); at least 4 needed from "
+                                      "page 13 on",
+                                      "hardness mix: the levels of page 13 are hard by 0 kinds (none); at least 3 "
+                                      "needed from page 13 on"}))
+        << mono.text.substr(mono.text.size() - 2000);
+
+    // An envelope (a wrong start, dead ends), a dumbbell (a bridge, the ends side by side), a
+    // ring of ten beyond a bridge (late) and a fan at a node of five links mix enough.
+    std::vector<std::string> mixed = sameKind;
+    mixed[0] = level({{240, 440}, {90, 300}, {390, 300}, {90, 60}, {390, 60}},
+                     {{1, 2}, {1, 3}, {2, 3}, {2, 4}, {4, 5}, {5, 3}, {2, 5}, {3, 4}});
+    mixed[1] = dumbbell(120);
+    Points ringBeyond{{40, 300}, {40, 180}, {130, 240}};
+    Links ringLinks{{1, 2}, {2, 3}, {3, 1}, {3, 4}};
+    for (int k = 0; k < 10; ++k) {
+        const double turn = std::numbers::pi - 2 * std::numbers::pi * k / 10;
+        ringBeyond.emplace_back(static_cast<int>(std::lround(320 + 110 * std::cos(turn))),
+                                static_cast<int>(std::lround(240 + 110 * std::sin(turn))));
+        ringLinks.emplace_back(4 + k, 4 + (k + 1) % 10);
+    }
+    mixed[2] = level(ringBeyond, ringLinks);
+    mixed[3] = level({{240, 240}, {100, 400}, {380, 400}, {40, 140}, {440, 140}, {240, 40}},
+                     {{1, 2}, {2, 3}, {3, 1}, {1, 4}, {4, 6}, {6, 1}, {1, 5}});
+    const LevelChecker::Report report = LevelAudit::audit(withPage13(mixed), LessonBook::Result{});
+    for (const std::string& rule : rulesOn(report, 121)) {
+        EXPECT_EQ(rule.find(" mix: "), std::string::npos) << rule;
+    }
 }
 
 }  // namespace

@@ -231,13 +231,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, LevelgenCurve, testing::ValuesIn(kCurves), caseN
 TEST(LevelgenChecker, TheCurveShowsBothPlayersPageByPage) {
     const LevelChecker::Report report = LevelChecker::check(lines(hardSecondPage()));
     EXPECT_NE(report.text.find(
-                  "page  1 (levels   1- 10): mean links  7.5, mean finish 100.0%, careful 100.0%, ahead 100.0%\n"),
+                  "page  1 (levels   1- 10): mean links  7.5, mean finish 100.0%, careful 100.0%, ahead 100.0%, "
+                  "trap kinds -, hard by -\n"),
               std::string::npos)
         << report.text;
     const std::string bar(25, '#');
-    EXPECT_NE(report.text.find("\n   1 random  100.0% " + bar + " ahead 100.0% " + bar + "\n"), std::string::npos)
+    EXPECT_NE(report.text.find("\n   1 random  100.0% " + bar + " ahead 100.0% " + bar + " traps 0 hard 0\n"),
+              std::string::npos)
         << report.text;
-
 }
 
 TEST(LevelgenChecker, WhatIsNoLevelFileGetsAReportNotACrash) {
@@ -300,9 +301,19 @@ TEST(LevelgenChecker, ALevelLargerThanABoardHoldsIsRefusedUnmeasured) {
 TEST(LevelgenChecker, EachLevelGetsOneLineOfFigures) {
     const LevelChecker::Report report = LevelChecker::check(lines({kGood}));
     EXPECT_NE(report.text.find(
-                  "level   0:  3 nodes,  2 links, 2 odd,     2 strokes, finish 100.0%, careful 100.0%, ahead 100.0%\n"),
+                  "level   0:  3 nodes,  2 links, 2 odd,     2 strokes, finish 100.0%, careful 100.0%, ahead 100.0% | "
+                  "start 1, joints 1, 1 solutions, traps  0% 0 deep (mean 0.0), detour 0.00; kinds: none\n"),
               std::string::npos)
         << report.text;
+    // Two triangles through one node, the second one turned so it is not a copy: the joint's
+    // trap and what it says of a page.
+    const LevelChecker::Report bowTie = LevelChecker::check(
+        lines({"[[[1,40,40],[2,40,300],[3,200,170],[4,400,40],[5,440,300]],[[1,2],[2,3],[3,1],[3,4],[4,5],[5,3]],"
+               "[1,2,3,4,5,3,1]]"}));
+    EXPECT_NE(bowTie.text.find("ahead 100.0% | start 4, joints 1, 2 solutions, traps 27% 1 deep (mean 0.5), detour -; "
+                               "kinds: joint loop\n"),
+              std::string::npos)
+        << bowTie.text;
     EXPECT_NE(report.text.find("\n1 levels, 1 defects\n"), std::string::npos) << report.text;
 }
 

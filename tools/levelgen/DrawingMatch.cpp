@@ -65,7 +65,7 @@ DrawingMatch::Drawing::Drawing(const Level& level) {
     std::sort(lengths_.begin(), lengths_.end());
 }
 
-double DrawingMatch::sharedLines(const Drawing& later, const Drawing& earlier) {
+double DrawingMatch::sharedLines(const Drawing& later, const Drawing& earlier, double least) {
     if (later.lines_.empty()) {
         return 0;
     }
@@ -82,21 +82,31 @@ double DrawingMatch::sharedLines(const Drawing& later, const Drawing& earlier) {
             ++j;
         }
     }
-    const double most = static_cast<double>(alike) / static_cast<double>(later.lines_.size());
-    if (most < kLeastLooked) {
+    const std::size_t count = later.lines_.size();
+    const double most = static_cast<double>(alike) / static_cast<double>(count);
+    if (most < least) {
         return most;
     }
+    // A map stops once the lines it has missed leave it short of `least`, or of the best map so
+    // far: most maps of unlike drawings miss early.
+    const std::size_t needed = static_cast<std::size_t>(std::ceil(least * static_cast<double>(count) - 1e-9));
     std::size_t best = 0;
     for (int map = 0; map < 8; ++map) {
+        const std::size_t bar = std::max(needed, best + 1);
         std::size_t shared = 0;
+        std::size_t missed = 0;
         for (const auto& [a, b] : later.lines_) {
             const Spot p = placed(map, a);
             const Spot q = placed(map, b);
-            shared += earlier.keys_.count(lineKey(p.x, p.y, q.x, q.y));
+            if (earlier.keys_.count(lineKey(p.x, p.y, q.x, q.y)) > 0) {
+                ++shared;
+            } else if (count - ++missed < bar) {
+                break;
+            }
         }
         best = std::max(best, shared);
     }
-    return static_cast<double>(best) / static_cast<double>(later.lines_.size());
+    return static_cast<double>(best) / static_cast<double>(count);
 }
 
 }  // namespace levelgen

@@ -37,14 +37,11 @@ public:
     // in 80 across count as one place.
     static constexpr int kHalfSide = 40;
 
-    // Below this share of lines of matching lengths the drawings are not placed on each other,
-    // and the share of lengths is told instead: an upper bound of the shared lines.
-    static constexpr double kLeastLooked = 0.5;
-
     // The share of later's lines that earlier draws too, under the best of the eight turns
-    // and mirrors; where that is below kLeastLooked, possibly a bound above it that is still
-    // below kLeastLooked.
-    static double sharedLines(const Drawing& later, const Drawing& earlier);
+    // and mirrors, where that is `least` or more; below it, some share below `least` (a bound
+    // of the shared lines), since a caller that asks whether drawings are alike needs no more
+    // and the set's rules ask it of every earlier level for every candidate.
+    static double sharedLines(const Drawing& later, const Drawing& earlier, double least);
 
 private:
     static Spot placed(int map, Spot spot);

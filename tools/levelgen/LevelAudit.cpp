@@ -1,5 +1,7 @@
 #include "LevelAudit.h"
 
+#include "DifficultyKinds.h"
+#include "KindRules.h"
 #include "LevelLooks.h"
 #include "LevelReader.h"
 #include "LevelRules.h"
@@ -60,12 +62,20 @@ std::vector<Problem> touchProblems(const Level& level) {
 }  // namespace
 
 LevelChecker::Report LevelAudit::audit(std::string_view content) {
+    return audit(content, LessonBook::read(LessonBook::builtInFile()));
+}
+
+LevelChecker::Report LevelAudit::audit(std::string_view content, const LessonBook::Result& lessons) {
     LevelChecker::Report report;
     auto finding = [&](int line, const Problem& problem) {
         report.text += "line " + std::to_string(line) + ": " + problem.rule + ": " + problem.detail + "\n";
         report.defects.push_back({line, problem.rule, problem.detail});
     };
+    for (const std::string& problem : lessons.problems) {
+        finding(LessonBook::kFirstLevel, {"lessons", problem});
+    }
     LevelSetRules setRules;
+    KindRules kindRules(lessons.lessons);
     int index = 0;
     std::size_t start = 0;
     while (start < content.size()) {
@@ -87,10 +97,17 @@ LevelChecker::Report LevelAudit::audit(std::string_view content) {
                 finding(line, problem);
             }
             setRules.remember(index, entry);
+            for (const Problem& problem : kindRules.checkLesson(index, level)) {
+                finding(line, problem);
+            }
+            kindRules.remember(index, DifficultyKinds(level));
         }
         ++index;
         if (index % LevelSetRules::kPageSize == 0) {
             for (const Problem& problem : setRules.checkPage(index - LevelSetRules::kPageSize)) {
+                finding(index - LevelSetRules::kPageSize + 1, problem);
+            }
+            for (const Problem& problem : kindRules.checkPage(index - LevelSetRules::kPageSize)) {
                 finding(index - LevelSetRules::kPageSize + 1, problem);
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LessonBook.h"
 #include "LevelChecker.h"
 
 #include <string_view>
@@ -10,12 +11,16 @@ namespace levelgen {
 // for a fingertip on a 390-px phone (TouchRules: node distance on crowded boards, links that
 // pass a joined node too close), varied (no drawing that repeats most of an earlier one's
 // lines, lattice pieces small and at most three of a lattice a page, drawings of more than
-// one size a page) and teaching on the first pages (LevelSetRules). The committed file does
-// not keep them yet; the audit is the list of what a new one must mend.
+// one size a page) and teaching on the first pages (LevelSetRules), its first levels the
+// lessons of lessons.json and its later pages a mix of kinds of trap and of hardness
+// (KindRules). The committed file does not keep them yet; the audit is the list of what a new
+// one must mend.
 class LevelAudit {
 public:
-    // Lines that do not read as levels are left to the checker.
+    // Lines that do not read as levels are left to the checker. The lessons are the committed
+    // ones (LessonBook::builtInFile()); each problem of their file is a finding of its own.
     static LevelChecker::Report audit(std::string_view content);
+    static LevelChecker::Report audit(std::string_view content, const LessonBook::Result& lessons);
 };
 
 }  // namespace levelgen

@@ -1,5 +1,6 @@
 #include "LevelChecker.h"
 
+#include "DifficultyKinds.h"
 #include "GraphForm.h"
 #include "LevelReader.h"
 #include "LevelRules.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace levelgen {
 
@@ -40,6 +42,8 @@ struct LevelSummary {
     double finish = 0;
     double careful = 0;
     double ahead = 0;
+    std::vector<DifficultyKinds::Trap> traps;
+    std::vector<DifficultyKinds::Hard> hard;
 };
 
 struct PageSummary {
@@ -48,7 +52,19 @@ struct PageSummary {
     double finish = 0;
     double careful = 0;
     double ahead = 0;
+    std::set<DifficultyKinds::Trap> traps;  // the kinds of trap its levels hold
+    std::set<DifficultyKinds::Hard> hard;   // what its hard levels are hard by
 };
+
+// Kinds by name, joined by ",".
+template <typename Kind>
+std::string names(const std::set<Kind>& kinds) {
+    std::string text;
+    for (const Kind kind : kinds) {
+        text += (text.empty() ? "" : ",") + std::string(DifficultyKinds::name(kind));
+    }
+    return text.empty() ? "-" : text;
+}
 
 // One bar of the curve: a character for every 4 %.
 std::string bar(double share) { return std::string(static_cast<std::size_t>(std::lround(share * 25)), '#'); }
@@ -113,12 +129,13 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
         const double finish = finishShare(level, index);
         const double careful = carefulShare(level, index);
         const double ahead = lookaheadShare(level, index);
+        const DifficultyKinds kinds(level);
         const std::string countText =
             count >= kStrokeCap ? format("%d+", kStrokeCap) : format("%lld", static_cast<long long>(count));
         report.text += format(
-            "level %3d: %2zu nodes, %2zu links, %d odd, %5s strokes, finish %5.1f%%, careful %5.1f%%, ahead %5.1f%%\n",
+            "level %3d: %2zu nodes, %2zu links, %d odd, %5s strokes, finish %5.1f%%, careful %5.1f%%, ahead %5.1f%%",
             index, level.nodes.size(), level.links.size(), static_cast<int>(level.oddNodes().size()),
-            countText.c_str(), finish * 100, careful * 100, ahead * 100);
+            countText.c_str(), finish * 100, careful * 100, ahead * 100) + " | " + kinds.summary() + "\n";
         for (const Problem& problem : problems) {
             defect(lineNumber, problem.rule, problem.detail);
         }
@@ -136,7 +153,7 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
             }
         }
         summaries[static_cast<std::size_t>(index)] =
-            LevelSummary{static_cast<int>(level.links.size()), finish, careful, ahead};
+            LevelSummary{static_cast<int>(level.links.size()), finish, careful, ahead, kinds.traps(), kinds.hard()};
     }
 
     // From page to page the levels may only grow and a random scribble may only finish them
@@ -146,7 +163,8 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
     PageSummary previous;  // page 0: none yet
     for (int first = 0; first < lineCount; first += kPageSize) {
         const int last = std::min(first + kPageSize, lineCount);
-        PageSummary page{first / kPageSize + 1};
+        PageSummary page;
+        page.page = first / kPageSize + 1;
         bool whole = last - first == kPageSize;
         for (int k = first; k < last; ++k) {
             const std::optional<LevelSummary>& summary = summaries[static_cast<std::size_t>(k)];
@@ -155,6 +173,10 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
             page.finish += summary ? summary->finish : 0;
             page.careful += summary ? summary->careful : 0;
             page.ahead += summary ? summary->ahead : 0;
+            if (summary) {
+                page.traps.insert(summary->traps.begin(), summary->traps.end());
+                page.hard.insert(summary->hard.begin(), summary->hard.end());
+            }
         }
         if (!whole) {
             previous = {};
@@ -166,8 +188,9 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
         page.ahead /= kPageSize;
         pages.push_back(page);
         report.text +=
-            format("page %2d (levels %3d-%3d): mean links %4.1f, mean finish %5.1f%%, careful %5.1f%%, ahead %5.1f%%\n",
-                   page.page, first + 1, last, page.links, page.finish * 100, page.careful * 100, page.ahead * 100);
+            format("page %2d (levels %3d-%3d): mean links %4.1f, mean finish %5.1f%%, careful %5.1f%%, ahead %5.1f%%",
+                   page.page, first + 1, last, page.links, page.finish * 100, page.careful * 100, page.ahead * 100) +
+            ", trap kinds " + names(page.traps) + ", hard by " + names(page.hard) + "\n";
         if (previous.page > 0 && page.links < previous.links) {
             defect(first + 1, "difficulty curve",
                    format("page %d has %.1f links a level, fewer than the %.1f of the page before", page.page,
@@ -191,10 +214,12 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
         previous = page;
     }
     if (!pages.empty()) {
-        report.text += "curve: share of players who finish, by page (# = 4%)\n";
+        report.text += "curve: share of players who finish, by page (# = 4%), and how many kinds of trap and of "
+                       "hardness the page holds\n";
         for (const PageSummary& page : pages) {
-            report.text += format("%4d random  %5.1f%% %-25s ahead %5.1f%% %s\n", page.page, page.finish * 100,
-                                  bar(page.finish).c_str(), page.ahead * 100, bar(page.ahead).c_str());
+            report.text += format("%4d random  %5.1f%% %-25s ahead %5.1f%% %-25s traps %zu hard %zu\n", page.page,
+                                  page.finish * 100, bar(page.finish).c_str(), page.ahead * 100, bar(page.ahead).c_str(),
+                                  page.traps.size(), page.hard.size());
         }
     }
 

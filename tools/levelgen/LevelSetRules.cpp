@@ -28,11 +28,16 @@ std::vector<Problem> LevelSetRules::check(int index, const Entry& entry) const {
         if (earlier.index == index) {
             continue;
         }
-        const double shared = DrawingMatch::sharedLines(drawing, earlier.drawing);
+        // A level made again may come before levels already made: the share is the later one's.
+        const bool before = earlier.index > index;
+        const double shared = before ? DrawingMatch::sharedLines(earlier.drawing, drawing, kMostSharedLines)
+                                     : DrawingMatch::sharedLines(drawing, earlier.drawing, kMostSharedLines);
         if (shared >= kMostSharedLines) {
-            problems.push_back({"lookalike", percent(shared) + " of the level's lines are those of level " +
-                                                 std::to_string(earlier.index + 1) + ", turned or mirrored; less than " +
-                                                 percent(kMostSharedLines) + " allowed"});
+            const std::string other = "level " + std::to_string(earlier.index + 1);
+            problems.push_back({"lookalike", percent(shared) + " of " + (before ? other + "'s" : "the level's") +
+                                                 " lines are those of " + (before ? "this level" : other) +
+                                                 ", turned or mirrored; less than " + percent(kMostSharedLines) +
+                                                 " allowed"});
             break;
         }
     }

@@ -35,9 +35,10 @@ StrokeCounter::StrokeCounter(const Level& level)
 bool StrokeCounter::canFinishFrom(int node, int remaining) const {
     // Every untravelled link must still be reachable from where the stroke stands; the degree
     // parities then leave exactly one way to end, so the stroke can always be completed.
-    if (remaining == 0) {
-        return true;
-    }
+    return remaining == 0 || linksReached(node) == remaining;
+}
+
+int StrokeCounter::linksReached(int node) const {
     std::fill(seen_.begin(), seen_.end(), 0);
     queue_.assign(1, node);
     seen_[static_cast<std::size_t>(node)] = 1;
@@ -54,7 +55,7 @@ bool StrokeCounter::canFinishFrom(int node, int remaining) const {
             }
         }
     }
-    return reached == 2 * remaining;
+    return reached / 2;
 }
 
 int StrokeCounter::otherEnd(int start) const {
@@ -323,6 +324,113 @@ bool StrokeCounter::findTrap(int node, int end, int remaining, std::int64_t cap,
         }
     }
     return false;
+}
+
+std::int64_t StrokeCounter::countStrokesFrom(int start, std::int64_t cap) const {
+    std::int64_t found = 0;
+    count(start - 1, otherEnd(start) - 1, linkCount_, cap, found);
+    return std::min(found, cap);
+}
+
+bool StrokeCounter::trapAt(int node, int end, int arrival, double chance, const std::vector<const Step*>& open,
+                           std::vector<TrapSite>& sites) const {
+    const int cut = open.size() > 1 ? bridgeAt(node, end) : -1;
+    if (cut < 0) {
+        return false;
+    }
+    TrapSite site{node + 1, arrival, cut, {}, 0, chance / static_cast<double>(open.size())};
+    int far = node;
+    for (const Step* step : open) {
+        if (step->link == cut) {
+            far = step->node;
+        } else {
+            site.others.push_back(step->link);
+        }
+    }
+    travelled_[static_cast<std::size_t>(cut)] = 1;
+    site.depth = linksReached(far);
+    travelled_[static_cast<std::size_t>(cut)] = 0;
+    sites.push_back(std::move(site));
+    return true;
+}
+
+bool StrokeCounter::followTraps(int node, int end, int remaining, int arrival, double chance, int& budget,
+                                std::vector<TrapSite>& sites) const {
+    if (remaining == 0) {
+        return true;
+    }
+    if (--budget < 0) {
+        return false;
+    }
+    std::vector<const Step*> open;
+    untravelledSteps(node, open);
+    const int cut = trapAt(node, end, arrival, chance, open, sites) ? sites.back().link : -1;
+    const double each = chance / static_cast<double>(open.size());
+    for (const Step* step : open) {
+        if (step->link == cut) {
+            continue;
+        }
+        travelled_[static_cast<std::size_t>(step->link)] = 1;
+        const bool within = followTraps(step->node, end, remaining - 1, step->link, each, budget, sites);
+        travelled_[static_cast<std::size_t>(step->link)] = 0;
+        if (!within) {
+            return false;
+        }
+    }
+    return true;
+}
+
+StrokeCounter::TrapSearch StrokeCounter::traps(int budget, int walks, std::uint64_t seed) const {
+    TrapSearch search;
+    if (starts_.empty()) {
+        search.exact = true;
+        return search;
+    }
+    const double each = 1.0 / static_cast<double>(starts_.size());
+    search.exact = true;
+    for (const int start : starts_) {
+        if (!followTraps(start - 1, otherEnd(start) - 1, linkCount_, -1, each, budget, search.sites)) {
+            search.exact = false;
+            break;
+        }
+    }
+    std::fill(travelled_.begin(), travelled_.end(), 0);
+    if (search.exact || walks <= 0) {
+        return search;
+    }
+    // Too many ways to follow them all: walks that keep off every trap see the traps along
+    // the way, each weighted by the chance that a random player comes this far, which the
+    // walk's own avoidance of the traps before it has to make up for.
+    search.sites.clear();
+    Random random(seed);
+    std::vector<const Step*> open;
+    std::vector<const Step*> safe;
+    for (int w = 0; w < walks; ++w) {
+        std::fill(travelled_.begin(), travelled_.end(), 0);
+        const int start = starts_[static_cast<std::size_t>(random.below(static_cast<int>(starts_.size())))];
+        const int end = otherEnd(start) - 1;
+        int node = start - 1;
+        int arrival = -1;
+        double chance = 1.0 / walks;
+        for (;;) {
+            untravelledSteps(node, open);
+            if (open.empty()) {
+                break;
+            }
+            safe = open;
+            if (trapAt(node, end, arrival, chance, open, search.sites)) {
+                const int cut = search.sites.back().link;
+                std::erase_if(safe, [cut](const Step* step) { return step->link == cut; });
+                chance *= static_cast<double>(safe.size()) / static_cast<double>(open.size());
+            }
+            const Step* taken = safe[static_cast<std::size_t>(random.below(static_cast<int>(safe.size())))];
+            travelled_[static_cast<std::size_t>(taken->link)] = 1;
+            node = taken->node;
+            arrival = taken->link;
+        }
+    }
+    std::fill(travelled_.begin(), travelled_.end(), 0);
+    return search;
 }
 
 std::vector<int> StrokeCounter::strokeFrom(int start) const {

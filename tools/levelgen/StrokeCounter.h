@@ -42,6 +42,35 @@ public:
     // A stroke over every link from start, which must be a valid start.
     std::vector<int> strokeFrom(int start) const;
 
+    // Strokes from one valid start, each direction counted; counting stops at cap.
+    std::int64_t countStrokesFrom(int start, std::int64_t cap) const;
+
+    // One place where a player who has not gone wrong yet can: the link that cuts the
+    // untravelled links in two, taken while the node still has others.
+    struct TrapSite {
+        int node = 0;             // node number
+        int arrival = -1;         // index of the link the stroke came by; -1 at its start
+        int link = 0;             // index of the link that strands the rest
+        std::vector<int> others;  // the node's other untravelled links, all of them stranded
+        // The links on the far side of the cut: how many more moves a player can make after
+        // the wrong one before being stuck, however well they draw from there on.
+        int depth = 0;
+        // The chance that a random player (from a random valid start, any untravelled link at
+        // each step) takes this link here; over all sites, the chance of not finishing.
+        double weight = 0;
+    };
+
+    struct TrapSearch {
+        std::vector<TrapSite> sites;
+        bool exact = false;  // every way of play looked at, not a sample of walks
+    };
+
+    // The traps a random player can walk into. Every way of play is followed when they come
+    // to no more than `budget` positions; otherwise `walks` walks that keep off the traps
+    // stand for them, each trap weighted by the chance of getting there (deterministic from
+    // the seed).
+    TrapSearch traps(int budget, int walks, std::uint64_t seed) const;
+
 private:
     struct Step {
         int node;
@@ -64,6 +93,14 @@ private:
     // search early: on a dense board that takes a handful of steps, not a sweep of the board.
     int bridgeAt(int node, int end) const;
     int otherEnd(int start) const;
+    // Follows every way of play from node; false when that passes `budget` positions.
+    bool followTraps(int node, int end, int remaining, int arrival, double chance, int& budget,
+                     std::vector<TrapSite>& sites) const;
+    // The trap at node, if the node has one, with the untravelled steps there in `open`.
+    bool trapAt(int node, int end, int arrival, double chance, const std::vector<const Step*>& open,
+                std::vector<TrapSite>& sites) const;
+    // Untravelled links that can still be reached from node.
+    int linksReached(int node) const;
 
     std::vector<std::vector<Step>> steps_;  // by node index
     int linkCount_ = 0;

@@ -2,12 +2,17 @@
 //
 //   levelgen generate --seed S [--count N]   writes N levels (260 by default) to stdout
 //   levelgen check FILE                      checks a level file, exit 1 on any defect
-//   levelgen audit FILE                      judges it by the finger, variety and teaching rules
-//                                            a new level set must keep, exit 1 on any finding
+//   levelgen audit FILE                      judges it by the finger, variety, teaching, lesson
+//                                            and mix rules a new level set must keep, exit 1
+//                                            on any finding
 //   levelgen figures [FOLDER]                lists the figures the generator draws from,
 //                                            exit 1 on any broken file or figure
+//   levelgen lessons [FILE]                  lists the first levels' lessons and what each
+//                                            measures, exit 1 on any broken lesson
 
+#include "DifficultyKinds.h"
 #include "FigureLibrary.h"
+#include "LessonBook.h"
 #include "LevelAudit.h"
 #include "LevelChecker.h"
 #include "LevelGenerator.h"
@@ -32,7 +37,8 @@ int usage(std::string_view problem) {
               << "usage: levelgen generate --seed S [--count N]\n"
               << "       levelgen check FILE\n"
               << "       levelgen audit FILE\n"
-              << "       levelgen figures [FOLDER]\n";
+              << "       levelgen figures [FOLDER]\n"
+              << "       levelgen lessons [FILE]\n";
     return kUsageError;
 }
 
@@ -125,6 +131,27 @@ int figures(int argc, char** argv) {
     return result.problems.empty() ? 0 : 1;
 }
 
+int lessons(int argc, char** argv) {
+    if (argc > 3) {
+        return usage("lessons takes at most one file");
+    }
+    const std::filesystem::path file = argc == 3 ? argv[2] : levelgen::LessonBook::builtInFile();
+    const levelgen::LessonBook::Result result = levelgen::LessonBook::read(file);
+    std::ostringstream out;
+    int number = levelgen::LessonBook::kFirstLevel;
+    for (const levelgen::Lesson& lesson : result.lessons) {
+        out << "level " << number++ << ": " << lesson.idea << " (" << lesson.name << "), " << lesson.level.nodes.size()
+            << " nodes, " << lesson.level.links.size() << " links | "
+            << levelgen::DifficultyKinds(lesson.level).summary() << "\n";
+    }
+    for (const std::string& problem : result.problems) {
+        out << problem << "\n";
+    }
+    out << result.lessons.size() << " lessons, " << result.problems.size() << " problems\n";
+    std::cout << out.str() << std::flush;
+    return result.problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +165,9 @@ int main(int argc, char** argv) {
         }
         if (command == "figures") {
             return figures(argc, argv);
+        }
+        if (command == "lessons") {
+            return lessons(argc, argv);
         }
         return usage(argc > 1 ? "unknown command " + std::string(command) : "no command given");
     } catch (const std::exception& error) {

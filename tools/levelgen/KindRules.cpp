@@ -1,0 +1,79 @@
+#include "KindRules.h"
+
+#include "GraphForm.h"
+
+#include <set>
+#include <string>
+#include <utility>
+
+namespace levelgen {
+
+namespace {
+
+template <typename Kind>
+std::string listed(const std::set<Kind>& kinds) {
+    std::string text;
+    for (const Kind kind : kinds) {
+        text += (text.empty() ? "" : ", ") + std::string(DifficultyKinds::name(kind));
+    }
+    return text.empty() ? "none" : text;
+}
+
+}  // namespace
+
+KindRules::KindRules(std::vector<Lesson> lessons) : lessons_(std::move(lessons)) {}
+
+std::vector<Problem> KindRules::checkLesson(int index, const Level& level) const {
+    const int lesson = index + 1 - LessonBook::kFirstLevel;
+    if (lesson < 0 || lesson >= static_cast<int>(lessons_.size())) {
+        return {};
+    }
+    const Lesson& wanted = lessons_[static_cast<std::size_t>(lesson)];
+    const std::string what = "\"" + wanted.name + "\" (" + wanted.idea + ")";
+    if (!GraphForm::same(level, wanted.level)) {
+        return {{"lesson", "level " + std::to_string(index + 1) + " must be the lesson " + what +
+                               " of lessons.json; its graph is another"}};
+    }
+    // The drawing may be placed otherwise than the lesson's, so it is judged as it stands.
+    std::vector<Problem> problems = LessonBook::showsIdea(wanted.idea, level);
+    for (Problem& problem : problems) {
+        problem.detail = "the lesson " + what + ": " + problem.detail;
+    }
+    return problems;
+}
+
+void KindRules::remember(int index, const DifficultyKinds& kinds) { slots_[index] = {kinds.traps(), kinds.hard()}; }
+
+std::vector<Problem> KindRules::checkPage(int first) const {
+    const int page = first / kPageSize + 1;
+    if (page < kFirstMixedPage) {
+        return {};
+    }
+    std::set<DifficultyKinds::Trap> traps;
+    std::set<DifficultyKinds::Hard> hard;
+    int count = 0;
+    for (auto it = slots_.lower_bound(first); it != slots_.end() && it->first < first + kPageSize; ++it) {
+        traps.insert(it->second.traps.begin(), it->second.traps.end());
+        hard.insert(it->second.hard.begin(), it->second.hard.end());
+        ++count;
+    }
+    std::vector<Problem> problems;
+    if (count < kPageSize) {
+        return problems;  // a page with lines that are no levels is the checker's to report
+    }
+    if (static_cast<int>(traps.size()) < kLeastTrapKinds) {
+        problems.push_back({"trap mix", "page " + std::to_string(page) + " holds " + std::to_string(traps.size()) +
+                                            " kinds of trap (" + listed(traps) + "); at least " +
+                                            std::to_string(kLeastTrapKinds) + " needed from page " +
+                                            std::to_string(kFirstMixedPage) + " on"});
+    }
+    if (static_cast<int>(hard.size()) < kLeastHardKinds) {
+        problems.push_back({"hardness mix", "the levels of page " + std::to_string(page) + " are hard by " +
+                                                std::to_string(hard.size()) + " kinds (" + listed(hard) +
+                                                "); at least " + std::to_string(kLeastHardKinds) +
+                                                " needed from page " + std::to_string(kFirstMixedPage) + " on"});
+    }
+    return problems;
+}
+
+}  // namespace levelgen
