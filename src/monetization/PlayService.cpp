@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -54,9 +55,7 @@ void PlayService::doAutoLogin() {
     platform::SocialApi& social = Phone::get().social;
     if (bWaitingForAuth || social.isAuthenticated()) return;
     bWaitingForAuth = true;
-    social.authenticate([ref = engine::Ref<PlayService>(this)](bool success) {
-        if (ref) ref->AuthenticateCallback(success);
-    });
+    social.authenticate(engine::bound(*this, &PlayService::AuthenticateCallback));
 }
 
 void PlayService::AuthenticateCallback(bool sucess) {

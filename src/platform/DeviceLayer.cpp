@@ -39,12 +39,14 @@ void DeviceLayer::pauseApp() {
     engine().setPaused(pause);
 }
 
+bool DeviceLayer::Covering::over() const { return !view || !view->activeInHierarchy(); }
+
 bool DeviceLayer::covered() const {
-    return std::any_of(covers_.begin(), covers_.end(), [](const Covering& c) { return static_cast<bool>(c.view); });
+    return std::any_of(covers_.begin(), covers_.end(), [](const Covering& c) { return !c.over(); });
 }
 
 void DeviceLayer::dropGoneCovers() {
-    std::erase_if(covers_, [](const Covering& c) { return !c.view; });
+    std::erase_if(covers_, [](const Covering& c) { return c.over(); });
     pauseApp();
 }
 

@@ -50,7 +50,7 @@ public:
         // Every other key that went down while the view is on top, by name.
         std::function<void(const std::string&)> key = nullptr;
     };
-    // `view` covers the app from now until it is destroyed.
+    // `view` covers the app from now until it is destroyed or hidden.
     void cover(engine::SceneObject& view, Cover cover);
     bool covered() const;
 
@@ -76,6 +76,7 @@ private:
     struct Covering {
         engine::Ref<engine::SceneObject> view;
         Cover cover;
+        bool over() const;
     };
     // The frame's input, before the app sees any of it.
     void routeInput(engine::Input& input);

@@ -15,7 +15,7 @@ std::shared_ptr<BannerView> LocalAdNetwork::createBanner(const std::string& adUn
 }
 
 std::shared_ptr<InterstitialAd> LocalAdNetwork::createInterstitial(const std::string& adUnitId) {
-    return std::make_shared<LocalInterstitialAd>(device_, adUnitId);
+    return LocalInterstitialAd::make(device_, adUnitId);
 }
 
 }  // namespace platform

@@ -14,26 +14,29 @@ namespace platform {
 LocalBannerView::LocalBannerView(LocalDevice& device, std::string adUnitId, AdSize size, AdPosition position)
     : device_(device), adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
 
+LocalBannerView::~LocalBannerView() {
+    if (view_) view_->engine().destroy(*view_);
+}
+
 void LocalBannerView::loadAd(const AdRequest&) {
     if (loading_) return;
     loading_ = true;
     const bool wellFormed = IdentifierForms::isAdUnitId(adUnitId_);
     const double fill = device_.config().adFillRate;
-    device_.later(device_.config().adLoadSeconds,
-                  [self = shared_from_this(), wellFormed, fill, &device = device_]() mutable {
-                      const bool filled = wellFormed && device.chance(fill);
-                      return [self = std::move(self), wellFormed, filled] {
-                          self->loading_ = false;
-                          if (!filled) {
-                              self->onAdFailedToLoad.invoke(wellFormed ? LocalAdNetwork::kNoFill
-                                                                       : LocalAdNetwork::kBadUnitId);
-                              return;
-                          }
-                          self->loaded_ = true;
-                          self->build();
-                          self->onAdLoaded.invoke();
-                      };
-                  });
+    // The work only carries `this` to the answer, which runs while the banner lives.
+    device_.later(device_.config().adLoadSeconds, *this, [this, wellFormed, fill, &device = device_] {
+        const bool filled = wellFormed && device.chance(fill);
+        return [this, wellFormed, filled] {
+            loading_ = false;
+            if (!filled) {
+                onAdFailedToLoad.invoke(wellFormed ? LocalAdNetwork::kNoFill : LocalAdNetwork::kBadUnitId);
+                return;
+            }
+            loaded_ = true;
+            build();
+            onAdLoaded.invoke();
+        };
+    });
 }
 
 void LocalBannerView::show() {
@@ -64,18 +67,16 @@ void LocalBannerView::build() {
     auto& button = view.addComponent<engine::Button>();
     // It appears once loaded, wherever the player's fingers are.
     view.addComponent<engine::PressGuard>();
-    button.onClick().addListener([weak = weak_from_this()](engine::Button&) {
-        if (auto self = weak.lock()) self->press();
-    });
+    button.onClick().connect(*this, [this](engine::Button&) { press(); });
     view.setActive(!hidden_);
     view_ = &view;
 }
 
 void LocalBannerView::press() {
     engine::Log::info("Ads: the test banner was pressed; a real one would open its advertiser's page");
-    device_.answerLater(0.0, [self = shared_from_this()] { self->onAdOpened.invoke(); });
-    device_.answerLater(0.0, [self = shared_from_this()] { self->onAdLeavingApplication.invoke(); });
-    device_.answerLater(0.0, [self = shared_from_this()] { self->onAdClosed.invoke(); });
+    device_.answerLater(0.0, *this, [this] { onAdOpened.invoke(); });
+    device_.answerLater(0.0, *this, [this] { onAdLeavingApplication.invoke(); });
+    device_.answerLater(0.0, *this, [this] { onAdClosed.invoke(); });
 }
 
 }  // namespace platform

@@ -1,10 +1,12 @@
 #pragma once
 // The local ad network's banner: a 320 x 50 strip at its edge of the screen,
 // marked as a test ad, drawn above the game once loaded. A press on it counts
-// as opening the ad and leaving the app, then coming back.
-#include <memory>
+// as opening the ad and leaving the app, then coming back. Its answers and
+// its strip's press are bound to it: a banner the game drops takes its strip
+// with it, and what was on its way for it does nothing.
 #include <string>
 
+#include "engine/Lifetime.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 #include "platform/BannerView.h"
@@ -13,11 +15,14 @@ namespace platform {
 
 class LocalDevice;
 
-class LocalBannerView final : public BannerView, public std::enable_shared_from_this<LocalBannerView> {
+class LocalBannerView final : public BannerView {
 public:
-    // The strip lives on the device layer until the engine goes; the game
-    // keeps its one banner for the whole run.
+    // The strip lives on the device layer while the banner does (the game
+    // keeps its one banner for the whole run), or until the engine goes.
     LocalBannerView(LocalDevice& device, std::string adUnitId, AdSize size, AdPosition position);
+    ~LocalBannerView() override;
+    LocalBannerView(const LocalBannerView&) = delete;
+    LocalBannerView& operator=(const LocalBannerView&) = delete;
 
     void loadAd(const AdRequest& request) override;
     void show() override;
@@ -25,6 +30,8 @@ public:
 
     // A press on the banner, as the player makes it.
     void press();
+
+    const engine::Lifetime& lifetime() const { return lifetime_; }
 
 private:
     void build();
@@ -37,6 +44,7 @@ private:
     bool loaded_ = false;
     bool hidden_ = false;
     engine::Ref<engine::SceneObject> view_;
+    engine::Lifetime lifetime_;  // last: it ends first
 };
 
 }  // namespace platform

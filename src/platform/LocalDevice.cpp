@@ -99,30 +99,14 @@ PhoneServices LocalDevice::services() {
     return {*ads_, *videoAds_, gameServices, *social_, *vibrator_, settings_};
 }
 
-void LocalDevice::later(double seconds, std::function<Answer()> work) {
-    DeviceLayer* layer = layer_.get();
-    if (!layer || seconds <= 0.0) {
-        handOver(*worker_, std::move(work));
-        return;
-    }
-    layer->after(seconds, *this, [this, work = std::move(work)]() mutable { handOver(*worker_, std::move(work)); });
-}
-
-void LocalDevice::overNetwork(std::function<Answer()> work) { handOver(*network_, std::move(work)); }
-
-void LocalDevice::answerLater(double seconds, Answer answer) {
-    later(seconds, [answer = std::move(answer)]() mutable { return std::move(answer); });
-}
-
-void LocalDevice::handOver(Worker& worker, std::function<Answer()> work) {
-    // Bound here, on the main thread; the service thread only carries it.
-    auto deliver = engine::bound(*this, [](Answer& answer) {
-        if (answer) answer();
-    });
-    worker.run([deliver, work = std::move(work)]() mutable {
+void LocalDevice::handOver(Worker& worker, Deliver deliver, std::function<Answer()> work) {
+    // `deliver` was bound on the main thread; the service thread only carries it.
+    worker.run([deliver = std::move(deliver), work = std::move(work)]() mutable {
         Answer answer = work();
         work = nullptr;  // what it held goes here, not on the main thread
-        engine::MainThread::post([deliver, answer = std::move(answer)]() mutable { deliver(answer); });
+        engine::MainThread::post([deliver = std::move(deliver), answer = std::move(answer)]() mutable {
+            deliver(answer);
+        });
     });
 }
 

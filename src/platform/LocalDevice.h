@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "engine/Lifetime.h"
 #include "engine/Ref.h"
@@ -83,16 +84,35 @@ public:
 
     // For the local services. After `seconds` of the engine's unscaled time,
     // `work` runs on the service thread; what it returns runs on the main
-    // thread at the start of a later frame, unless the device is gone by then:
-    // it is bound to the device (engine/Bound.h), whose services live and die
-    // with it, so a service's answer may use the service itself. Anything
-    // else an answer touches it binds to that (a component, another life).
+    // thread at the start of a later frame. Both are bound to `target` (the
+    // service itself, or whatever the answer touches: a component, another
+    // life; engine/Bound.h) and to the device: once either is gone the work
+    // is not started and an answer on its way does nothing. An answer may use
+    // its target freely; the work, on the other thread, holds what it uses.
     using Answer = std::function<void()>;
-    void later(double seconds, std::function<Answer()> work);
-    void answerLater(double seconds, Answer answer);
+    template <class T>
+    void later(double seconds, T& target, std::function<Answer()> work) {
+        Deliver deliver = deliverTo(target);
+        DeviceLayer* layer = layer_.get();
+        if (!layer || seconds <= 0.0) {
+            handOver(*worker_, std::move(deliver), std::move(work));
+            return;
+        }
+        layer->after(seconds, *this,
+                     engine::bound(target, [this, deliver = std::move(deliver), work = std::move(work)]() mutable {
+                         handOver(*worker_, std::move(deliver), std::move(work));
+                     }));
+    }
+    template <class T>
+    void answerLater(double seconds, T& target, Answer answer) {
+        later(seconds, target, [answer = std::move(answer)]() mutable { return std::move(answer); });
+    }
     // At once, on a thread of its own for the network, so a server slow to
     // answer keeps no other service waiting; answered like `later`.
-    void overNetwork(std::function<Answer()> work);
+    template <class T>
+    void overNetwork(T& target, std::function<Answer()> work) {
+        handOver(*network_, deliverTo(target), std::move(work));
+    }
     // Only from inside `work`: a draw of the service's luck.
     bool chance(double probability);
     // Where overlays go; nullptr before attach or after the engine has gone.
@@ -113,7 +133,15 @@ public:
     const engine::Lifetime& lifetime() const { return lifetime_; }
 
 private:
-    void handOver(Worker& worker, std::function<Answer()> work);
+    // Runs an answer, made on the main thread while the target lived.
+    using Deliver = std::function<void(Answer&)>;
+    template <class T>
+    Deliver deliverTo(T& target) {
+        return engine::bound(*this, engine::bound(target, [](Answer& answer) {
+            if (answer) answer();
+        }));
+    }
+    void handOver(Worker& worker, Deliver deliver, std::function<Answer()> work);
 
     Config config_;
     std::filesystem::path dataDir_;

@@ -11,17 +11,19 @@ namespace platform {
 LocalGameServices::LocalGameServices(LocalDevice& device, SocialRouter& router)
     : device_(device),
       router_(router),
-      file_(device.dataDir().empty() ? std::filesystem::path() : device.dataDir() / "leaderboard.json") {}
+      file_(std::make_shared<LeaderboardFile>(device.dataDir().empty() ? std::filesystem::path()
+                                                                         : device.dataDir() / "leaderboard.json")) {}
 
 void LocalGameServices::start() {
-    device_.later(0.0, [this] {
-        file_.deliverPending();
-        return scoresAnswer();
+    device_.later(0.0, *this, [this, file = file_] {
+        file->deliverPending();
+        return scoresAnswer(*file);
     });
 }
 
-LocalDevice::Answer LocalGameServices::scoresAnswer() {
-    return [this, scores = file_.load(), messages = file_.takeMessages(), aside = file_.takeKeptAside()] {
+// `this` is only carried: the answer runs while the services live.
+LocalDevice::Answer LocalGameServices::scoresAnswer(LeaderboardFile& file) {
+    return [this, scores = file.load(), messages = file.takeMessages(), aside = file.takeKeptAside()] {
         takeScores(scores, messages, aside);
     };
 }
@@ -57,16 +59,16 @@ void LocalGameServices::activate() {
 
 void LocalGameServices::authenticate(std::function<void(bool)> done) {
     if (authenticated_) {
-        device_.answerLater(0.0, [done = std::move(done)] { done(true); });
+        device_.answerLater(0.0, *this, [done = std::move(done)] { done(true); });
         return;
     }
     const bool succeeds = device_.config().signInSucceeds;
-    device_.answerLater(device_.config().gameServicesSeconds, [this, succeeds, done = std::move(done)] {
+    device_.answerLater(device_.config().gameServicesSeconds, *this, [this, succeeds, done = std::move(done)] {
         authenticated_ = authenticated_ || succeeds;
         debug(succeeds ? "signed in as " + device_.config().playerName : "sign-in failed");
         if (succeeds) {
             const int signIn = ++signIns_;
-            device_.answerLater(device_.config().pictureSeconds, [this, signIn] {
+            device_.answerLater(device_.config().pictureSeconds, *this, [this, signIn] {
                 if (authenticated_ && signIn == signIns_) picture_ = kPlayerPicture;
             });
         }
@@ -77,39 +79,40 @@ void LocalGameServices::authenticate(std::function<void(bool)> done) {
 std::string LocalGameServices::userName() const { return authenticated_ ? device_.config().playerName : ""; }
 
 void LocalGameServices::loadFriends(std::function<void(bool)> done) {
-    device_.answerLater(0.0, [this, done = std::move(done)] { done(authenticated_); });
+    device_.answerLater(0.0, *this, [this, done = std::move(done)] { done(authenticated_); });
 }
 
 void LocalGameServices::loadAchievements(std::function<void(std::vector<Achievement>)> done) {
-    device_.answerLater(0.0, [done = std::move(done)] { done({}); });
+    device_.answerLater(0.0, *this, [done = std::move(done)] { done({}); });
 }
 
 void LocalGameServices::loadAchievementDescriptions(std::function<void(std::vector<AchievementDescription>)> done) {
-    device_.answerLater(0.0, [done = std::move(done)] { done({}); });
+    device_.answerLater(0.0, *this, [done = std::move(done)] { done({}); });
 }
 
 void LocalGameServices::reportProgress(const std::string& achievementId, double, std::function<void(bool)> done) {
     debug("no achievement \"" + achievementId + "\" in this game");
-    device_.answerLater(0.0, [done = std::move(done)] { done(false); });
+    device_.answerLater(0.0, *this, [done = std::move(done)] { done(false); });
 }
 
 void LocalGameServices::reportScore(long long score, const std::string& leaderboardId, std::function<void(bool)> done) {
     lastBoard_ = leaderboardId;
     if (!authenticated_) {
         debug("a score report needs a signed-in player");
-        device_.answerLater(0.0, [done = std::move(done)] { done(false); });
+        device_.answerLater(0.0, *this, [done = std::move(done)] { done(false); });
         return;
     }
     // Queued on disk at once, delivered after the service's delay: a quit in
     // between leaves it for the next start instead of losing it.
     const LeaderboardFile::Report report{leaderboardId, score};
-    device_.later(0.0, [this, report] {
-        file_.queue(report);
-        return scoresAnswer();
+    device_.later(0.0, *this, [this, file = file_, report] {
+        file->queue(report);
+        return scoresAnswer(*file);
     });
-    device_.later(device_.config().gameServicesSeconds, [this, report, done = std::move(done)]() mutable {
-        const bool saved = file_.deliver(report);
-        return [answer = scoresAnswer(), saved, done = std::move(done)] {
+    device_.later(device_.config().gameServicesSeconds, *this,
+                  [this, file = file_, report, done = std::move(done)]() mutable {
+        const bool saved = file->deliver(report);
+        return [answer = scoresAnswer(*file), saved, done = std::move(done)] {
             answer();
             done(saved);
         };

@@ -3,10 +3,13 @@
 // a local player profile whose sign-in succeeds or fails by the settings, a
 // picture that arrives a little after the sign-in, a best score per
 // leaderboard kept in DATA/leaderboard.json by the service thread, and the
-// services' own leaderboard screen.
+// services' own leaderboard screen. Their answers are bound to them: once
+// they are gone an answer on its way does nothing.
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/Lifetime.h"
 #include "platform/GameServices.h"
 #include "platform/LeaderboardFile.h"
 #include "platform/SocialApi.h"
@@ -54,16 +57,20 @@ public:
     // The best score on the board as the main thread last heard it.
     long long bestScore(const std::string& leaderboardId) const;
 
+    const engine::Lifetime& lifetime() const { return lifetime_; }
+
 private:
     void debug(const std::string& line) const;
     void takeScores(LeaderboardFile::Scores scores, const std::vector<std::string>& messages,
                     const std::optional<std::filesystem::path>& keptAside);
     // On the service thread: the board and the messages, for the main thread.
-    std::function<void()> scoresAnswer();
+    std::function<void()> scoresAnswer(LeaderboardFile& file);
 
     LocalDevice& device_;
     SocialRouter& router_;
-    LeaderboardFile file_;  // the service thread's
+    // The service thread's; a job holds it, so one under way when the
+    // services go still has its file.
+    std::shared_ptr<LeaderboardFile> file_;
     LeaderboardFile::Scores scores_;  // the main thread's copy
     bool initialized_ = false;
     bool debugLog_ = false;
@@ -72,6 +79,7 @@ private:
     std::optional<std::string> picture_;
     std::string lastBoard_;
     int signIns_ = 0;  // a picture on its way belongs to one sign-in
+    engine::Lifetime lifetime_;  // last: it ends first
 };
 
 }  // namespace platform

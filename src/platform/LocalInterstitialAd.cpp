@@ -1,5 +1,6 @@
 #include "platform/LocalInterstitialAd.h"
 
+#include "engine/Bound.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PressGuard.h"
@@ -9,26 +10,45 @@
 #include "platform/OverlayKit.h"
 
 namespace platform {
+namespace {
+
+// On the view of an ad the game let go of while it showed: the ad goes with it.
+struct KeptAd final : engine::Component {
+    std::shared_ptr<LocalInterstitialAd> ad;
+};
+
+}  // namespace
+
+std::shared_ptr<InterstitialAd> LocalInterstitialAd::make(LocalDevice& device, std::string adUnitId) {
+    return std::shared_ptr<LocalInterstitialAd>(new LocalInterstitialAd(device, std::move(adUnitId)), &drop);
+}
+
+void LocalInterstitialAd::drop(LocalInterstitialAd* ad) {
+    if (ad->view_) {
+        ad->view_->addComponent<KeptAd>().ad = std::shared_ptr<LocalInterstitialAd>(ad);
+        return;
+    }
+    delete ad;
+}
 
 void LocalInterstitialAd::loadAd(const AdRequest&) {
     if (loading_ || loaded_) return;
     loading_ = true;
     const bool wellFormed = IdentifierForms::isAdUnitId(adUnitId_);
     const double fill = device_.config().adFillRate;
-    device_.later(device_.config().adLoadSeconds,
-                  [self = shared_from_this(), wellFormed, fill, &device = device_]() mutable {
-                      const bool filled = wellFormed && device.chance(fill);
-                      return [self = std::move(self), wellFormed, filled] {
-                          self->loading_ = false;
-                          self->loaded_ = filled;
-                          if (filled) {
-                              self->onAdLoaded.invoke();
-                          } else {
-                              self->onAdFailedToLoad.invoke(wellFormed ? LocalAdNetwork::kNoFill
-                                                                       : LocalAdNetwork::kBadUnitId);
-                          }
-                      };
-                  });
+    // The work only carries `this` to the answer, which runs while the ad lives.
+    device_.later(device_.config().adLoadSeconds, *this, [this, wellFormed, fill, &device = device_] {
+        const bool filled = wellFormed && device.chance(fill);
+        return [this, wellFormed, filled] {
+            loading_ = false;
+            loaded_ = filled;
+            if (filled) {
+                onAdLoaded.invoke();
+            } else {
+                onAdFailedToLoad.invoke(wellFormed ? LocalAdNetwork::kNoFill : LocalAdNetwork::kBadUnitId);
+            }
+        };
+    });
 }
 
 void LocalInterstitialAd::show() {
@@ -55,31 +75,33 @@ void LocalInterstitialAd::show() {
     OverlayKit::text(card, "body", {0.f, -185.f}, {380.f, 60.f}, 17,
                      "A real phone shows a full-screen ad here.");
     engine::Button& link = OverlayKit::button(card, "btnLearnMore", {0.f, -260.f}, {220.f, 56.f}, "Learn more");
-    link.onClick().addListener([weak = weak_from_this()](engine::Button&) {
-        if (auto self = weak.lock()) self->pressAd();
-    });
+    link.onClick().connect(*this, [this](engine::Button&) { pressAd(); });
     // The close control sits outside the card's corner, where players look for it.
     engine::Button& close =
         OverlayKit::button(root, "btnClose", {190.f, 350.f}, {64.f, 64.f}, "\u00d7", {0.1f, 0.1f, 0.12f, 0.9f});
-    // It holds the ad: the game may have dropped it for a fresh one by now.
-    close.onClick().addListener([self = shared_from_this()](engine::Button&) { self->close(); });
+    close.onClick().connect(*this, [this](engine::Button&) { this->close(); });
     view_ = &root;
-    layer->cover(root, {.pausesApp = true, .back = [self = shared_from_this()] { self->close(); }});
-    device_.answerLater(0.0, [self = shared_from_this()] { self->onAdOpened.invoke(); });
+    layer->cover(root, {.pausesApp = true, .back = engine::bound(*this, &LocalInterstitialAd::close)});
+    device_.answerLater(0.0, *this, [this] { onAdOpened.invoke(); });
 }
 
 void LocalInterstitialAd::close() {
-    if (!view_) return;
-    engine::SceneObject& root = *view_;
-    view_ = nullptr;
-    device_.answerLater(0.0, [self = shared_from_this()] { self->onAdClosed.invoke(); });
-    // Last: the listener that called this holds the ad.
-    root.engine().destroy(root);
+    if (!view_ || closing_) return;
+    closing_ = true;
+    // Gone from the screen and off the game at once; the view itself waits
+    // for the game to hear of it, as an ad the game let go of lives in it.
+    view_->setActive(false);
+    device_.answerLater(0.0, *this, [this] {
+        onAdClosed.invoke();
+        // At the end of the frame: an ad kept by the view goes with it then.
+        if (view_) view_->engine().destroy(*view_);
+        view_ = nullptr;
+    });
 }
 
 void LocalInterstitialAd::pressAd() {
     engine::Log::info("Ads: the test interstitial was pressed; a real one would open its advertiser's page");
-    device_.answerLater(0.0, [self = shared_from_this()] { self->onAdLeavingApplication.invoke(); });
+    device_.answerLater(0.0, *this, [this] { onAdLeavingApplication.invoke(); });
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/LocalRewardBasedVideoAd.h"
 
+#include "engine/Bound.h"
 #include "engine/Log.h"
 #include "platform/IdentifierForms.h"
 #include "platform/LocalAdNetwork.h"
@@ -17,7 +18,8 @@ void LocalRewardBasedVideoAd::loadAd(const AdRequest& request, const std::string
     const bool wellFormed = IdentifierForms::isAdUnitId(adUnitId);
     const double fill = device_.config().adFillRate;
     const bool testAd = !request.testDevices.empty();
-    device_.later(device_.config().adLoadSeconds, [this, wellFormed, fill, testAd, &device = device_] {
+    // The work only carries `this` to the answer, which runs while the ad lives.
+    device_.later(device_.config().adLoadSeconds, *this, [this, wellFormed, fill, testAd, &device = device_] {
         const bool filled = wellFormed && device.chance(fill);
         return [this, wellFormed, filled, testAd] {
             loading_ = false;
@@ -47,16 +49,16 @@ void LocalRewardBasedVideoAd::show() {
         .countdown = "Reward in",
         .leaveCaption = "Close \u00d7",
         .seconds = device_.config().adVideoSeconds,
-        .onFinished = [this] { finish(device_.config().adVideoRewards); },
-        .onLeft = [this] { finish(false); },
+        .onFinished = engine::bound(*this, [this] { finish(device_.config().adVideoRewards); }),
+        .onLeft = engine::bound(*this, [this] { finish(false); }),
     });
-    device_.answerLater(0.0, [this] { onAdOpening.invoke(); });
-    device_.answerLater(0.0, [this] { onAdStarted.invoke(); });
+    device_.answerLater(0.0, *this, [this] { onAdOpening.invoke(); });
+    device_.answerLater(0.0, *this, [this] { onAdStarted.invoke(); });
 }
 
 void LocalRewardBasedVideoAd::finish(bool rewarded) {
-    if (rewarded) device_.answerLater(0.0, [this] { onAdRewarded.invoke(Reward{"hints", 3.0}); });
-    device_.answerLater(0.0, [this] { onAdClosed.invoke(); });
+    if (rewarded) device_.answerLater(0.0, *this, [this] { onAdRewarded.invoke(Reward{"hints", 3.0}); });
+    device_.answerLater(0.0, *this, [this] { onAdClosed.invoke(); });
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/LocalVideoAdService.h"
 
+#include "engine/Bound.h"
 #include "engine/Log.h"
 #include "platform/IdentifierForms.h"
 #include "platform/LocalDevice.h"
@@ -22,7 +23,7 @@ void LocalVideoAdService::getReady() {
     preparing_ = true;
     const bool wellFormed = IdentifierForms::isVideoAdGameId(gameId_);
     const bool available = device_.config().videoAdsReady;
-    device_.later(device_.config().videoAdsInitSeconds, [this, wellFormed, available] {
+    device_.later(device_.config().videoAdsInitSeconds, *this, [this, wellFormed, available] {
         return [this, ready = wellFormed && available] {
             preparing_ = false;
             ready_ = ready;
@@ -53,24 +54,24 @@ void LocalVideoAdService::show(const std::string& placementId, ShowOptions optio
         .countdown = "Video ends in",
         .leaveCaption = "Skip \u203a",
         .seconds = device_.config().videoAdsVideoSeconds,
-        .onFinished =
-            [this, options, atEnd] {
-                overlay_ = nullptr;
-                report(options, atEnd);
-                getReady();
-            },
-        .onLeft =
-            [this, options] {
-                overlay_ = nullptr;
-                report(options, ShowResult::Skipped);
-                getReady();
-            },
+        .onFinished = engine::bound(*this,
+                                    [this, options, atEnd] {
+                                        overlay_ = nullptr;
+                                        report(options, atEnd);
+                                        getReady();
+                                    }),
+        .onLeft = engine::bound(*this,
+                                [this, options] {
+                                    overlay_ = nullptr;
+                                    report(options, ShowResult::Skipped);
+                                    getReady();
+                                }),
     });
 }
 
 void LocalVideoAdService::report(const ShowOptions& options, ShowResult result) {
     if (options.resultCallback) {
-        device_.answerLater(0.0, [callback = options.resultCallback, result] { callback(result); });
+        device_.answerLater(0.0, *this, [callback = options.resultCallback, result] { callback(result); });
     }
 }
 

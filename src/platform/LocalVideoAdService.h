@@ -3,9 +3,11 @@
 // ready once its delay has passed (unless the settings keep it unready); a
 // show plays a test video with a countdown and a skip control and reports
 // once: skipped when the player skips, else the outcome the settings name
-// (finished by default). A show that is not ready fails.
+// (finished by default). A show that is not ready fails. Its answers and its
+// video's ending are bound to it: once it is gone they do nothing.
 #include <string>
 
+#include "engine/Lifetime.h"
 #include "engine/Ref.h"
 #include "platform/VideoAdService.h"
 
@@ -22,6 +24,8 @@ public:
     bool isReady(const std::string& placementId = "") const override;
     void show(const std::string& placementId = "", ShowOptions options = {}) override;
 
+    const engine::Lifetime& lifetime() const { return lifetime_; }
+
 private:
     void getReady();
     void report(const ShowOptions& options, ShowResult result);
@@ -32,6 +36,7 @@ private:
     bool ready_ = false;
     std::string gameId_;
     engine::Ref<VideoOverlay> overlay_;
+    engine::Lifetime lifetime_;  // last: it ends first
 };
 
 }  // namespace platform

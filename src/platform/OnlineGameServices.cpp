@@ -21,12 +21,15 @@ namespace {
 
 using engine::Log;
 
-std::unique_ptr<HttpClient> buildsOwnHttp(LocalDevice& device) {
+std::unique_ptr<HttpClient> buildsOwnHttp(LocalDevice& device, OnlineGameServices& services) {
 #ifdef __EMSCRIPTEN__
     (void)device;
+    (void)services;
     return std::make_unique<FetchHttpClient>();
 #else
-    return std::make_unique<CurlHttpClient>([&device](CurlHttpClient::Job job) { device.overNetwork(std::move(job)); });
+    // The client sends while the services live (they own it); its answers are theirs.
+    return std::make_unique<CurlHttpClient>(
+        [&device, &services](CurlHttpClient::Job job) { device.overNetwork(services, std::move(job)); });
 #endif
 }
 
@@ -44,7 +47,7 @@ OnlineGameServices::OnlineGameServices(LocalDevice& device, SocialRouter& router
     : device_(device),
       router_(router),
       server_(std::move(server)),
-      http_(http ? std::move(http) : buildsOwnHttp(device)),
+      http_(http ? std::move(http) : buildsOwnHttp(device, *this)),
       stateFile_(device.dataDir().empty() ? std::filesystem::path() : device.dataDir() / kStateFile) {}
 
 OnlineGameServices::~OnlineGameServices() {
@@ -87,7 +90,7 @@ ServicesState OnlineGameServices::loadState() {
 
 void OnlineGameServices::saveState(const ServicesState& state) {
     if (stateFile_.empty()) return;
-    device_.later(0.0, [file = stateFile_, text = state.toJson().dump(2) + "\n"]() -> LocalDevice::Answer {
+    device_.later(0.0, *this, [file = stateFile_, text = state.toJson().dump(2) + "\n"]() -> LocalDevice::Answer {
         auto failure = engine::AtomicFile::write(file, text, engine::AtomicFile::Access::OwnerOnly);
         if (!failure) return nullptr;
         return [message = *failure] { Log::warn("Game services: not saved: " + message); };
@@ -97,7 +100,7 @@ void OnlineGameServices::saveState(const ServicesState& state) {
 void OnlineGameServices::start() {
     ServicesClient::Hooks hooks;
     hooks.after = engine::bound(*this, [this](double seconds, std::function<void()> fn) {
-        device_.answerLater(seconds, std::move(fn));
+        device_.answerLater(seconds, *this, std::move(fn));
     });
     hooks.save = [this](const ServicesState& state) { saveState(state); };
     hooks.storedResults = [this] {
@@ -143,32 +146,32 @@ void OnlineGameServices::authenticate(std::function<void(bool)> done) {
 }
 
 void OnlineGameServices::showPictureLater() {
-    device_.answerLater(device_.config().pictureSeconds, engine::bound(*this, [this] {
+    device_.answerLater(device_.config().pictureSeconds, *this, [this] {
         if (isAuthenticated()) picture_ = kPlayerPicture;
-    }));
+    });
 }
 
 void OnlineGameServices::loadFriends(std::function<void(bool)> done) {
-    device_.answerLater(0.0, [this, done = std::move(done)] { done(isAuthenticated()); });
+    device_.answerLater(0.0, *this, [this, done = std::move(done)] { done(isAuthenticated()); });
 }
 
 void OnlineGameServices::loadAchievements(std::function<void(std::vector<Achievement>)> done) {
-    device_.answerLater(0.0, [done = std::move(done)] { done({}); });
+    device_.answerLater(0.0, *this, [done = std::move(done)] { done({}); });
 }
 
 void OnlineGameServices::loadAchievementDescriptions(std::function<void(std::vector<AchievementDescription>)> done) {
-    device_.answerLater(0.0, [done = std::move(done)] { done({}); });
+    device_.answerLater(0.0, *this, [done = std::move(done)] { done({}); });
 }
 
 void OnlineGameServices::reportProgress(const std::string& achievementId, double, std::function<void(bool)> done) {
     debug("no achievement \"" + achievementId + "\" in this game");
-    device_.answerLater(0.0, [done = std::move(done)] { done(false); });
+    device_.answerLater(0.0, *this, [done = std::move(done)] { done(false); });
 }
 
 void OnlineGameServices::reportScore(long long, const std::string&, std::function<void(bool)> done) {
     const bool signedIn = isAuthenticated();
     if (signedIn) client_->offerStored();
-    device_.answerLater(0.0, [done = std::move(done), signedIn] { done(signedIn); });
+    device_.answerLater(0.0, *this, [done = std::move(done), signedIn] { done(signedIn); });
 }
 
 void OnlineGameServices::showAchievementsUI() { debug("this game has no achievements to show"); }

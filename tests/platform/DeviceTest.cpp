@@ -52,7 +52,7 @@ TEST(LocalDevice, WorkRunsOnTheServiceThreadAndTheAnswerOnTheMainThread) {
     const std::thread::id main = std::this_thread::get_id();
     std::thread::id worker;
     std::thread::id answered;
-    phone.device.later(0.5, [&] {
+    phone.device.later(0.5, phone.device, [&] {
         worker = std::this_thread::get_id();
         return [&] { answered = std::this_thread::get_id(); };
     });
@@ -67,10 +67,10 @@ TEST(LocalDevice, WorkRunsOnTheServiceThreadAndTheAnswerOnTheMainThread) {
 TEST(LocalDevice, AnswersDueTogetherArriveInTheOrderTheyWereAsked) {
     Phone phone;
     std::vector<int> order;
-    phone.device.answerLater(0.3, [&] { order.push_back(3); });
-    phone.device.answerLater(0.1, [&] { order.push_back(1); });
-    phone.device.answerLater(0.3, [&] { order.push_back(4); });
-    phone.device.answerLater(0.0, [&] { order.push_back(0); });
+    phone.device.answerLater(0.3, phone.device, [&] { order.push_back(3); });
+    phone.device.answerLater(0.1, phone.device, [&] { order.push_back(1); });
+    phone.device.answerLater(0.3, phone.device, [&] { order.push_back(4); });
+    phone.device.answerLater(0.0, phone.device, [&] { order.push_back(0); });
     phone.wait(0.5);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 4}));
 }
@@ -81,7 +81,7 @@ TEST(LocalDevice, UnderAFixedStepEachFrameEndsByWaitingForTheServiceThread) {
     int answered = 0;
     for (int i = 0; i < 50; ++i) {
         // Slow work: without the wait the answer would often miss the next frame.
-        phone.device.later(0.0, [&] {
+        phone.device.later(0.0, phone.device, [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return [&] { ++answered; };
         });
@@ -95,7 +95,7 @@ TEST(LocalDevice, AnAnswerForADeviceThatIsGoneIsDropped) {
     bool ran = false;
     {
         Phone phone;
-        phone.device.answerLater(0.0, [&] { ran = true; });
+        phone.device.answerLater(0.0, phone.device, [&] { ran = true; });
         phone.device.waitIdle();
         EXPECT_GE(engine::MainThread::pending(), 1u);
     }

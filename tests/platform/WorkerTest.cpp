@@ -46,13 +46,13 @@ std::vector<std::pair<int, long>> arrivals(std::unique_ptr<Worker> worker) {
     std::vector<std::pair<int, long>> arrived;
     const auto note = [&](int id) { arrived.emplace_back(id, phone.engine.time().frameCount()); };
     phone.frames(1);
-    phone.device.answerLater(0.25, [&] { note(1); });
-    phone.device.answerLater(0.0, [&] {
+    phone.device.answerLater(0.25, phone.device, [&] { note(1); });
+    phone.device.answerLater(0.0, phone.device, [&] {
         note(2);
-        phone.device.answerLater(0.1, [&] { note(3); });
-        phone.device.answerLater(0.0, [&] { note(4); });
+        phone.device.answerLater(0.1, phone.device, [&] { note(3); });
+        phone.device.answerLater(0.0, phone.device, [&] { note(4); });
     });
-    phone.device.later(0.1, [&] { return [&] { note(5); }; });
+    phone.device.later(0.1, phone.device, [&] { return [&] { note(5); }; });
     // As the end of the frame they were made in would: from here on only the
     // engine's frames, which wait for the service thread at their ends.
     phone.device.waitIdle();
