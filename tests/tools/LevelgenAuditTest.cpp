@@ -267,10 +267,10 @@ TEST(LevelgenAudit, FromPage13EachPageMixesKindsOfTrapAndOfHardness) {
     }
     const LevelChecker::Report mono = LevelAudit::audit(withPage13(sameKind), LessonBook::Result{});
     EXPECT_EQ(rulesOn(mono, 121), (std::vector<std::string>{
-                                      "trap mix: page 13 holds 1 kinds of trap (joint loop); at least 4 needed from "
-                                      "page 13 on",
-                                      "hardness mix: the levels of page 13 are hard by 0 kinds (none); at least 3 "
-                                      "needed from page 13 on"}))
+                                      "trap mix: the kinds of trap on page 13: joint loop (1); at least 4 needed "
+                                      "from page 13 on",
+                                      "hardness mix: what the levels of page 13 are hard by: none (0); at least 3 "
+                                      "kinds needed from page 13 on"}))
         << mono.text.substr(mono.text.size() - 2000);
 
     // An envelope (a wrong start, dead ends), a dumbbell (a bridge, the ends side by side), a

@@ -62,16 +62,16 @@ std::vector<Problem> KindRules::checkPage(int first) const {
         return problems;  // a page with lines that are no levels is the checker's to report
     }
     if (static_cast<int>(traps.size()) < kLeastTrapKinds) {
-        problems.push_back({"trap mix", "page " + std::to_string(page) + " holds " + std::to_string(traps.size()) +
-                                            " kinds of trap (" + listed(traps) + "); at least " +
+        problems.push_back({"trap mix", "the kinds of trap on page " + std::to_string(page) + ": " + listed(traps) +
+                                            " (" + std::to_string(traps.size()) + "); at least " +
                                             std::to_string(kLeastTrapKinds) + " needed from page " +
                                             std::to_string(kFirstMixedPage) + " on"});
     }
     if (static_cast<int>(hard.size()) < kLeastHardKinds) {
-        problems.push_back({"hardness mix", "the levels of page " + std::to_string(page) + " are hard by " +
-                                                std::to_string(hard.size()) + " kinds (" + listed(hard) +
-                                                "); at least " + std::to_string(kLeastHardKinds) +
-                                                " needed from page " + std::to_string(kFirstMixedPage) + " on"});
+        problems.push_back({"hardness mix", "what the levels of page " + std::to_string(page) + " are hard by: " +
+                                                listed(hard) + " (" + std::to_string(hard.size()) + "); at least " +
+                                                std::to_string(kLeastHardKinds) + " kinds needed from page " +
+                                                std::to_string(kFirstMixedPage) + " on"});
     }
     return problems;
 }
