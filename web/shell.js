@@ -29,13 +29,19 @@
   // and short runs say far fewer; the console hears every one.
   const kLogLines = 200;
 
-  // What tests and developers read from the page.
+  // What tests and developers read from the page. Beside it the game's loop
+  // keeps Module.onestrokeResting (true while the game rests: whatever was
+  // set going has run its course, and only input or its next timed event
+  // wakes it) and Module.onestrokeClock (the game's own clock in seconds
+  // after its last frame, which a loaded machine's slow frames hold back
+  // behind the page's), and Module.onestrokeSyncing while a save is on its
+  // way to the browser's store. A test waits on these, not on fixed times.
   const page = window.onestroke = {
     log: [],  // the last kLogLines lines
     logTimes: [],  // performance.now() of each line
     logDropped: 0,  // older lines, no longer kept
     errors: [],
-    frames: 0,
+    frames: 0,  // counted as each ends
     // [start, duration] of every frame, when a measurement asks for it.
     frameLog: window.onestrokeMeasure ? [] : null,
     exitCode: null,
@@ -111,8 +117,11 @@
       tellSideways();
     }
     const scale = Math.min(width / kWidth, height / kHeight);
-    const boxWidth = Math.max(1, Math.floor(kWidth * scale));
-    const boxHeight = Math.max(1, Math.floor(kHeight * scale));
+    // Never 1 x 1, even in a viewport of none (a tab opened out of sight):
+    // SDL takes a canvas of that size, when it makes its window, for one the
+    // page does not size, and would keep that tiny window when the page grows.
+    const boxWidth = Math.max(2, Math.floor(kWidth * scale));
+    const boxHeight = Math.max(2, Math.floor(kHeight * scale));
     canvas.style.width = `${boxWidth}px`;
     canvas.style.height = `${boxHeight}px`;
     canvas.style.left = `${Math.floor((width - boxWidth) / 2)}px`;

@@ -267,6 +267,8 @@ bool App::step() {
 
 double App::restSeconds() { return pacer_ ? pacer_->restSeconds() : 0.0; }
 
+double App::clockSeconds() const { return engine_ ? engine_->time().realtimeSinceStartup() : 0.0; }
+
 int App::finish() {
     player_.reset();
     runner_.reset();

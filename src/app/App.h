@@ -59,6 +59,10 @@ public:
     // every frame); the game's rest otherwise, which input cuts short
     // (FramePacer::restSeconds).
     double restSeconds();
+    // The game's own clock as of its last frame (engine::Time's real time):
+    // what a guard of a few seconds, or a real-time tween, reads. 0 before
+    // the first frame.
+    double clockSeconds() const;
 
     // $XDG_DATA_HOME/onestroke when it is an absolute path, else
     // ~/.local/share/onestroke; nullopt when neither is known.

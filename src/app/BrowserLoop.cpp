@@ -60,6 +60,12 @@ EM_JS(void, tellPageQuit, (int exitCode), {
 // instead of guessing how long a fade takes.
 EM_JS(void, tellPageResting, (int resting), { Module.onestrokeResting = resting !== 0; });
 
+// The game's clock after each step, for whoever drives the page: a test
+// that must show what the game does within its first seconds of something
+// reads the game's own time, which a loaded machine's slow frames hold back
+// behind the page's.
+EM_JS(void, tellPageClock, (double seconds), { Module.onestrokeClock = seconds; });
+
 App* running = nullptr;  // from the first frame to the last
 bool driven = false;     // by a script or autoplay
 bool autoplayed = false;
@@ -76,12 +82,16 @@ constexpr double kAutoplayMsPerCallback = 12;
 // One step, or for an autoplayed run as many as fit in its time; whether
 // another should follow.
 bool runFrames() {
-    if (!autoplayed) return running->step();
-    const double until = emscripten_get_now() + kAutoplayMsPerCallback;
     bool more = true;
-    do {
+    if (!autoplayed) {
         more = running->step();
-    } while (more && emscripten_get_now() < until);
+    } else {
+        const double until = emscripten_get_now() + kAutoplayMsPerCallback;
+        do {
+            more = running->step();
+        } while (more && emscripten_get_now() < until);
+    }
+    tellPageClock(running->clockSeconds());
     return more;
 }
 
@@ -147,7 +157,9 @@ void onRestOver(void*) {
     restTimer = 0;
     resting = false;
     tellPageResting(0);
-    if (!running->step()) end();
+    const bool more = running->step();
+    tellPageClock(running->clockSeconds());
+    if (!more) end();
     if (!rest()) emscripten_resume_main_loop();
 }
 

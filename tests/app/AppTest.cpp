@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Time.h"
 
 namespace app {
@@ -197,6 +199,7 @@ protected:
     App::GameFactory game() {
         return [this](const platform::Settings& settings, const fs::path& dataDir) {
             GameSetup setup = GameSetup::forGame(settings, dataDir);
+            device = setup.device;
             setup.install = [this, install = setup.install](engine::Engine& e) {
                 engine = &e;
                 install(e);
@@ -206,26 +209,42 @@ protected:
     }
     // Steps about as the player's loop does (a few ms apart, a little at a
     // time through rests) until `settled` holds after a frame; false if it
-    // does not within 15 s.
+    // does not within a minute (a hang: a loaded machine running the
+    // sanitizers' build takes a few seconds).
     bool runUntil(App& app, const std::function<bool()>& settled) {
-        const Uint64 until = SDL_GetTicks64() + 15000;
+        const Uint64 until = SDL_GetTicks64() + 60000;
         while (SDL_GetTicks64() < until) {
             const long frame = engine ? engine->time().frameCount() : 0;
+            lastStepAt = SDL_GetPerformanceCounter();
             if (!app.step()) return false;
             if (engine && engine->time().frameCount() != frame && settled()) return true;
             SDL_Delay(5);
         }
         return false;
     }
+    // Whether only input can wake the game now: it rests with nothing timed,
+    // and no answer of the phone's services is on its way. Such an answer
+    // wakes the game whenever it lands, and a loaded machine may bring it
+    // after the game has gone to rest.
+    bool restsUntilInput(App& app) {
+        if (!std::isinf(app.restSeconds())) return false;
+        device->waitIdle();
+        return engine::MainThread::pending() == 0 && std::isinf(app.restSeconds());
+    }
+    // Seconds on the wall clock since the last step of runUntil began.
+    static double secondsSince(Uint64 counter) {
+        return static_cast<double>(SDL_GetPerformanceCounter() - counter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+    Uint64 lastStepAt = 0;
     engine::Engine* engine = nullptr;
+    std::shared_ptr<platform::LocalDevice> device;
 };
 
 TEST_F(RealGame, TheMainMenuRestsUntilInput) {
     App app(options, game());
     ASSERT_EQ(app.start(), std::nullopt);
-    ASSERT_TRUE(runUntil(app, [&] {
-        return engine->scenes().currentScene() == "MainMenu" && std::isinf(app.restSeconds());
-    })) << "the main menu never rested until input";
+    ASSERT_TRUE(runUntil(app, [&] { return engine->scenes().currentScene() == "MainMenu" && restsUntilInput(app); }))
+        << "the main menu never rested until input";
     const long frames = engine->time().frameCount();
     for (int i = 0; i < 4; ++i) {
         SDL_Delay(100);
@@ -248,9 +267,12 @@ TEST_F(RealGame, ALevelRestsUntilItsClocksNextSecondAndCountsTheRestWhole) {
     const double before = engine->time().unscaledTime();
     SDL_Delay(static_cast<Uint32>(std::ceil(rest * 1000)) + 2);
     ASSERT_TRUE(app.step());
+    // From before the frame that began the rest: however long a loaded
+    // machine oversleeps, the game may fall behind that, never run ahead.
+    const double wall = secondsSince(lastStepAt);
     ASSERT_EQ(engine->time().frameCount(), frames + 1) << "one frame ends the rest";
     EXPECT_GE(engine->time().unscaledTime() - before, rest);
-    EXPECT_LT(engine->time().unscaledTime() - before, rest + 0.1);
+    EXPECT_LE(engine->time().unscaledTime() - before, wall) << "game time ran ahead of the wall clock";
     EXPECT_EQ(app.finish(), App::kOk);
 }
 

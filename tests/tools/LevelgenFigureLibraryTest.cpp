@@ -21,6 +21,12 @@ const std::string kHouse =
         "links": [[0,1],[1,2],[0,3],[2,5],[3,4],[4,5],[3,6],[5,6],[1,4],[4,6],[0,4],[2,4]],
         "keep": [[3,6],[6,5]]})";
 
+// A tent: a triangle on its ground line with the pole up the middle; nothing like the house.
+const std::string kTent =
+    R"({"name": "tent", "symmetry": "mirror",
+        "points": [[0,0],[2,0],[4,0],[2,4]],
+        "links": [[0,1],[1,2],[0,3],[2,3],[1,3]]})";
+
 std::string theme(const std::string& figures, const std::string& name = "homes") {
     return R"({"theme": ")" + name + R"(", "title": "Homes", "figures": [)" + figures + "]}";
 }
@@ -231,7 +237,7 @@ protected:
 };
 
 TEST_F(LevelgenFigureFolder, ThemesComeInTheOrderOfTheirFileNames) {
-    write("zoo.json", theme(kHouse, "zoo"));
+    write("zoo.json", theme(kTent, "zoo"));
     write("attic.json", theme(kHouse, "attic"));
     write("notes.txt", "not a theme");
     const FigureLibrary::Result result = FigureLibrary::read(folder_);
@@ -239,7 +245,47 @@ TEST_F(LevelgenFigureFolder, ThemesComeInTheOrderOfTheirFileNames) {
     ASSERT_EQ(result.themes.size(), 2U);
     EXPECT_EQ(result.themes[0].theme, "attic");
     EXPECT_EQ(result.themes[1].theme, "zoo");
-    EXPECT_EQ(result.themes[1].figures.front().family(), "zoo house");
+    EXPECT_EQ(result.themes[1].figures.front().family(), "zoo tent");
+}
+
+// A figure drawing another's lines again, turned or mirrored, would give the set levels it
+// refuses as lookalikes: the later one is left out and named, whichever file it is in.
+TEST_F(LevelgenFigureFolder, AFigureThatRepeatsAnEarlierOneTurnedOrMirroredIsLeftOut) {
+    // The house turned a quarter: its left and right are now top and bottom.
+    const std::string turned = R"({"name": "house on its side", "symmetry": "updown",
+        "points": [[0,0],[0,-2],[0,-4],[2,0],[2,-2],[2,-4],[4,-2]],
+        "links": [[0,1],[1,2],[0,3],[2,5],[3,4],[4,5],[3,6],[5,6],[1,4],[4,6],[0,4],[2,4]]})";
+    const struct Case {
+        const char* name;
+        std::string zoo;  // the figures of the later file; the earlier holds the house
+        std::string leftOut;  // empty when nothing is
+    } cases[] = {
+        {"the house turned, in another file", theme(turned, "zoo"), "house on its side"},
+        {"the house again, after a tent of the same file", theme(kTent + "," + houseWith("name", "\"shed\""), "zoo"),
+         "shed"},
+        {"a tent beside the house", theme(kTent, "zoo"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("attic.json", theme(kHouse, "attic"));
+        write("zoo.json", c.zoo);
+        const FigureLibrary::Result result = FigureLibrary::read(folder_);
+        ASSERT_EQ(result.themes.size(), 2U);
+        EXPECT_EQ(result.themes[0].figures.size(), 1U);  // the first drawing always stays
+        if (std::string(c.leftOut).empty()) {
+            EXPECT_TRUE(result.problems.empty()) << result.problems.front().text();
+            continue;
+        }
+        ASSERT_EQ(result.problems.size(), 1U);
+        EXPECT_EQ(result.problems.front().text().rfind("zoo.json: figure \"" + c.leftOut +
+                                                           "\": lookalike: it and figure \"house\" of attic.json share 100%",
+                                                       0),
+                  0U)
+            << result.problems.front().text();
+        for (const Blueprint& figure : result.themes[1].figures) {
+            EXPECT_NE(figure.name(), "zoo " + c.leftOut);
+        }
+    }
 }
 
 TEST_F(LevelgenFigureFolder, LoadingRefusesAnyBrokenFileAndNamesEveryProblem) {

@@ -12,6 +12,9 @@ const kChromium = process.env.ONESTROKE_CHROMIUM || '/usr/bin/chromium';
 const kSite = process.env.ONESTROKE_SITE;
 const kShots = process.env.ONESTROKE_SHOTS || path.join(os.tmpdir(), 'onestroke-web-shots');
 const kCanvas = {width: 480, height: 800};
+// How often a wait looks at the page again: what it waits for is a state
+// the page says, never this.
+const kPollMs = 25;
 
 // A phone held upright, and a desktop window lying wide.
 const kPhone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -93,25 +96,78 @@ class GamePage {
     return this.value('window.onestroke ? onestroke.log : []');
   }
 
+  // Polls the page until `check` (a function of nothing, in node) gives a
+  // true value, and gives it; fails with what `describe` says after timeout ms.
+  async until(check, describe, timeout = 30000) {
+    const deadline = Date.now() + timeout;
+    for (;;) {
+      const seen = await check();
+      if (seen) return seen;
+      if (Date.now() > deadline) throw new Error(`${await describe()} in ${timeout} ms`);
+      await this.wait(kPollMs);
+    }
+  }
+
   // Waits for the count-th log line holding text (1: the first).
   async waitLog(text, count = 1, timeout = 30000) {
-    const until = Date.now() + timeout;
-    for (;;) {
-      const lines = await this.log();
-      if (lines.filter((l) => l.includes(text)).length >= count) return;
-      if (Date.now() > until) throw new Error(`no ${count}. log line with "${text}" in ${timeout} ms:\n${lines.join('\n')}`);
-      await this.wait(50);
-    }
+    await this.until(async () => (await this.countLog(text)) >= count,
+                     async () => `no ${count}. log line with "${text}"\n${(await this.log()).join('\n')}`, timeout);
+  }
+
+  // The page's time (performance.now(), ms) of the count-th log line
+  // holding text, once there is one.
+  async lineTime(text, count = 1, timeout = 30000) {
+    await this.waitLog(text, count, timeout);
+    return this.value(`onestroke.logTimes.filter((at, i) => onestroke.log[i].includes(${JSON.stringify(text)}))[${count - 1}]`);
   }
 
   // Waits until the game rests: whatever a tap set going (a fade, a page
   // turn, a slide) has run its course, however long a loaded machine takes.
   async settle(timeout = 30000) {
-    const until = Date.now() + timeout;
-    while (!(await this.value('Module.onestrokeResting === true'))) {
-      if (Date.now() > until) throw new Error(`the game did not come to rest in ${timeout} ms`);
-      await this.wait(50);
-    }
+    await this.until(() => this.value('Module.onestrokeResting === true'), () => 'the game did not come to rest', timeout);
+  }
+
+  // Waits until the page has run a frame of the game after its frame
+  // `since` (by default the one it has run last): whatever was sent to the
+  // page before that frame began, the frame has taken (a touch, a resize).
+  // A program that has ended runs none, and is not waited for.
+  async nextFrame(since = null, timeout = 30000) {
+    const seen = since === null ? await this.frames() : since;
+    await this.until(() => this.value(`onestroke.frames > ${seen} || onestroke.exitCode !== null`),
+                     () => `the game ran no frame after frame ${seen}`, timeout);
+  }
+
+  // Waits until the game has taken whatever was sent to the page before
+  // this call: a frame of the game has run since, or the game rests, which
+  // anything it hears ends at once (a mouse that moves within one of its
+  // pixels, say, is not heard).
+  async taken(timeout = 30000) {
+    const seen = await this.frames();
+    await this.until(() => this.value(`onestroke.frames > ${seen} || Module.onestrokeResting === true || onestroke.exitCode !== null`),
+                     () => `the game took nothing after frame ${seen}`, timeout);
+  }
+
+  // How many frames the page has run.
+  frames() {
+    return this.value('onestroke.frames');
+  }
+
+  // The preferences the game saved last ({} before its first save).
+  prefs() {
+    return this.value(`FS.analyzePath('/data/prefs.json').exists ?
+        JSON.parse(new TextDecoder().decode(FS.readFile('/data/prefs.json'))) : {}`);
+  }
+
+  // Waits until the saved preferences pass `holds` (a function of them, in
+  // node) and the browser's store has taken them, and gives them. A save
+  // asks for the store's sync as it is written, so once the file shows it,
+  // a page with no sync running has it in the store.
+  async waitSaved(holds, timeout = 30000) {
+    let prefs = null;
+    await this.until(async () => holds(prefs = await this.prefs()), () => `no save like ${holds} (${JSON.stringify(prefs)})`, timeout);
+    await this.until(() => this.value('!Module.onestrokeSyncing'),
+                     async () => `the store's sync did not end (${JSON.stringify(await this.value('onestroke.saves'))})`, timeout);
+    return prefs;
   }
 
   async countLog(text) {
@@ -157,30 +213,29 @@ class GamePage {
   }
 
   // A finger (or the mouse) pressed at the first point, moved through the
-  // others a frame's worth at a time, and lifted at the last.
+  // others a frame of the game at a time, and lifted at the last: each
+  // event is taken by the game before the next is sent, however slowly the
+  // machine runs its frames.
   async stroke(points, {by = 'touch', stepsPerLeg = 12, onPoint} = {}) {
     const [down, move, up] = by === 'touch' ? ['touchStart', 'touchMove', 'touchEnd'] : ['mousePressed', 'mouseMoved', 'mouseReleased'];
-    const send = (type, x, y) => (by === 'touch' ? this.touch(type, x, y) : this.mouse(type, x, y));
+    const send = async (type, x, y) => {
+      await (by === 'touch' ? this.touch(type, x, y) : this.mouse(type, x, y));
+      await this.taken();
+    };
     // A mouse comes to where it presses; the game hears where it is from its moves.
-    if (by !== 'touch') {
-      await send(move, points[0].x, points[0].y);
-      await this.wait(50);
-    }
+    if (by !== 'touch') await send(move, points[0].x, points[0].y);
     await send(down, points[0].x, points[0].y);
-    await this.wait(50);
     for (let i = 1; i < points.length; ++i) {
       const from = points[i - 1];
       const to = points[i];
       for (let step = 1; step <= stepsPerLeg; ++step) {
         const t = step / stepsPerLeg;
         await send(move, from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-        await this.wait(17);
       }
       if (onPoint) await onPoint(i);
     }
     const last = points[points.length - 1];
     await send(up, last.x, last.y);
-    await this.wait(50);
   }
 
   async tap(x, y, by = 'touch') {
@@ -236,11 +291,11 @@ class GamePage {
     return result;
   }
 
-  // What the page did in the next `ms` (see watchCallbacks): the entries,
+  // What the page did while `during` ran (see watchCallbacks): the entries,
   // and the wall time they cover.
-  async callbacksFor(ms, during) {
+  async callbacksDuring(during) {
     const from = await this.value('performance.now()');
-    await Promise.all([this.wait(ms), during ? during() : null]);
+    await during();
     return this.value(`(() => {
       const to = performance.now();
       return {entries: onestrokeCallbacks.filter(([, at]) => at >= ${from} && at < to), ms: to - ${from}};

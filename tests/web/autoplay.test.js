@@ -21,12 +21,15 @@ test('an autoplayed run leaves the page live and drawing until it ends', async (
     const framesBefore = await game.value('onestroke.frames');
     assert.equal(await game.value('new Promise((done) => requestAnimationFrame(() => done(true)))'), true,
         'the page gets animation frames in the middle of the run');
-    // The play moves on, and the page shows it: a later picture differs
-    // (a loaded machine may give the page few pictures a second).
+    // The play moves on, and the page shows it: a picture after a few more
+    // frames of the page differs (a loaded machine may give the page few
+    // frames a second; a pause of the play's may show the same picture for
+    // a few of them).
     const first = fs.readFileSync(await game.screenshot('autoplay-a.png'));
     let moved = false;
-    for (let tries = 0; tries < 40 && !moved; ++tries) {
-      await game.wait(500);
+    for (let tries = 0, shown = await game.frames(); tries < 40 && !moved; ++tries) {
+      await game.nextFrame(shown + 4);
+      shown = await game.frames();
       moved = !first.equals(fs.readFileSync(await game.screenshot('autoplay-b.png')));
     }
     assert.ok(moved, 'the page shows the play as it goes');

@@ -89,11 +89,27 @@ test('a browser without WebGL: a message saying so, and no start', async () => {
     await page.setViewport(kPhone);
     const asked = [];
     page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+    // What the page itself asks for, as it asks.
+    await page.evaluateOnNewDocument(() => {
+      window.fetched = [];
+      const fetch = window.fetch;
+      window.fetch = function (what, ...rest) {
+        window.fetched.push(String(what instanceof Request ? what.url : what));
+        return fetch.call(this, what, ...rest);
+      };
+    });
     const game = new GamePage(page);
     await game.goto(site.url);
     await waitMessage(game, /needs WebGL, which this browser does not have or has turned off/);
-    await game.wait(1000);
+    // The page says so where its start would fetch the game's files, and
+    // stops there for good (the message offers only a reload): past that
+    // point nothing of the game is fetched or run.
+    await game.page.waitForFunction(() => document.getElementById('message').classList.contains('stopped'), {timeout: 5000});
     assert.equal(await game.value('onestroke.started'), false, 'the game did not start');
+    const files = /\.(wasm|data|js)$/;
+    assert.deepEqual((await game.value('window.fetched')).filter((name) => files.test(name)), [], 'nor were its files fetched');
+    assert.deepEqual(await game.value('Array.from(document.scripts, (s) => s.src).filter((src) => /onestroke\.js$/.test(src))'), [],
+                     'nor its program loaded');
     assert.deepEqual(asked.filter((name) => /\.(wasm|data)$/.test(name)), [], 'nor were its files fetched');
     assert.ok(game.problems.every((p) => !p.startsWith('page:')), `nothing thrown: ${game.problems}`);
   } finally {
@@ -125,14 +141,21 @@ test('a script name that is not in the pack, or is not a name', async () => {
 });
 
 test('a window too small to play in says so, and the game runs on when it grows', async () => {
+  // Grown to a phone's size in the same page: a change of the emulated
+  // touch screen would load the page again instead.
+  const grown = {width: kPhone.width, height: kPhone.height, deviceScaleFactor: 1};
   for (const viewport of [{width: 1, height: 1}, {width: 4000, height: 200}]) {
     const {game, close} = await open(site.url, {viewport});
     try {
       await waitMessage(game, /is too small to play in/);
       await game.waitMainMenu();
-      await game.page.setViewport(kPhone);
+      const before = await game.frames();
+      await game.page.setViewport(grown);
       await game.page.waitForFunction(() => document.getElementById('message').hidden, {timeout: 5000});
-      await game.wait(500);
+      // The game hears the resize, paints the larger canvas and rests again.
+      await game.nextFrame(before);
+      await game.settle();
+      assert.equal(await game.countLog('first frame presented'), 1, 'the same run of the game goes on');
       const frames = await game.page.evaluate(() => new Promise((done) => {
         let n = 0;
         const tick = () => (++n < 10 ? requestAnimationFrame(tick) : done(n));
@@ -195,19 +218,17 @@ test('a store that refuses a save while playing: a message, the game plays on, a
   // The main menu's music and effects toggles (its dump in the menus script).
   const music = [18, 28, 84, 84];
   const effects = [118, 28, 84, 84];
-  const prefs = (game) => game.value(`FS.analyzePath('/data/prefs.json').exists ?
-      JSON.parse(new TextDecoder().decode(FS.readFile('/data/prefs.json'))) : {}`);
   const {game, close} = await open(site.url, {beforeLoad: refusing});
   try {
     await game.waitMainMenu();
-    const before = await prefs(game);
+    const before = await game.prefs();
     await game.value('window.refuseSaves = true');
     await game.tapRect(music);
     await game.waitLog('[error] a save could not be written');
     // Said in plain words; why, for whoever looks, in the log.
     await waitMessage(game, /progress cannot be saved in this browser right now/);
     await game.waitLog('refused the save again: The quota has been exceeded');
-    const refused = await prefs(game);
+    const refused = await game.prefs();
     assert.notEqual(refused.sound, before.sound, 'the toggle changed the setting in the game');
 
     await game.value('window.refuseSaves = false');
@@ -215,7 +236,7 @@ test('a store that refuses a save while playing: a message, the game plays on, a
     await game.waitLog('takes saves again');
     await game.reload();
     await game.waitMainMenu();
-    const kept = await prefs(game);
+    const kept = await game.prefs();
     assert.equal(kept.sound, refused.sound, 'the refused save was written with the next one');
     assert.notEqual(kept.sfx, before.sfx, 'and the next one too');
     assert.ok(game.problems.every((p) => !p.startsWith('page:')), `nothing thrown: ${game.problems}`);

@@ -252,7 +252,7 @@ test("the browser's data cleared in the middle of play: the levels won after it 
 
     await game.goto(site.url);
     await game.waitMainMenu();
-    const prefs = await game.value('JSON.parse(new TextDecoder().decode(FS.readFile("/data/prefs.json")))');
+    const prefs = await game.prefs();
     assert.equal(prefs.levelPassed, 3, 'the three levels are kept, the two after the clearing too');
     assert.ok(prefs.levelStar_1 >= 1 && prefs.levelStar_2 >= 1, 'with their stars');
   } finally {
@@ -349,23 +349,25 @@ test('a phone on its side asks to be turned upright over the paused game; tablet
     // the phone is on its side, and a touch there reaches nothing.
     await game.tapRect(where.start);
     await game.settle();
-    const entered = Date.now();
+    const entered = await game.value('performance.now()');
     await game.tapRect(where.level1);
     await game.waitLog('board of level 1:');
     await game.settle();
     await game.page.setViewport({...kPlainPhone, width: 844, height: 390});
-    await game.waitLog('paused: the phone is held on its side', 2);
-    const turned = Date.now();
-    await game.wait(6000);
+    // How long it stays on its side is what the test puts the game through,
+    // on the page's clock from the game's own line saying it paused: longer
+    // than the second the level clock may be off by, so a clock that ran
+    // meanwhile shows. What counts is from that line to the one saying it
+    // resumed.
+    const kSidewaysMs = 6000;
+    const turned = await game.lineTime('paused: the phone is held on its side', 2);
+    await game.wait(Math.max(0, turned + kSidewaysMs - await game.value('performance.now()')));
     await game.page.setViewport(kPlainPhone);
-    await game.waitLog('resumed', 2);
-    const away = Date.now() - turned;
+    const away = await game.lineTime('resumed', 2) - turned;
     await game.stroke(where.stroke);
-    await game.waitLog('이김');
-    const played = (Date.now() - entered - away) / 1000;
+    const played = (await game.lineTime('이김') - entered - away) / 1000;
     await game.settle();  // the win's save is written
-    const prefs = await game.value('JSON.parse(new TextDecoder().decode(FS.readFile("/data/prefs.json")))');
-    const used = 120 - prefs.levelScore_0;
+    const used = 120 - (await game.prefs()).levelScore_0;
     assert.ok(used >= 1 && used <= Math.ceil(played) + 1,
               `the clock ran ${used} s of ${played.toFixed(1)} s played upright and ${(away / 1000).toFixed(1)} s on its side`);
     game.expectNoProblems();
@@ -407,12 +409,64 @@ test("the phone itself buzzes for each link and the win, whatever the sound swit
   }
 });
 
+// In the page, before its scripts run: the game's clock (seconds) at each
+// frame that took the start of a touch, in pressClocks; and, in the frame
+// right after the one in which the menu says it opens the house ad, a touch
+// on its picture (at canvas point `at`), with the game's clock of that frame
+// in adShownClock. The page runs its frames one after another, so the first
+// frame to end after a touch has come is the one that took it.
+function watchAdPresses(at) {
+  window.pressClocks = [];
+  window.adShownClock = null;
+  let pressed = false;
+  let early = null;  // the early touch: 'down' once pressed, 'up' once lifted
+  window.addEventListener('touchstart', () => { pressed = true; }, {capture: true});
+  const send = (type) => {
+    const canvas = document.getElementById('canvas');
+    const box = canvas.getBoundingClientRect();
+    const x = box.left + (at.x * box.width) / 480;
+    const y = box.top + (at.y * box.height) / 800;
+    const touch = new Touch({identifier: 7, target: canvas, clientX: x, clientY: y, radiusX: 4, radiusY: 4, force: 1});
+    const held = type === 'touchend' ? [] : [touch];
+    canvas.dispatchEvent(new TouchEvent(type, {touches: held, targetTouches: held, changedTouches: [touch],
+                                               bubbles: true, cancelable: true}));
+  };
+  const frameEnded = (page) => {
+    if (pressed) {
+      pressed = false;
+      window.pressClocks.push(Module.onestrokeClock);
+      // Lifted once the game has taken the press, after this frame.
+      if (early === 'down') {
+        early = 'up';
+        queueMicrotask(() => send('touchend'));
+      }
+    }
+    if (early === null && page.log.some((line) => line.includes('에이디카운트 3'))) {
+      early = 'down';
+      window.adShownClock = Module.onestrokeClock;
+      queueMicrotask(() => send('touchstart'));
+    }
+  };
+  // The page counts its frames as each ends.
+  let page;
+  Object.defineProperty(window, 'onestroke', {configurable: true, get: () => page, set(value) {
+    page = value;
+    let frames = value.frames;
+    Object.defineProperty(value, 'frames', {enumerable: true, get: () => frames, set(count) {
+      frames = count;
+      frameEnded(value);
+    }});
+  }});
+}
+
 test('the house ad that opens with the menu takes no tap in its first half second', async () => {
   const browser = await launch();
   try {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.setViewport(kPlainPhone);
+    const picture = {x: 240, y: 385};  // the middle of the screen
+    await page.evaluateOnNewDocument(watchAdPresses, picture);
     const game = new GamePage(page);
     await game.goto(site.url);
     await game.waitMainMenu();
@@ -425,15 +479,34 @@ test('the house ad that opens with the menu takes no tap in its first half secon
     })()`);
     await game.reload();
     await game.waitLog('에이디카운트 3');
-    // At once, where the picture is (the middle of the screen).
-    await game.tap(240, 385);
+    // Touched in the frame after it opened, by the game's clock within its
+    // first half second however slowly the machine runs.
+    await game.until(() => game.value('pressClocks.length >= 1'), () => 'the early touch was not taken');
     await game.settle();
+    const shown = await game.value('adShownClock');
+    const early = (await game.value('pressClocks[0]')) - shown;
+    assert.ok(early < 0.5, `the early touch came ${early.toFixed(3)} s after the ad opened`);
     assert.equal(await game.countLog('opening link:'), 0, 'the early tap opened nothing');
-    // The panel has been there for more than half a second by now.
-    await game.wait(500);
-    await game.tap(240, 385);
-    await game.waitLog('opening link: https://play.google.com/store/apps/details?id=');
-    assert.equal(await game.countLog('opening link:'), 1, 'a later tap opens the store page');
+
+    // Tapped again and again: by the game's clock, each tap in the first
+    // half second opens nothing, and the first after it the store page.
+    for (let tap = 1; ; ++tap) {
+      await game.tap(picture.x, picture.y);
+      // The release has been taken: what it opens is said by now, or the
+      // game rests without having opened anything.
+      await game.until(async () => (await game.countLog('opening link:')) > 0 || game.value('Module.onestrokeResting === true'),
+                       () => 'the tap neither opened a link nor let the game rest');
+      const after = (await game.value(`pressClocks[${tap}]`)) - shown;
+      const opened = await game.countLog('opening link:');
+      if (after < 0.5) {
+        assert.equal(opened, 0, `a tap ${after.toFixed(3)} s after the ad opened opened nothing`);
+        assert.ok(tap < 50, 'the taps took no time on the game\'s clock');
+        continue;
+      }
+      assert.equal(opened, 1, `a tap ${after.toFixed(3)} s after the ad opened opens the store page`);
+      await game.waitLog('opening link: https://play.google.com/store/apps/details?id=');
+      break;
+    }
     await context.close();
   } finally {
     await browser.close();

@@ -62,21 +62,27 @@ function audioState(game) {
   return game.value('(window.Module && Module.SDL2 && Module.SDL2.audioContext) ? Module.SDL2.audioContext.state : "none"');
 }
 
-function savedPrefs(game) {
-  return game.value(`FS.analyzePath('/data/prefs.json').exists ?
-      JSON.parse(new TextDecoder().decode(FS.readFile('/data/prefs.json'))) : {}`);
-}
-
-// How loud the game sounds now: the root mean square of the last samples it
-// handed the speakers, through an analyser put beside them.
+// How loud the game sounds from now: the root mean square of the last
+// samples it handed the speakers, through an analyser put beside them, once
+// the speakers have played a whole window of the analyser after everything
+// the game handed them before this call. That is waited for on the sound's
+// own clock, which runs only as the speakers take samples.
 async function loudness(game) {
-  return game.value(`(async () => {
+  const heardBy = await game.value(`(() => {
     const audio = Module.SDL2;
+    const processor = audio.audio.scriptProcessorNode;
     if (!window.speakerTap) {
       window.speakerTap = audio.audioContext.createAnalyser();
-      audio.audio.scriptProcessorNode.connect(window.speakerTap);
-      await new Promise((done) => setTimeout(done, 500));  // it has heard enough
+      processor.connect(window.speakerTap);
     }
+    // The game's samples reach the speakers a buffer or two of the
+    // processor after it hands them over.
+    return audio.audioContext.currentTime +
+        (2 * processor.bufferSize + window.speakerTap.fftSize) / audio.audioContext.sampleRate;
+  })()`);
+  await game.until(() => game.value(`Module.SDL2.audioContext.currentTime >= ${heardBy}`),
+                   async () => `the speakers took no samples (the sound is ${await audioState(game)})`);
+  return game.value(`(() => {
     const samples = new Float32Array(window.speakerTap.fftSize);
     window.speakerTap.getFloatTimeDomainData(samples);
     return Math.sqrt(samples.reduce((sum, v) => sum + v * v, 0) / samples.length);
@@ -206,7 +212,9 @@ test('a resting page runs no animation frames, answers a touch at once and keeps
     await game.waitMainMenu();
 
     const count = (seen, kind) => seen.entries.filter(([k]) => k === kind).length;
-    const idle = await game.callbacksFor(1500);
+    // A rate, over a span of the page's own clock: the span is what is
+    // measured, not a guess at how long something takes.
+    const idle = await game.callbacksDuring(() => game.wait(1500));
     assert.equal(count(idle, 'frame'), 0, 'no animation frame while the main menu rests');
     // Nothing on it is timed: it rests until input. The music's host, which
     // looks at its sounds ten times a second, has none to recycle.
@@ -214,8 +222,11 @@ test('a resting page runs no animation frames, answers a touch at once and keeps
     assert.ok(wakes <= 1, `${wakes.toFixed(1)} wakes a second`);
 
     // The touch on Start asks for the display's next frame while it is
-    // still being handled, and the fade to the level select plays.
-    const pressed = await game.callbacksFor(1200, () => game.tapRect(where.start));
+    // still being handled, and the fade to the level select plays, to its rest.
+    const pressed = await game.callbacksDuring(async () => {
+      await game.tapRect(where.start);
+      await game.settle();
+    });
     const at = pressed.entries.findIndex(([k]) => k === 'press');
     assert.ok(at >= 0, 'the page saw the touch');
     assert.equal(pressed.entries[at + 1] && pressed.entries[at + 1][0], 'frame asked', 'the touch asks for a frame at once');
@@ -296,14 +307,18 @@ test('a hidden or unfocused tab pauses the game, its clock and its sound; back, 
     await game.tapRect(where.start);
     await game.settle();
     assert.ok(await loudness(game) > kAudible, 'the music plays');
-    const entered = Date.now();
+    const entered = await game.value('performance.now()');
     await game.tapRect(where.level1);
     await game.waitLog('board of level 1:');
     await game.settle();
 
     // Away twice: another tab in front (this one hidden), then the page
-    // behind another window (its focus gone). `away` counts only the time
-    // the game had certainly heard of it.
+    // behind another window (its focus gone). How long it is away is what
+    // the test puts the game through, on the page's clock from the game's
+    // own line saying it paused: longer than the second the level clock may
+    // be off by, so a clock that ran meanwhile shows. What counts as away
+    // is from that line to the one saying it resumed.
+    const kAwayMs = 5000;
     let away = 0;
     const other = await browser.newPage();
     const goAway = [
@@ -313,28 +328,23 @@ test('a hidden or unfocused tab pauses the game, its clock and its sound; back, 
     ];
     for (const [i, way] of goAway.entries()) {
       await way.leave();
-      await game.waitLog('paused: the game is out of sight', i + 1);
-      const since = Date.now();
-      await game.wait(400);
+      const pausedAt = await game.lineTime('paused: the game is out of sight', i + 1);
       assert.ok(await loudness(game) <= kAudible / 10, `away (${i + 1}): no sound`);
-      await game.wait(5000);
-      away += Date.now() - since;
+      await game.wait(Math.max(0, pausedAt + kAwayMs - await game.value('performance.now()')));
       await way.back();
-      await game.waitLog('resumed', i + 1);
-      await game.wait(400);
+      away += await game.lineTime('resumed', i + 1) - pausedAt;
       assert.ok(await loudness(game) > kAudible, `back (${i + 1}): the music plays again`);
     }
     await other.close();
 
     await game.stroke(where.stroke);
-    await game.waitLog('이김');
-    const played = (Date.now() - entered - away) / 1000;
-    await game.wait(300);
+    const played = (await game.lineTime('이김', 1) - entered - away) / 1000;
+    await game.settle();  // the win's save is written
     // The level clock counts down from 120 a second at a time; the time
     // away is not on it.
-    const used = 120 - (await savedPrefs(game)).levelScore_0;
+    const used = 120 - (await game.prefs()).levelScore_0;
     assert.ok(used >= 1 && used <= Math.ceil(played) + 1,
-              `the clock ran ${used} s of ${Math.round(played)} s played and ${Math.round(away / 1000)} s away`);
+              `the clock ran ${used} s of ${played.toFixed(1)} s played and ${(away / 1000).toFixed(1)} s away`);
     game.expectNoProblems();
   } finally {
     await browser.close();
@@ -351,26 +361,32 @@ test('a second tab waits while the first plays, then starts on what the first sa
       const box = document.getElementById('message');
       return !box.hidden && /already open in another tab/.test(box.textContent);
     }, {timeout: 20000, polling: 100});
-    await second.wait(2000);
+    // The second tab starts only once the browser hands it the lock the
+    // first one holds: its request waiting behind the first one's hold is
+    // the point past which nothing of it runs until the first one goes.
+    const locks = await second.value('navigator.locks.query()');
+    const ours = (list) => list.filter((lock) => lock.name === 'onestroke: the saved data').length;
+    assert.deepEqual([ours(locks.held), ours(locks.pending)], [1, 1], `one tab holds the lock, one waits (${JSON.stringify(locks)})`);
     assert.equal(await second.value('onestroke.started'), false, 'the second tab does not start');
 
     await first.page.bringToFront();
     await first.waitLog('resumed');
+    const effectsBefore = (await first.prefs()).sfx;
     await first.tapRect(where.effects);
-    await first.wait(1000);  // the save is in the store
-    const fromFirst = await savedPrefs(first);
+    const fromFirst = await first.waitSaved((prefs) => prefs.sfx !== effectsBefore);
     assert.ok('sfx' in fromFirst, 'the first tab saved its effects switch');
     first.expectNoProblems();
     await first.page.close();
 
     await second.page.bringToFront();
     await second.waitMainMenu();
-    assert.equal((await savedPrefs(second)).sfx, fromFirst.sfx, 'the second tab starts on the first one\'s save');
+    assert.equal((await second.prefs()).sfx, fromFirst.sfx, 'the second tab starts on the first one\'s save');
+    const musicBefore = (await second.prefs()).sound;
     await second.tapRect(where.music);
-    await second.wait(1000);
+    await second.waitSaved((prefs) => prefs.sound !== musicBefore);
     await second.reload();
     await second.waitMainMenu();
-    const kept = await savedPrefs(second);
+    const kept = await second.prefs();
     assert.equal(kept.sfx, fromFirst.sfx, 'what the first tab saved is kept');
     assert.ok('sound' in kept, 'beside what the second one saved');
     second.expectNoProblems();
@@ -402,20 +418,17 @@ function newBuild(from, to) {
 
 // What the page runs: its build and the first line of the packed menus script.
 async function running(game) {
-  for (const until = Date.now() + 60000; ;) {
+  return game.until(async () => {
     try {
-      const seen = await game.value(`(async () => window.onestroke && onestroke.started ? {
+      return await game.value(`(async () => window.onestroke && onestroke.started ? {
           build: onestroke.build,
           script: new TextDecoder().decode(FS.readFile('/assets/scripts/menus.script')).split('\\n')[0],
           caches: await caches.keys(),
         } : null)()`);
-      if (seen) return seen;
     } catch (error) {
-      // The page started again meanwhile.
+      return null;  // the page started again meanwhile
     }
-    if (Date.now() > until) throw new Error('the game did not start');
-    await game.wait(200);
-  }
+  }, () => 'the game did not start', 60000);
 }
 
 test('a new build of the site replaces the kept one on the next visit', async () => {
@@ -433,9 +446,9 @@ test('a new build of the site replaces the kept one on the next visit', async ()
     const first = await running(game);
     assert.equal(first.build, builds[0]);
     assert.match(first.script, /^# A player's way/);
+    const effectsBefore = (await game.prefs()).sfx;
     await game.tapRect(where.effects);
-    await game.wait(1000);
-    const saved = await savedPrefs(game);
+    const saved = await game.waitSaved((prefs) => prefs.sfx !== effectsBefore);
     game.expectNoProblems();
     await game.page.close();
 
@@ -448,7 +461,7 @@ test('a new build of the site replaces the kept one on the next visit', async ()
     assert.deepEqual(second.caches.filter((name) => name.startsWith('onestroke ')).map((name) => name.split(' ').pop()),
                      [builds[1]], 'only the new build is kept');
     await again.waitMainMenu();
-    assert.equal((await savedPrefs(again)).sfx, saved.sfx, 'the saved data stays');
+    assert.equal((await again.prefs()).sfx, saved.sfx, 'the saved data stays');
     again.expectNoProblems();
   } finally {
     await browser.close();

@@ -1,7 +1,9 @@
 #include "FigureLibrary.h"
 
+#include "DrawingMatch.h"
 #include "LevelGenerator.h"
 #include "LevelRules.h"
+#include "LevelSetRules.h"
 #include "TouchRules.h"
 #include "engine/FileReader.h"
 
@@ -352,6 +354,63 @@ std::optional<Blueprint> FigureReader::read(const json& entry, const std::string
     return blueprint;
 }
 
+// The figure drawn whole, as a level would draw it.
+Level drawnWhole(const Blueprint& figure) {
+    Level level;
+    level.nodes = figure.points();
+    for (const auto& [a, b] : figure.links()) {
+        level.links.push_back({a + 1, b + 1});
+    }
+    return level;
+}
+
+std::string percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
+
+// Two figures that draw the same lines, turned or mirrored, give the set levels it refuses as
+// lookalikes of each other, so the later of them (in the order of the files, a file's figures
+// before its breathers) is left out. The share is the smaller drawing's: a figure drawn inside
+// another is that figure's twin too.
+void leaveOutLookalikes(FigureLibrary::Result& result) {
+    struct Seen {
+        std::string theme;
+        std::string name;
+        DrawingMatch::Drawing drawing;
+    };
+    const double most = LevelSetRules::kMostSharedLines;
+    std::vector<Seen> seen;
+    for (FigureTheme& theme : result.themes) {
+        for (std::vector<Blueprint>* list : {&theme.figures, &theme.breathers}) {
+            std::vector<Blueprint> kept;
+            for (Blueprint& figure : *list) {
+                // The blueprint's name is the theme's and the figure's.
+                const std::string name = figure.name().substr(theme.theme.size() + 1);
+                DrawingMatch::Drawing drawing(drawnWhole(figure));
+                const Seen* twin = nullptr;
+                double shared = 0;
+                for (const Seen& earlier : seen) {
+                    shared = std::max(DrawingMatch::sharedLines(drawing, earlier.drawing, most),
+                                      DrawingMatch::sharedLines(earlier.drawing, drawing, most));
+                    if (shared >= most) {
+                        twin = &earlier;
+                        break;
+                    }
+                }
+                if (twin) {
+                    result.problems.push_back({theme.theme + ".json", name, "lookalike",
+                                               "it and figure \"" + twin->name + "\" of " + twin->theme +
+                                                   ".json share " + percent(shared) +
+                                                   " of the smaller one's lines, turned or mirrored; less than " +
+                                                   percent(most) + " allowed"});
+                    continue;
+                }
+                seen.push_back({theme.theme, name, std::move(drawing)});
+                kept.push_back(std::move(figure));
+            }
+            *list = std::move(kept);
+        }
+    }
+}
+
 }  // namespace
 
 std::string FigureLibrary::Problem::text() const {
@@ -454,6 +513,7 @@ FigureLibrary::Result FigureLibrary::read(const std::filesystem::path& folder) {
         }
         result.problems.insert(result.problems.end(), one.problems.begin(), one.problems.end());
     }
+    leaveOutLookalikes(result);
     return result;
 }
 

@@ -51,7 +51,8 @@ public:
     static std::filesystem::path builtInFolder();
 
     // Every *.json of the folder, in the order of their names. A file or figure that breaks a
-    // rule is left out and named among the problems.
+    // rule is left out and named among the problems, and so is a figure that shares three
+    // quarters of its lines, turned or mirrored, with one read before it.
     static Result read(const std::filesystem::path& folder);
     // One theme file's text; `file` is its name, which gives the theme.
     static Result parse(std::string_view text, const std::string& file);
