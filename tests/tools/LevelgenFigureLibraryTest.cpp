@@ -27,6 +27,11 @@ const std::string kTent =
         "points": [[0,0],[2,0],[4,0],[2,4]],
         "links": [[0,1],[1,2],[0,3],[2,3],[1,3]]})";
 
+// A signpost: three arms from one joint, every arm kept.
+const std::string kSignpost =
+    R"({"name": "signpost", "symmetry": "none",
+        "points": [[4,4],[0,4],[8,4],[4,0]], "links": [[0,1],[0,2],[0,3]], "keep": [[0,1],[0,2],[0,3]]})";
+
 std::string theme(const std::string& figures, const std::string& name = "homes") {
     return R"({"theme": ")" + name + R"(", "title": "Homes", "figures": [)" + figures + "]}";
 }
@@ -174,6 +179,12 @@ const BrokenFigure kBrokenFigures[] = {
         "symmetry": "none", "points": [[0,0],[1,0],[0,1],[5,5]], "links": [[0,1],[1,2],[2,0],[2,3]]})"),
      "corner", "finger margin"},
     {"more than 25 points keep a wider spacing", "homes.json", theme(fence(26)), "fence", "spacing"},
+    // A long thin wedge: a level keeping both its long lines would break the level rules' angle.
+    {"two lines meeting too sharply", "homes.json", theme(R"({"name": "spike", "symmetry": "none",
+        "points": [[0,0],[10,0],[10,4]], "links": [[0,1],[0,2],[1,2]]})"),
+     "spike", "sharp angle"},
+    // Three kept arms ending in free points: the ends and the joint stay odd whatever goes.
+    {"kept lines that leave more than two points odd", "homes.json", theme(kSignpost), "signpost", "keep"},
     {"a drawing in two pieces", "homes.json", theme(R"({"name": "pieces", "symmetry": "none",
         "points": [[0,0],[2,0],[0,3],[2,3]], "links": [[0,1],[2,3]]})"),
      "pieces", "connected"},
@@ -219,6 +230,16 @@ TEST(LevelgenFigureLibrary, OneBrokenFigureLeavesTheOthersOfItsFile) {
     ASSERT_EQ(result.themes.size(), 1U);
     ASSERT_EQ(result.themes.front().figures.size(), 1U);
     EXPECT_EQ(result.themes.front().figures.front().name(), "homes house");
+}
+
+// Kept lines may leave odd points, as long as the lines that may go pair up all but two: the
+// signpost keeping two arms becomes a level by leaving out the third.
+TEST(LevelgenFigureLibrary, KeptLinesMayLeaveTwoPointsOdd) {
+    std::string twoArms = kSignpost;
+    twoArms.replace(twoArms.find(R"("keep": [[0,1],[0,2],[0,3]])"), std::string(R"("keep": [[0,1],[0,2],[0,3]])").size(),
+                    R"("keep": [[0,1],[0,2]])");
+    const FigureLibrary::Result result = FigureLibrary::parse(theme(twoArms), "homes.json");
+    EXPECT_TRUE(result.problems.empty()) << result.problems.front().text();
 }
 
 class LevelgenFigureFolder : public testing::Test {

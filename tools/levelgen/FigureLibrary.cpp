@@ -107,7 +107,9 @@ private:
     void checkPlaces();
     void checkSpacing();
     void checkFingers();
+    void checkAngles();
     void checkConnected();
+    void checkKeepable();
 
     const std::string& file_;
     std::string figure_;
@@ -279,6 +281,30 @@ void FigureReader::checkFingers() {
     }
 }
 
+// A level keeping two lines that meet more sharply than the level rules allow breaks them.
+void FigureReader::checkAngles() {
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        for (std::size_t j = i + 1; j < links_.size(); ++j) {
+            const auto [a, b] = links_[i];
+            const auto [c, d] = links_[j];
+            const int shared = a == c || a == d ? a : b == c || b == d ? b : -1;
+            if (shared < 0) {
+                continue;
+            }
+            const int first = shared == a ? b : a;
+            const int second = shared == c ? d : c;
+            const auto at = [this](int k) { return points_[static_cast<std::size_t>(k)]; };
+            const double angle = angleAt(at(shared), at(first), at(second));
+            if (angle < LevelRules::kMinAngle) {
+                fail("sharp angle", "links [" + std::to_string(a) + ", " + std::to_string(b) + "] and [" +
+                                        std::to_string(c) + ", " + std::to_string(d) + "] meet at " +
+                                        pointText(points_, shared) + " at " + number(std::round(angle)) +
+                                        " degrees, less than " + number(LevelRules::kMinAngle));
+            }
+        }
+    }
+}
+
 void FigureReader::checkConnected() {
     std::vector<int> piece(points_.size());
     std::iota(piece.begin(), piece.end(), 0);
@@ -296,6 +322,58 @@ void FigureReader::checkConnected() {
             fail("connected", pointText(points_, static_cast<int>(k)) + " is not joined to point 0 by any lines");
             return;
         }
+    }
+}
+
+// A level is cut from the figure by leaving out lines it does not keep, and a single stroke has
+// at most two odd points. So the drawing's odd points must pair up, all but two, over lines
+// that may go: a group of points joined by such lines that holds an odd number of them keeps
+// one odd whatever is left out.
+void FigureReader::checkKeepable() {
+    constexpr std::size_t kMostOddPoints = 2;
+    std::vector<int> degree(points_.size(), 0);
+    for (const auto& [a, b] : links_) {
+        ++degree[static_cast<std::size_t>(a)];
+        ++degree[static_cast<std::size_t>(b)];
+    }
+    std::vector<char> kept(links_.size(), 0);
+    for (const int link : kept_) {
+        kept[static_cast<std::size_t>(link)] = 1;
+    }
+    std::vector<int> piece(points_.size());
+    std::iota(piece.begin(), piece.end(), 0);
+    const auto root = [&piece](int k) {
+        while (piece[static_cast<std::size_t>(k)] != k) {
+            k = piece[static_cast<std::size_t>(k)];
+        }
+        return k;
+    };
+    for (std::size_t k = 0; k < links_.size(); ++k) {
+        if (!kept[k]) {
+            piece[static_cast<std::size_t>(root(links_[k].first))] = root(links_[k].second);
+        }
+    }
+    std::vector<int> odd(points_.size(), 0);
+    for (std::size_t k = 0; k < points_.size(); ++k) {
+        if (degree[k] % 2 == 1) {
+            ++odd[static_cast<std::size_t>(root(static_cast<int>(k)))];
+        }
+    }
+    std::vector<int> stuck;  // one odd point of each group that keeps one
+    for (std::size_t k = 0; k < points_.size(); ++k) {
+        if (degree[k] % 2 == 1 && odd[static_cast<std::size_t>(root(static_cast<int>(k)))] % 2 == 1) {
+            odd[static_cast<std::size_t>(root(static_cast<int>(k)))] = 0;
+            stuck.push_back(static_cast<int>(k));
+        }
+    }
+    if (stuck.size() > kMostOddPoints) {
+        std::string where;
+        for (const int k : stuck) {
+            where += (where.empty() ? "" : ", ") + pointText(points_, k);
+        }
+        fail("keep", std::to_string(stuck.size()) + " points stay odd whatever lines a level leaves out, since no lines "
+                     "that may go pair them up (" + where + "); a level has at most " +
+                     std::to_string(kMostOddPoints) + ": keep fewer lines there");
     }
 }
 
@@ -323,11 +401,17 @@ std::optional<Blueprint> FigureReader::read(const json& entry, const std::string
     }
     checkPlaces();
     checkSpacing();
-    // Points on lines or crowded together would only be named again as slips of the finger.
+    // Points on lines or crowded together would only be named again as slips of the finger or
+    // lines folded onto each other.
     if (!failed_) {
         checkFingers();
+        checkAngles();
     }
     checkConnected();
+    // Only a drawing in one piece is cut into a level.
+    if (!failed_) {
+        checkKeepable();
+    }
     if (failed_ || !group) {
         return std::nullopt;
     }

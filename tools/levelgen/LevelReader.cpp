@@ -1,197 +1,26 @@
 #include "LevelReader.h"
 
-#include <nlohmann/json.hpp>
+#include "rules/Json.h"
+#include "rules/Level.h"
+#include "rules/NumberReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace levelgen {
 
 namespace {
 
-using nlohmann::json;
-
 // Far more than a 480 x 480 board can show with nodes 80 apart.
-constexpr std::size_t kMaxEntries = 1000;
-
-// The game names nodes and links from the text form of a value: a whole number gives its
-// digits, a string gives itself, anything else names nothing.
-std::optional<std::string> textForm(const json& value) {
-    if (value.is_string()) {
-        return value.get<std::string>();
-    }
-    if (value.is_number_unsigned()) {
-        return std::to_string(value.get<std::uint64_t>());
-    }
-    if (value.is_number_integer()) {
-        return std::to_string(value.get<std::int64_t>());
-    }
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (std::isfinite(number) && std::round(number) == number && std::abs(number) < 1e15) {
-            return std::to_string(static_cast<std::int64_t>(number));
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<double> numberForm(const json& value) {
-    if (value.is_number()) {
-        return value.get<double>();
-    }
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        double number = 0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
-        if (result.ec == std::errc() && result.ptr == text.data() + text.size()) {
-            return number;
-        }
-    }
-    return std::nullopt;
-}
-
-// A node number is exactly the decimal form of 1 to nodeCount, as the game looks nodes up
-// by the name "node_" + that text.
-std::optional<int> nodeNumber(const json& value, int nodeCount) {
-    const std::optional<std::string> text = textForm(value);
-    if (!text || text->empty() || text->size() > 6) {
-        return std::nullopt;
-    }
-    int number = 0;
-    const auto result = std::from_chars(text->data(), text->data() + text->size(), number);
-    if (result.ec != std::errc() || result.ptr != text->data() + text->size() || number < 1 || number > nodeCount ||
-        std::to_string(number) != *text) {
-        return std::nullopt;
-    }
-    return number;
-}
-
-std::string shown(const json& value) {
-    std::string text = value.dump(-1, ' ', true, json::error_handler_t::replace);
-    if (text.size() > 40) {
-        text = text.substr(0, 37) + "...";
-    }
-    return text;
-}
-
-class Reading {
-public:
-    explicit Reading(const json& root) : root_(root) {}
-
-    LevelReader::Result run() {
-        if (!root_.is_array()) {
-            fail("the line is " + shown(root_) + ", not a JSON array");
-        } else if (root_.size() < 3) {
-            fail("the line has " + std::to_string(root_.size()) +
-                 " elements; it needs a node list, a link list and an answer list");
-        } else if (tooLong(root_[0], "node list") || tooLong(root_[1], "link list") ||
-                   tooLong(root_[2], "answer list")) {
-            // Checking pairs of nodes and links takes the square of their number.
-        } else {
-            readNodes(root_[0]);
-            readLinks(root_[1]);
-            readAnswer(root_[2]);
-        }
-        LevelReader::Result result;
-        if (problems_.empty()) {
-            result.level = std::move(level_);
-        }
-        result.problems = std::move(problems_);
-        return result;
-    }
-
-private:
-    void fail(std::string detail) { problems_.push_back({"format", std::move(detail)}); }
-
-    bool tooLong(const json& list, const char* what) {
-        if (list.is_array() && list.size() > kMaxEntries) {
-            fail("the " + std::string(what) + " has " + std::to_string(list.size()) +
-                 " entries; a board holds at most " + std::to_string(kMaxEntries));
-            return true;
-        }
-        return false;
-    }
-
-    bool isList(const json& value, const char* what) {
-        if (!value.is_array()) {
-            fail(std::string(what) + " is " + shown(value) + ", not an array");
-            return false;
-        }
-        return true;
-    }
-
-    void readNodes(const json& list) {
-        if (!isList(list, "the node list")) {
-            return;
-        }
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            const json& entry = list[k];
-            const std::string name = "node entry " + std::to_string(k + 1);
-            // A fourth to sixth element would make the game add a second node of the same
-            // number, so the entry must be exactly [number, x, y].
-            if (!entry.is_array() || entry.size() != 3) {
-                fail(name + " is " + shown(entry) + "; it must be [number, x, y]");
-                continue;
-            }
-            const std::optional<std::string> marker = textForm(entry[0]);
-            if (!marker || *marker != std::to_string(k + 1)) {
-                fail(name + " is marked " + shown(entry[0]) + "; its marker must be its number " +
-                     std::to_string(k + 1));
-            }
-            const std::optional<double> x = numberForm(entry[1]);
-            const std::optional<double> y = numberForm(entry[2]);
-            if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
-                fail(name + " has a coordinate that is not a number: " + shown(entry));
-                continue;
-            }
-            level_.nodes.push_back({*x, *y});
-        }
-        nodeCount_ = static_cast<int>(list.size());
-    }
-
-    void readLinks(const json& list) {
-        if (!isList(list, "the link list")) {
-            return;
-        }
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            const json& entry = list[k];
-            const std::string name = "link entry " + std::to_string(k + 1);
-            if (!entry.is_array() || entry.size() != 2) {
-                fail(name + " is " + shown(entry) + "; it must be [node, node]");
-                continue;
-            }
-            const std::optional<int> a = nodeNumber(entry[0], nodeCount_);
-            const std::optional<int> b = nodeNumber(entry[1], nodeCount_);
-            if (!a || !b) {
-                fail(name + " " + shown(entry) + " names a node that does not exist");
-                continue;
-            }
-            level_.links.push_back({*a, *b});
-        }
-    }
-
-    void readAnswer(const json& list) {
-        if (!isList(list, "the answer list")) {
-            return;
-        }
-        for (std::size_t k = 0; k < list.size(); ++k) {
-            const std::optional<int> number = nodeNumber(list[k], nodeCount_);
-            if (!number) {
-                fail("answer entry " + std::to_string(k + 1) + " " + shown(list[k]) + " is not a node number");
-                continue;
-            }
-            level_.answer.push_back(*number);
-        }
-    }
-
-    const json& root_;
-    Level level_;
-    int nodeCount_ = 0;
-    std::vector<Problem> problems_;
-};
+constexpr int kMaxEntries = 1000;
+// What kMaxEntries nodes of [number, x, y] hold. One node entry may add a node for every
+// third value, and the game looks each link's ends up among all of them.
+constexpr int kMaxNodeValues = 3 * kMaxEntries;
+// A level nests three deep; anything far deeper is no level, and refusing it before parsing
+// keeps a hostile line from exhausting the stack when its parts are printed.
+constexpr int kMaxDepth = 8;
 
 // Brackets open outside strings, at the deepest point of the line.
 int nestingDepth(std::string_view line) {
@@ -221,9 +50,181 @@ int nestingDepth(std::string_view line) {
     return deepest;
 }
 
-// A level nests three deep; anything far deeper is no level, and refusing it before parsing
-// keeps a hostile line from exhausting the stack when its parts are printed.
-constexpr int kMaxDepth = 8;
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// A part of the line as it is written, short enough for one line of the report.
+std::string shown(const rules::Json& value) {
+    std::string text = value.str();
+    if (value == text) {
+        // Only a string equals its own text form.
+        text = quoted(text);
+    } else if (text.empty() && !value.isMissing()) {
+        text = "null";
+    }
+    if (text.size() > 40) {
+        text = text.substr(0, 37) + "...";
+    }
+    return text;
+}
+
+Problem formatProblem(std::string detail) { return {"format", std::move(detail)}; }
+
+// Checking pairs of nodes and links takes the square of their number, so a line far larger
+// than any board is refused before the game's reader looks its links up.
+std::optional<Problem> tooLarge(const rules::Json& line) {
+    const char* const lists[] = {"node list", "link list", "answer list"};
+    for (int k = 0; k < 3; ++k) {
+        const int entries = line[k].count();
+        if (entries > kMaxEntries) {
+            return formatProblem("the " + std::string(lists[k]) + " has " + std::to_string(entries) +
+                                 " entries; a board holds at most " + std::to_string(kMaxEntries));
+        }
+    }
+    int values = 0;
+    for (int k = 0; k < line[0].count(); ++k) {
+        values += line[0][k].count();
+    }
+    if (values > kMaxNodeValues) {
+        return formatProblem("the node list holds " + std::to_string(values) + " values; the nodes of a board take at most " +
+                             std::to_string(kMaxNodeValues));
+    }
+    return std::nullopt;
+}
+
+// Holds the line as it is written beside the level the game reads from it, and turns every
+// difference into a problem.
+class Judgement {
+public:
+    Judgement(const rules::Json& line, const rules::Level& game) : line_(line), game_(game) {}
+
+    LevelReader::Result run() {
+        judgeNodes();
+        judgeLinks();
+        judgeAnswer();
+        LevelReader::Result result;
+        if (problems_.empty()) {
+            result.level = std::move(level_);
+        }
+        result.problems = std::move(problems_);
+        return result;
+    }
+
+private:
+    void fail(std::string detail) { problems_.push_back(formatProblem(std::move(detail))); }
+
+    // The game places a node where its text form reads as a number; one that does not, or
+    // that no float holds, lands elsewhere (at 0) without a word.
+    static bool atOwnPlace(const rules::Json& written, float placed) {
+        const std::optional<double> value = rules::readNumber<double>(written.str());
+        return value && std::fabs(*value) <= std::numeric_limits<float>::max() &&
+               static_cast<float>(*value) == placed;
+    }
+
+    // The game finds a node by the name "node_" + this text.
+    bool namesANode(const std::string& text) const {
+        return !text.empty() && std::any_of(game_.nodes.begin(), game_.nodes.end(),
+                                            [&text](const rules::Level::Node& node) { return node.number == text; });
+    }
+
+    void judgeNodes() {
+        const rules::Json entries = line_[0];
+        std::vector<std::vector<const rules::Level::Node*>> built(static_cast<std::size_t>(game_.nodeEntries));
+        for (const rules::Level::Node& node : game_.nodes) {
+            built[static_cast<std::size_t>(node.entry)].push_back(&node);
+        }
+        for (int k = 0; k < game_.nodeEntries; ++k) {
+            const rules::Json entry = entries[k];
+            const std::string name = "node entry " + std::to_string(k + 1);
+            const std::string number = std::to_string(k + 1);
+            const std::vector<const rules::Level::Node*>& nodes = built[static_cast<std::size_t>(k)];
+            if (entry.count() != 3 || nodes.size() != 1) {
+                std::string detail = name + " is " + shown(entry) + "; it must be [number, x, y]";
+                if (nodes.size() != 1) {
+                    detail += ", and the game builds " +
+                              (nodes.empty() ? std::string("no node") : std::to_string(nodes.size()) + " nodes") +
+                              " from it";
+                }
+                fail(std::move(detail));
+                continue;
+            }
+            const rules::Level::Node& node = *nodes.front();
+            if (node.number != number) {
+                fail(name + " is marked " + shown(entry[0]) + ", but the game numbers its node " + quoted(node.number) +
+                     ", not " + number +
+                     " (an empty marker, or a link entry of the same place starting at 0, keeps the number before)");
+            } else if (entry[0].str() != number) {
+                fail(name + " is marked " + shown(entry[0]) + "; its marker must be its number " + number);
+            }
+            if (!atOwnPlace(entry[1], node.x) || !atOwnPlace(entry[2], node.y)) {
+                fail(name + " has a coordinate that is not a number: " + shown(entry));
+                continue;
+            }
+            level_.nodes.push_back({node.x, node.y});
+        }
+    }
+
+    void judgeLinks() {
+        const rules::Json entries = line_[1];
+        bool shaped = true;
+        for (int k = 0; k < game_.linkEntries; ++k) {
+            if (entries[k].count() != 2) {
+                fail("link entry " + std::to_string(k + 1) + " is " + shown(entries[k]) + "; it must be [node, node]");
+                shaped = false;
+            }
+        }
+        if (!game_.brokenLink.empty()) {
+            std::string detail = game_.brokenLink;
+            // With every entry a pair, each before the broken one gave a link.
+            const int after = game_.linkEntries - static_cast<int>(game_.links.size()) - 1;
+            if (shaped && after > 0) {
+                detail += ", and the game reads none of the " + std::to_string(after) + " link entries after it";
+            }
+            fail(std::move(detail));
+        }
+        if (!shaped) {
+            // The game skips an entry without two ends, so its links no longer line up with the entries.
+            return;
+        }
+        for (std::size_t k = 0; k < game_.links.size(); ++k) {
+            const rules::Json entry = entries[static_cast<int>(k)];
+            const rules::Level::Link& link = game_.links[k];
+            if (link.first != entry[0].str() || link.second != entry[1].str()) {
+                fail("link entry " + std::to_string(k + 1) + " is " + shown(entry) + ", but the game joins " +
+                     quoted(link.first) + " and " + quoted(link.second) +
+                     " (an empty or zero first end takes the one before)");
+                continue;
+            }
+            level_.links.push_back({link.a, link.b});
+        }
+    }
+
+    void judgeAnswer() {
+        if (!game_.hasAnswer) {
+            if (line_.count() < 3) {
+                fail("the line has " + std::to_string(line_.count()) +
+                     " elements; it needs a node list, a link list and an answer list");
+            } else {
+                fail("the answer list is " + shown(line_[2]) + ", not an array");
+            }
+            return;
+        }
+        for (std::size_t k = 0; k < game_.answer.size(); ++k) {
+            const std::string& text = game_.answer[k];
+            const std::optional<int> number = rules::readNumber<int>(text);
+            if (!namesANode(text) || !number) {
+                fail("answer entry " + std::to_string(k + 1) + " " + shown(line_[2][static_cast<int>(k)]) +
+                     " is not a node number");
+                continue;
+            }
+            level_.answer.push_back(*number);
+        }
+    }
+
+    const rules::Json& line_;
+    const rules::Level& game_;
+    Level level_;
+    std::vector<Problem> problems_;
+};
 
 }  // namespace
 
@@ -232,18 +233,23 @@ LevelReader::Result LevelReader::read(std::string_view line) {
         return {std::nullopt, {{"not JSON", "the line is empty"}}};
     }
     if (nestingDepth(line) > kMaxDepth) {
-        return {std::nullopt, {{"format", "the line nests more than " + std::to_string(kMaxDepth) + " levels deep"}}};
+        return {std::nullopt, {formatProblem("the line nests more than " + std::to_string(kMaxDepth) + " levels deep")}};
     }
-    json root;
-    try {
-        root = json::parse(line.begin(), line.end());
-    } catch (const json::parse_error& error) {
-        return {std::nullopt,
-                {{"not JSON", "the line does not parse as JSON (at byte " + std::to_string(error.byte) + ")"}}};
-    } catch (const json::exception&) {
-        return {std::nullopt, {{"not JSON", "the line holds a number too large to read"}}};
+    // The line as it is written, read by the game's own JSON reader, for its sizes and for
+    // what each entry looks like.
+    std::string why;
+    const rules::Json written = rules::Json::parse(line, &why);
+    if (written.isMissing()) {
+        return {std::nullopt, {{"not JSON", why}}};
     }
-    return Reading(root).run();
+    if (std::optional<Problem> problem = tooLarge(written)) {
+        return {std::nullopt, {std::move(*problem)}};
+    }
+    const std::optional<rules::Level> game = rules::Level::read(line, why);
+    if (!game) {
+        return {std::nullopt, {formatProblem("the game reads no level from the line: " + why)}};
+    }
+    return Judgement(written, *game).run();
 }
 
 }  // namespace levelgen
