@@ -348,7 +348,7 @@ TEST_F(TipPanelFlow, PressesWhileThePanelSlidesOnlyClick) {
 }
 
 TEST_F(TipPanelFlow, ASecondYesWhileThePanelSlidesOutSpendsNoSecondHint) {
-    openLevel(5);
+    openLevel(11);
     openTipPanel();
     ASSERT_TRUE(game.tap("btnYes"));
     game.frames(3);
@@ -359,7 +359,7 @@ TEST_F(TipPanelFlow, ASecondYesWhileThePanelSlidesOutSpendsNoSecondHint) {
     EXPECT_EQ(GameData::getInstance().tipRemain, 2);
     EXPECT_EQ(game.prefs().getInt("tipRemain"), 2);
     // Each move is numbered once.
-    EXPECT_EQ(game.find("node_5")->findChild("Canvas/lb_tip")->getComponent<engine::Text>()->text(), "1,7");
+    EXPECT_EQ(game.find("node_1")->findChild("Canvas/lb_tip")->getComponent<engine::Text>()->text(), "1,7");
 }
 
 TEST_F(TipPanelFlow, TheBoardTakesNoStrokeWhileThePanelIsOpen) {
@@ -443,12 +443,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 1 2 3 1: the end is the start, which has its number already.
         LabelCase{0, {{"1", "1"}, {"2", "2"}, {"3", "3"}}},
-        // 5 2 1 3 6 4 5 6: eight entries, seven numbers.
-        LabelCase{5, {{"5", "1,7"}, {"2", "2"}, {"1", "3"}, {"3", "4"}, {"6", "5"}, {"4", "6"}}},
-        // 5 6 1 3 8 10 6 2 4 9 11 6 7: node 6 is left three times, node 7 only ends it.
-        LabelCase{36,
-                  {{"5", "1"}, {"6", "2,7,12"}, {"1", "3"}, {"3", "4"}, {"8", "5"}, {"10", "6"}, {"2", "8"},
-                   {"4", "9"}, {"9", "10"}, {"11", "11"}}}),
+        // 1 2 5 6 7 4 1 3: eight entries, seven numbers.
+        LabelCase{11, {{"1", "1,7"}, {"2", "2"}, {"5", "3"}, {"6", "4"}, {"7", "5"}, {"4", "6"}}},
+        // 3 1 4 3 2 6 3 5: node 3 is left three times, node 5 only ends it.
+        LabelCase{19, {{"3", "1,4,7"}, {"1", "2"}, {"4", "3"}, {"2", "5"}, {"6", "6"}}}),
     [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 struct KeyCase {

@@ -51,7 +51,7 @@ TEST_F(Verification, OnlyWinsAsTheGameRatesThemMoveTheBoard) {
         {"a link travelled twice", [] { return level1({1, 2, 1, 3}, {1000, 1400, 1800, 2200}, 118); }, 422,
          "not_a_solution", 118},
         {"a link missed", [] { return level1({1, 2, 3}, {1000, 1400, 1800}, 118); }, 422, "not_a_solution", 118},
-        {"a move along no link", [] { return patched(Plays::win(2), {{"stroke", {1, 4, 2, 1, 3}}}); }, 422,
+        {"a move along no link", [] { return patched(Plays::win(2), {{"stroke", {1, 4, 2, 1, 3, 2}}}); }, 422,
          "not_a_solution", 118},
         {"an unknown level", [] { return patched(Plays::win(1), {{"level", 261}}); }, 422, "unknown_level", 118},
         {"a wrong digest", [] { return patched(Plays::win(1), {{"digest", std::string(64, 'a')}}); }, 422,

@@ -31,6 +31,7 @@ add_levelgen_test(levelgen.check_names_each_broken_line
                   ARGS check ${CMAKE_CURRENT_SOURCE_DIR}/fixtures/broken-levels.txt EXIT 1
                   LINES "^line 2: answer: " "^line 3: repeated link: " "^line 4: node on link: "
                         "^line 5: too close: " "^line 6: box too large: " "^line 7: not JSON: "
+                        "^line 5: finger slip: "
                         "^line 8: line count: the file has 7 level lines, 260 are needed$"
                         "^7 levels, [0-9]+ defects$"
                   REJECT "^line 1: ")

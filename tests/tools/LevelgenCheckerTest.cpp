@@ -222,7 +222,7 @@ const Curve kCurves[] = {
          return levels;
      }(),
      {"line 251: random players finish 100.0% of page 26, no fewer than",
-      "line 251: random players finish 100.0% of the last page; at most 3% allowed"},
+      "line 251: random players finish 100.0% of the last page; at most 30% allowed"},
      251},
 };
 

@@ -1,3 +1,4 @@
+#include "LessonBook.h"
 #include "LevelChecker.h"
 #include "LevelGenerator.h"
 
@@ -40,6 +41,20 @@ TEST(LevelgenGenerator, TheFirstLevelTeachesTheRuleWithThreeLinks) {
     EXPECT_TRUE(levels.front().oddNodes().empty());
     // The game's first lesson is told on this triangle, whatever the seed.
     EXPECT_EQ(LevelGenerator(2).generate(1).front().toLine(), levels.front().toLine());
+}
+
+// The lessons after the triangle are drawn by hand; whatever the seed, the generator takes them
+// as they are and makes the rest of the page around them.
+TEST(LevelgenGenerator, TheLevelsAfterTheTriangleAreTheLessons) {
+    const std::vector<Lesson> lessons = LessonBook::load(LessonBook::builtInFile());
+    ASSERT_FALSE(lessons.empty());
+    for (const std::uint64_t seed : {1ULL, 9ULL}) {
+        const std::vector<Level> levels = LevelGenerator(seed).generate(10);
+        for (std::size_t k = 0; k < lessons.size(); ++k) {
+            const std::size_t index = static_cast<std::size_t>(LessonBook::kFirstLevel - 1) + k;
+            EXPECT_EQ(levels.at(index).toLine(), lessons[k].level.toLine()) << lessons[k].name << ", seed " << seed;
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace levelgen {
 namespace {
 
 constexpr int kLastCrossingPage = 13;
+constexpr double kPicturedLinkWeight = 0.4;
 
 // The first page teaches: a triangle, a square, then one link more now and then, and the
 // first start at an odd node on the fourth level.
@@ -15,9 +16,13 @@ constexpr int kFirstPageLinks[DifficultyCurve::kPageSize] = {3, 4, 5, 6, 6, 7, 7
 constexpr bool kFirstPageOdd[DifficultyCurve::kPageSize] = {false, false, false, true, false,
                                                             true,  false, true,  true, false};
 
-// From 8 links a level on the second page to 36 on the last, rising a little faster early on.
+// From 8 links a level on the second page to 15 on the last page of patterns, and from 20 on
+// the first pictured page, whose figures have their outlines to draw, to 24 on the last.
 double pageLinks(int page) {
-    return 8.0 + 28.0 * std::pow((page - 1) / static_cast<double>(DifficultyCurve::kPages - 2), 0.85);
+    const int firstPictured = DifficultyCurve::kPages - DifficultyCurve::kPicturedPages;
+    return page < firstPictured
+               ? 8.0 + 7.0 * (page - 1) / static_cast<double>(firstPictured - 2)
+               : 20.0 + 4.0 * (page - firstPictured) / static_cast<double>(DifficultyCurve::kPicturedPages - 1);
 }
 
 }  // namespace
@@ -52,16 +57,25 @@ LevelTarget DifficultyCurve::at(int index) {
     }
     // Lattices of four points a side from the third page, five from the sixth, six from
     // the thirteenth.
-    target.maxSpan = page < 2 ? 3 : page < 5 ? 4 : page < 12 ? 5 : 6;
+    target.maxSpan = page < 2 ? 3 : page < 5 ? 4 : 5;
     // Trees of loops come in from the second page and make most shapes of the last ones.
     target.branching = std::min(1.0, page / static_cast<double>(DifficultyCurve::kPages - 4));
     // The share of random players who finish falls by the same factor from page to page,
     // from nearly all on the first page to about one in eighty on the last. The late pages
     // come out above the plan, since few shapes of their size are that hard; aiming low
     // keeps them falling, and the generator remakes a page that does not.
+    // The pictured pages, a theme each, cannot go as far below the page before as patterns
+    // can: the share falls by one factor a page to the first of them and by a gentler one
+    // over them.
     const double first = 0.97;
-    const double last = 0.012;
-    target.finishShare = first * std::pow(last / first, page / static_cast<double>(DifficultyCurve::kPages - 1));
+    const double pictured = 0.47;
+    const double last = 0.30;
+    const int firstPictured = kPages - kPicturedPages;
+    target.finishShare =
+        page < firstPictured
+            ? first * std::pow(pictured / first, page / static_cast<double>(firstPictured))
+            : pictured * std::pow(last / pictured, (page - firstPictured) / static_cast<double>(kPicturedPages - 1));
+    target.linkWeight = page >= firstPictured ? kPicturedLinkWeight : target.linkWeight;
     if (target.breather) {
         target.finishShare = std::min(1.0, target.finishShare * 1.35);
     }

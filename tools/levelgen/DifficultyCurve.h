@@ -17,6 +17,9 @@ struct LevelTarget {
     double branching = 0;  // the share of shapes drawn as trees of loops
     bool breather = false;
     bool teaching = false;  // the first page, where a plain loop or line is welcome
+    // What a link off the target costs a candidate, against missing the share by a factor e
+    // costing 5: a figure has the links its picture has, so the pictured pages weigh them less.
+    double linkWeight = 0.6;
 };
 
 // The difficulty curve of the whole game, page by page of the level select.
@@ -24,6 +27,8 @@ class DifficultyCurve {
 public:
     static constexpr int kPageSize = LevelChecker::kPageSize;
     static constexpr int kPages = LevelChecker::kLevelCount / kPageSize;
+    // The last pages, drawn from the figure themes.
+    static constexpr int kPicturedPages = 14;
 
     static LevelTarget at(int index);
 };

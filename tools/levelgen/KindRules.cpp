@@ -2,6 +2,7 @@
 
 #include "GraphForm.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -44,19 +45,31 @@ std::vector<Problem> KindRules::checkLesson(int index, const Level& level) const
 
 void KindRules::remember(int index, const DifficultyKinds& kinds) { slots_[index] = {kinds.traps(), kinds.hard()}; }
 
+KindRules::Mix KindRules::mix(int first) const {
+    Mix mix;
+    for (auto it = slots_.lower_bound(first); it != slots_.end() && it->first < first + kPageSize; ++it) {
+        mix.traps.insert(it->second.traps.begin(), it->second.traps.end());
+        mix.hard.insert(it->second.hard.begin(), it->second.hard.end());
+        ++mix.count;
+    }
+    return mix;
+}
+
+int KindRules::missing(int first) const {
+    if (first / kPageSize + 1 < kFirstMixedPage) {
+        return 0;
+    }
+    const Mix found = mix(first);
+    return std::max(0, kLeastTrapKinds - static_cast<int>(found.traps.size())) +
+           std::max(0, kLeastHardKinds - static_cast<int>(found.hard.size()));
+}
+
 std::vector<Problem> KindRules::checkPage(int first) const {
     const int page = first / kPageSize + 1;
     if (page < kFirstMixedPage) {
         return {};
     }
-    std::set<DifficultyKinds::Trap> traps;
-    std::set<DifficultyKinds::Hard> hard;
-    int count = 0;
-    for (auto it = slots_.lower_bound(first); it != slots_.end() && it->first < first + kPageSize; ++it) {
-        traps.insert(it->second.traps.begin(), it->second.traps.end());
-        hard.insert(it->second.hard.begin(), it->second.hard.end());
-        ++count;
-    }
+    const auto [traps, hard, count] = mix(first);
     std::vector<Problem> problems;
     if (count < kPageSize) {
         return problems;  // a page with lines that are no levels is the checker's to report

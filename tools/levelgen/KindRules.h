@@ -6,6 +6,7 @@
 #include "Problem.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 namespace levelgen {
@@ -27,8 +28,18 @@ public:
     void remember(int index, const DifficultyKinds& kinds);
     // The problems of the page that starts at `first`, once all of it is remembered.
     std::vector<Problem> checkPage(int first) const;
+    // How many kinds of trap and of hardness the page that starts at `first` lacks of what
+    // checkPage asks: 0 when it keeps the rule. The generator steers by it.
+    int missing(int first) const;
 
 private:
+    struct Mix {
+        std::set<DifficultyKinds::Trap> traps;
+        std::set<DifficultyKinds::Hard> hard;
+        int count = 0;  // levels of the page remembered
+    };
+    Mix mix(int first) const;
+
     struct Slot {
         std::vector<DifficultyKinds::Trap> traps;
         std::vector<DifficultyKinds::Hard> hard;

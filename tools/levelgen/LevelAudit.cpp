@@ -27,8 +27,9 @@ std::string fixed(double value) {
     return text;
 }
 
-// What a fingertip makes of the board: crowded nodes and links that pass a joined node.
-std::vector<Problem> touchProblems(const Level& level) {
+}  // namespace
+
+std::vector<Problem> LevelAudit::touchProblems(const Level& level) {
     std::vector<Problem> problems;
     const double least = TouchRules::nodeDistance(level.nodes.size());
     if (level.nodes.size() > TouchRules::kCrowdedNodes) {
@@ -58,8 +59,6 @@ std::vector<Problem> touchProblems(const Level& level) {
     }
     return problems;
 }
-
-}  // namespace
 
 LevelChecker::Report LevelAudit::audit(std::string_view content) {
     return audit(content, LessonBook::read(LessonBook::builtInFile()));

@@ -3,7 +3,11 @@
 #include "LessonBook.h"
 #include "LevelChecker.h"
 
+#include "Level.h"
+#include "Problem.h"
+
 #include <string_view>
+#include <vector>
 
 namespace levelgen {
 
@@ -21,6 +25,8 @@ public:
     // ones (LessonBook::builtInFile()); each problem of their file is a finding of its own.
     static LevelChecker::Report audit(std::string_view content);
     static LevelChecker::Report audit(std::string_view content, const LessonBook::Result& lessons);
+    // What a fingertip makes of one board: crowded nodes and links that pass a joined node.
+    static std::vector<Problem> touchProblems(const Level& level);
 };
 
 }  // namespace levelgen

@@ -84,7 +84,7 @@ double LevelChecker::lookaheadShare(const Level& level, int index) {
                                                0xA4EAD000ULL + static_cast<std::uint64_t>(index));
 }
 
-LevelChecker::Report LevelChecker::check(std::string_view content) {
+LevelChecker::Report LevelChecker::check(std::string_view content, const std::vector<Defect>& setRules) {
     Report report;
     auto defect = [&](int line, std::string rule, std::string detail) {
         report.text += format("line %d: ", line) + rule + ": " + detail + "\n";
@@ -229,6 +229,9 @@ LevelChecker::Report LevelChecker::check(std::string_view content) {
     }
     if (!content.empty() && !endsWithLineFeed) {
         defect(lineCount, "line feed", "the file does not end with one line feed after the last level");
+    }
+    for (const Defect& found : setRules) {
+        defect(found.line, found.rule, found.detail);
     }
     report.text += format("%d levels, %zu defects\n", lineCount, report.defects.size());
     return report;

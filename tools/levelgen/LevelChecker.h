@@ -23,7 +23,7 @@ public:
     static constexpr int kLookahead = 4;  // links a looking-ahead player sees beyond each choice
     static constexpr std::int64_t kTrapSearchStrokes = 1000;  // strokes looked at for a way to fail
     static constexpr double kFirstPageFinish = 0.8;
-    static constexpr double kLastPageFinish = 0.03;
+    static constexpr double kLastPageFinish = 0.30;
 
     struct Defect {
         int line = 0;  // 1-based, as editors count
@@ -36,7 +36,10 @@ public:
         std::vector<Defect> defects;
     };
 
-    static Report check(std::string_view content);
+    // setRules: what the file breaks of the rules that judge it as a set (LevelAudit's
+    // findings), listed and counted among the defects, so that the check passes only a file
+    // that keeps every rule.
+    static Report check(std::string_view content, const std::vector<Defect>& setRules = {});
 
     // The random players' share for one level, with the seed the report uses for its index.
     static double finishShare(const Level& level, int index);

@@ -1,5 +1,7 @@
 #include "ShapeSampler.h"
 
+#include "TouchRules.h"
+
 #include <algorithm>
 #include <numeric>
 #include <set>
@@ -51,6 +53,11 @@ void ShapeSampler::findConflicts(double scale, const Spacing& spacing) {
                     const int pOther = a == p.first ? p.second : p.first;
                     const int qOther = b == q.first ? q.second : q.first;
                     if (angleAt(at(a), at(pOther), at(qOther)) < spacing.minAngle) {
+                        return true;
+                    }
+                    // A finger tracing one of them strays into the far end of the other.
+                    if (TouchRules::spare(at(qOther), at(p.first), at(p.second)) < TouchRules::kStray ||
+                        TouchRules::spare(at(pOther), at(q.first), at(q.second)) < TouchRules::kStray) {
                         return true;
                     }
                 } else if (distance(at(a), at(b)) < spacing.minDistance) {

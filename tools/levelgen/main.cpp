@@ -97,9 +97,12 @@ int check(int argc, char** argv) {
         std::cerr << "levelgen: cannot read " << path.string() << " (" << content.error << ")\n";
         return 1;
     }
-    const levelgen::LevelChecker::Report report =
-        std::string_view(argv[1]) == "audit" ? levelgen::LevelAudit::audit(*content.text)
-                                             : levelgen::LevelChecker::check(*content.text);
+    // The check keeps every rule: the level file's own and the set's; the audit lists only
+    // the set's, summed up by rule.
+    const levelgen::LevelChecker::Report audit = levelgen::LevelAudit::audit(*content.text);
+    const levelgen::LevelChecker::Report report = std::string_view(argv[1]) == "audit"
+                                                      ? audit
+                                                      : levelgen::LevelChecker::check(*content.text, audit.defects);
     std::cout << report.text << std::flush;
     return report.defects.empty() ? 0 : 1;
 }
