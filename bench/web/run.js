@@ -133,7 +133,7 @@ async function frameCosts(game, ms, during) {
 // The page's callbacks over `ms`: the time spent in them a second of wall
 // time, and how many frame and timer callbacks came a second.
 async function callbackCost(game, ms) {
-  const {entries, ms: wall} = await game.callbacksFor(ms);
+  const {entries, ms: wall} = await game.callbacksDuring(() => game.wait(ms));
   const seconds = wall / 1000;
   const of = (kind) => entries.filter(([k]) => k === kind);
   return {

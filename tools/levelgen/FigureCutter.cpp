@@ -5,6 +5,50 @@
 
 namespace levelgen {
 
+namespace {
+
+std::vector<int> oddPointsOf(const std::vector<int>& degree) {
+    std::vector<int> odd;
+    for (std::size_t p = 0; p < degree.size(); ++p) {
+        if (degree[p] % 2 == 1) {
+            odd.push_back(static_cast<int>(p));
+        }
+    }
+    return odd;
+}
+
+// The lines of the shortest run from start to the first point `isEnd` accepts, over the lines
+// `usable` lets through; empty when there is none. from and via are the search's own, one
+// entry a point, kept by the caller so that many searches share them.
+template <class Usable, class IsEnd>
+std::vector<int> shortestRun(const std::vector<std::vector<std::pair<int, int>>>& around, int start,
+                             const Usable& usable, const IsEnd& isEnd, std::vector<int>& from, std::vector<int>& via) {
+    std::fill(from.begin(), from.end(), -1);
+    from[static_cast<std::size_t>(start)] = start;
+    std::vector<int> queue{start};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        for (const auto& [next, link] : around[static_cast<std::size_t>(at)]) {
+            if (!usable(link) || from[static_cast<std::size_t>(next)] >= 0) {
+                continue;
+            }
+            from[static_cast<std::size_t>(next)] = at;
+            via[static_cast<std::size_t>(next)] = link;
+            if (isEnd(next)) {
+                std::vector<int> run;
+                for (int p = next; p != start; p = from[static_cast<std::size_t>(p)]) {
+                    run.push_back(via[static_cast<std::size_t>(p)]);
+                }
+                return run;
+            }
+            queue.push_back(next);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 FigureCutter::FigureCutter(const Blueprint& figure)
     : figure_(figure), kept_(figure.links().size(), 0), around_(figure.points().size()) {
     for (const int link : figure.kept()) {
@@ -69,15 +113,7 @@ std::optional<std::vector<int>> FigureCutter::cut(int oddPoints, double openness
     for (std::size_t p = 0; p < points; ++p) {
         degree[p] = static_cast<int>(around_[p].size());
     }
-    auto oddOnes = [&] {
-        std::vector<int> odd;
-        for (std::size_t p = 0; p < points; ++p) {
-            if (degree[p] % 2 == 1) {
-                odd.push_back(static_cast<int>(p));
-            }
-        }
-        return odd;
-    };
+    auto oddOnes = [&] { return oddPointsOf(degree); };
     auto leaveOut = [&](int link) {
         drawn[static_cast<std::size_t>(link)] = 0;
         --degree[static_cast<std::size_t>(figure_.links()[static_cast<std::size_t>(link)].first)];
@@ -88,29 +124,12 @@ std::optional<std::vector<int>> FigureCutter::cut(int oddPoints, double openness
     // The lines from start to the first point `isEnd` accepts, over lines that may go and
     // avoiding `barred`; empty when there is none.
     auto runTo = [&](int start, int barred, const auto& isEnd) {
-        std::fill(from.begin(), from.end(), -1);
-        from[static_cast<std::size_t>(start)] = start;
-        std::vector<int> queue{start};
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const int at = queue[head];
-            for (const auto& [next, link] : around_[static_cast<std::size_t>(at)]) {
-                if (link == barred || !drawn[static_cast<std::size_t>(link)] || kept_[static_cast<std::size_t>(link)] ||
-                    from[static_cast<std::size_t>(next)] >= 0) {
-                    continue;
-                }
-                from[static_cast<std::size_t>(next)] = at;
-                via[static_cast<std::size_t>(next)] = link;
-                if (isEnd(next)) {
-                    std::vector<int> run;
-                    for (int p = next; p != start; p = from[static_cast<std::size_t>(p)]) {
-                        run.push_back(via[static_cast<std::size_t>(p)]);
-                    }
-                    return run;
-                }
-                queue.push_back(next);
-            }
-        }
-        return std::vector<int>{};
+        return shortestRun(
+            around_, start,
+            [&](int link) {
+                return link != barred && drawn[static_cast<std::size_t>(link)] && !kept_[static_cast<std::size_t>(link)];
+            },
+            isEnd, from, via);
     };
     for (std::vector<int> odd = oddOnes(); static_cast<int>(odd.size()) > oddPoints; odd = oddOnes()) {
         // The nearest odd point to a random one, over lines that may go.
@@ -180,43 +199,16 @@ std::optional<std::vector<int>> FigureCutter::grow(int own, int oddPoints, doubl
         degree[static_cast<std::size_t>(figure_.links()[static_cast<std::size_t>(link)].first)] += change;
         degree[static_cast<std::size_t>(figure_.links()[static_cast<std::size_t>(link)].second)] += change;
     };
-    auto oddOnes = [&] {
-        std::vector<int> odd;
-        for (std::size_t p = 0; p < points; ++p) {
-            if (degree[p] % 2 == 1) {
-                odd.push_back(static_cast<int>(p));
-            }
-        }
-        return odd;
-    };
+    auto oddOnes = [&] { return oddPointsOf(degree); };
     std::vector<int> from(points);
     std::vector<int> via(points);
     // The inside lines, drawn or not (and the picture's spare ones when `spare`), from start
     // to the first point `isEnd` accepts, avoiding `barred`; empty when there is none.
     auto runTo = [&](int start, int barred, bool spare, const auto& isEnd) {
-        std::fill(from.begin(), from.end(), -1);
-        from[static_cast<std::size_t>(start)] = start;
-        std::vector<int> queue{start};
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const int at = queue[head];
-            for (const auto& [next, link] : around_[static_cast<std::size_t>(at)]) {
-                if (link == barred || kept_[static_cast<std::size_t>(link)] || (link < own && !spare) ||
-                    from[static_cast<std::size_t>(next)] >= 0) {
-                    continue;
-                }
-                from[static_cast<std::size_t>(next)] = at;
-                via[static_cast<std::size_t>(next)] = link;
-                if (isEnd(next)) {
-                    std::vector<int> run;
-                    for (int p = next; p != start; p = from[static_cast<std::size_t>(p)]) {
-                        run.push_back(via[static_cast<std::size_t>(p)]);
-                    }
-                    return run;
-                }
-                queue.push_back(next);
-            }
-        }
-        return std::vector<int>{};
+        return shortestRun(
+            around_, start,
+            [&](int link) { return link != barred && !kept_[static_cast<std::size_t>(link)] && (link >= own || spare); },
+            isEnd, from, via);
     };
     // Loops first: flipping one keeps every point's parity.
     const int budget = static_cast<int>(richness * static_cast<double>(drawn.size()));
