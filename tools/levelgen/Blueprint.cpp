@@ -1,9 +1,10 @@
 #include "Blueprint.h"
 
+#include "Pieces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -13,13 +14,6 @@ namespace levelgen {
 namespace {
 
 constexpr double kSamePlace = 1e-6;
-
-int root(std::vector<int>& parent, int k) {
-    while (parent[static_cast<std::size_t>(k)] != k) {
-        k = parent[static_cast<std::size_t>(k)];
-    }
-    return k;
-}
 
 }  // namespace
 
@@ -109,8 +103,7 @@ Point Blueprint::apply(const Symmetry& symmetry, Point p) const {
 
 void Blueprint::group(const std::vector<Symmetry>& symmetries) {
     linkImages_.assign(symmetries.size(), std::vector<int>(links_.size(), -1));
-    std::vector<int> parent(links_.size());
-    std::iota(parent.begin(), parent.end(), 0);
+    Pieces orbits(links_.size());
     for (std::size_t g = 0; g < symmetries.size(); ++g) {
         for (std::size_t k = 0; k < links_.size(); ++k) {
             const int a = findPoint(apply(symmetries[g], points_[static_cast<std::size_t>(links_[k].first)]));
@@ -120,13 +113,13 @@ void Blueprint::group(const std::vector<Symmetry>& symmetries) {
                 throw std::logic_error("blueprint " + name_ + " is not symmetric");
             }
             linkImages_[g][k] = image;
-            parent[static_cast<std::size_t>(root(parent, static_cast<int>(k)))] = root(parent, image);
+            orbits.join(static_cast<int>(k), image);
         }
     }
     orbits_.clear();
     std::vector<int> orbitOfRoot(links_.size(), -1);
     for (std::size_t k = 0; k < links_.size(); ++k) {
-        int& orbit = orbitOfRoot[static_cast<std::size_t>(root(parent, static_cast<int>(k)))];
+        int& orbit = orbitOfRoot[static_cast<std::size_t>(orbits.root(static_cast<int>(k)))];
         if (orbit < 0) {
             orbit = static_cast<int>(orbits_.size());
             orbits_.emplace_back();

@@ -1,7 +1,8 @@
 #include "FigureCutter.h"
 
+#include "Pieces.h"
+
 #include <algorithm>
-#include <numeric>
 
 namespace levelgen {
 
@@ -273,21 +274,14 @@ std::optional<std::vector<int>> FigureCutter::onePiece(const std::vector<char>& 
     if (links.empty()) {
         return std::nullopt;
     }
-    std::vector<int> parent(points);
-    std::iota(parent.begin(), parent.end(), 0);
-    auto root = [&](int p) {
-        while (parent[static_cast<std::size_t>(p)] != p) {
-            p = parent[static_cast<std::size_t>(p)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(p)])];
-        }
-        return p;
-    };
+    Pieces pieces(points);
     for (const int link : links) {
         const auto [a, b] = figure_.links()[static_cast<std::size_t>(link)];
-        parent[static_cast<std::size_t>(root(a))] = root(b);
+        pieces.join(a, b);
     }
-    const int piece = root(figure_.links()[static_cast<std::size_t>(links.front())].first);
+    const int piece = pieces.root(figure_.links()[static_cast<std::size_t>(links.front())].first);
     for (std::size_t p = 0; p < points; ++p) {
-        if (degree[p] > 0 && root(static_cast<int>(p)) != piece) {
+        if (degree[p] > 0 && pieces.root(static_cast<int>(p)) != piece) {
             return std::nullopt;
         }
     }

@@ -4,6 +4,7 @@
 #include "LevelGenerator.h"
 #include "LevelRules.h"
 #include "LevelSetRules.h"
+#include "Pieces.h"
 #include "TouchRules.h"
 #include "engine/FileReader.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <numeric>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -306,19 +306,12 @@ void FigureReader::checkAngles() {
 }
 
 void FigureReader::checkConnected() {
-    std::vector<int> piece(points_.size());
-    std::iota(piece.begin(), piece.end(), 0);
-    const auto root = [&piece](int k) {
-        while (piece[static_cast<std::size_t>(k)] != k) {
-            k = piece[static_cast<std::size_t>(k)];
-        }
-        return k;
-    };
+    Pieces pieces(points_.size());
     for (const auto& [a, b] : links_) {
-        piece[static_cast<std::size_t>(root(a))] = root(b);
+        pieces.join(a, b);
     }
     for (std::size_t k = 0; k < points_.size(); ++k) {
-        if (root(static_cast<int>(k)) != root(0)) {
+        if (pieces.root(static_cast<int>(k)) != pieces.root(0)) {
             fail("connected", pointText(points_, static_cast<int>(k)) + " is not joined to point 0 by any lines");
             return;
         }
@@ -340,29 +333,22 @@ void FigureReader::checkKeepable() {
     for (const int link : kept_) {
         kept[static_cast<std::size_t>(link)] = 1;
     }
-    std::vector<int> piece(points_.size());
-    std::iota(piece.begin(), piece.end(), 0);
-    const auto root = [&piece](int k) {
-        while (piece[static_cast<std::size_t>(k)] != k) {
-            k = piece[static_cast<std::size_t>(k)];
-        }
-        return k;
-    };
+    Pieces pieces(points_.size());
     for (std::size_t k = 0; k < links_.size(); ++k) {
         if (!kept[k]) {
-            piece[static_cast<std::size_t>(root(links_[k].first))] = root(links_[k].second);
+            pieces.join(links_[k].first, links_[k].second);
         }
     }
     std::vector<int> odd(points_.size(), 0);
     for (std::size_t k = 0; k < points_.size(); ++k) {
         if (degree[k] % 2 == 1) {
-            ++odd[static_cast<std::size_t>(root(static_cast<int>(k)))];
+            ++odd[static_cast<std::size_t>(pieces.root(static_cast<int>(k)))];
         }
     }
     std::vector<int> stuck;  // one odd point of each group that keeps one
     for (std::size_t k = 0; k < points_.size(); ++k) {
-        if (degree[k] % 2 == 1 && odd[static_cast<std::size_t>(root(static_cast<int>(k)))] % 2 == 1) {
-            odd[static_cast<std::size_t>(root(static_cast<int>(k)))] = 0;
+        if (degree[k] % 2 == 1 && odd[static_cast<std::size_t>(pieces.root(static_cast<int>(k)))] % 2 == 1) {
+            odd[static_cast<std::size_t>(pieces.root(static_cast<int>(k)))] = 0;
             stuck.push_back(static_cast<int>(k));
         }
     }

@@ -1,11 +1,12 @@
 #include "LevelRules.h"
 
+#include "Pieces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <map>
-#include <numeric>
 #include <string>
 #include <utility>
 
@@ -30,13 +31,6 @@ std::string whole(double value) {
 }
 
 std::string atLeast(double limit) { return "; at least " + whole(limit) + " needed"; }
-
-int find(std::vector<int>& parent, int k) {
-    while (parent[static_cast<std::size_t>(k)] != k) {
-        k = parent[static_cast<std::size_t>(k)] = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(k)])];
-    }
-    return k;
-}
 
 }  // namespace
 
@@ -72,8 +66,7 @@ void LevelRules::checkGraph(const Level& level, std::vector<Problem>& problems) 
         return;
     }
     std::map<std::pair<int, int>, std::size_t> seen;
-    std::vector<int> parent(static_cast<std::size_t>(nodeCount));
-    std::iota(parent.begin(), parent.end(), 0);
+    Pieces pieces(static_cast<std::size_t>(nodeCount));
     for (std::size_t k = 0; k < level.links.size(); ++k) {
         const Link& link = level.links[k];
         if (link.a == link.b) {
@@ -86,7 +79,7 @@ void LevelRules::checkGraph(const Level& level, std::vector<Problem>& problems) 
             problems.push_back({"repeated link", "link entries " + std::to_string(it->second + 1) + " and " +
                                                      std::to_string(k + 1) + " both join " + name(link)});
         }
-        parent[static_cast<std::size_t>(find(parent, link.a - 1))] = find(parent, link.b - 1);
+        pieces.join(link.a - 1, link.b - 1);
     }
     const std::vector<int> degree = level.degrees();
     for (int k = 0; k < nodeCount; ++k) {
@@ -96,7 +89,7 @@ void LevelRules::checkGraph(const Level& level, std::vector<Problem>& problems) 
     }
     int parts = 0;
     for (int k = 0; k < nodeCount; ++k) {
-        if (degree[static_cast<std::size_t>(k)] > 0 && find(parent, k) == k) {
+        if (degree[static_cast<std::size_t>(k)] > 0 && pieces.root(k) == k) {
             ++parts;
         }
     }

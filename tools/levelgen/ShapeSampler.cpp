@@ -3,7 +3,6 @@
 #include "TouchRules.h"
 
 #include <algorithm>
-#include <numeric>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -150,30 +149,21 @@ void ShapeSampler::addMove(std::vector<Move>& moves, std::unordered_set<LinkSet>
 std::vector<std::vector<int>> ShapeSampler::piecesOf(const Move& move) const {
     const auto& links = blueprint_.links();
     const std::size_t pointCount = blueprint_.points().size();
-    std::vector<int> parent(pointCount, -1);  // -1: not on the move
-    auto root = [&parent](int k) {
-        while (parent[static_cast<std::size_t>(k)] != k) {
-            k = parent[static_cast<std::size_t>(k)];
-        }
-        return k;
-    };
+    Pieces joined(pointCount);
+    std::vector<char> onMove(pointCount, 0);
     for (const int link : move) {
-        for (const int end :
-             {links[static_cast<std::size_t>(link)].first, links[static_cast<std::size_t>(link)].second}) {
-            if (parent[static_cast<std::size_t>(end)] < 0) {
-                parent[static_cast<std::size_t>(end)] = end;
-            }
-        }
-        parent[static_cast<std::size_t>(root(links[static_cast<std::size_t>(link)].first))] =
-            root(links[static_cast<std::size_t>(link)].second);
+        const auto& [a, b] = links[static_cast<std::size_t>(link)];
+        onMove[static_cast<std::size_t>(a)] = 1;
+        onMove[static_cast<std::size_t>(b)] = 1;
+        joined.join(a, b);
     }
     std::vector<std::vector<int>> pieces;
     std::vector<int> pieceOfRoot(pointCount, -1);
     for (std::size_t k = 0; k < pointCount; ++k) {
-        if (parent[k] < 0) {
+        if (!onMove[k]) {
             continue;
         }
-        int& piece = pieceOfRoot[static_cast<std::size_t>(root(static_cast<int>(k)))];
+        int& piece = pieceOfRoot[static_cast<std::size_t>(joined.root(static_cast<int>(k)))];
         if (piece < 0) {
             piece = static_cast<int>(pieces.size());
             pieces.emplace_back();
@@ -369,22 +359,15 @@ bool ShapeSampler::hangsByOnePoint(int loop) const {
 }
 
 int ShapeSampler::parts() const {
-    std::iota(parent_.begin(), parent_.end(), 0);
-    auto root = [this](int k) {
-        while (parent_[static_cast<std::size_t>(k)] != k) {
-            k = parent_[static_cast<std::size_t>(k)] =
-                parent_[static_cast<std::size_t>(parent_[static_cast<std::size_t>(k)])];
-        }
-        return k;
-    };
+    pieces_.reset(degree_.size());
     const auto& links = blueprint_.links();
     for (const int link : chosenList_) {
         const auto& [a, b] = links[static_cast<std::size_t>(link)];
-        parent_[static_cast<std::size_t>(root(a))] = root(b);
+        pieces_.join(a, b);
     }
     int count = 0;
     for (std::size_t k = 0; k < degree_.size(); ++k) {
-        count += degree_[k] > 0 && root(static_cast<int>(k)) == static_cast<int>(k) ? 1 : 0;
+        count += degree_[k] > 0 && pieces_.root(static_cast<int>(k)) == static_cast<int>(k) ? 1 : 0;
     }
     return count;
 }
@@ -397,7 +380,6 @@ std::optional<std::vector<int>> ShapeSampler::sample(int targetLinks, int oddPoi
     chosenList_.clear();
     placeInList_.assign(links.size(), 0);
     degree_.assign(blueprint_.points().size(), 0);
-    parent_.assign(blueprint_.points().size(), 0);
     linkCount_ = 0;
     auto pick = [&random](const auto& from) {
         return from[static_cast<std::size_t>(random.below(static_cast<int>(from.size())))];

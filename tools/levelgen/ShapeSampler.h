@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Blueprint.h"
+#include "Pieces.h"
 #include "Random.h"
 
 #include <bitset>
@@ -82,7 +83,7 @@ private:
     LinkSet chosenSet_;
     std::vector<int> degree_;
     int linkCount_ = 0;
-    mutable std::vector<int> parent_;
+    mutable Pieces pieces_;
 };
 
 }  // namespace levelgen
