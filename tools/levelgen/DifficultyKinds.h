@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace levelgen {
@@ -83,6 +84,15 @@ public:
 
     static const char* name(Trap kind);
     static const char* name(Hard kind);
+    // The kinds' names joined by `separator`, or `none` for no kind.
+    template <typename Kinds>
+    static std::string names(const Kinds& kinds, std::string_view separator, std::string_view none) {
+        std::string text;
+        for (const auto kind : kinds) {
+            text += (text.empty() ? "" : std::string(separator)) + name(kind);
+        }
+        return text.empty() ? std::string(none) : text;
+    }
     // The measures on one line, for the checker's report.
     std::string summary() const;
 

@@ -9,19 +9,6 @@
 
 namespace levelgen {
 
-namespace {
-
-template <typename Kind>
-std::string listed(const std::set<Kind>& kinds) {
-    std::string text;
-    for (const Kind kind : kinds) {
-        text += (text.empty() ? "" : ", ") + std::string(DifficultyKinds::name(kind));
-    }
-    return text.empty() ? "none" : text;
-}
-
-}  // namespace
-
 KindRules::KindRules(std::vector<Lesson> lessons) : lessons_(std::move(lessons)) {}
 
 std::vector<Problem> KindRules::checkLesson(int index, const Level& level) const {
@@ -75,14 +62,14 @@ std::vector<Problem> KindRules::checkPage(int first) const {
         return problems;  // a page with lines that are no levels is the checker's to report
     }
     if (static_cast<int>(traps.size()) < kLeastTrapKinds) {
-        problems.push_back({"trap mix", "the kinds of trap on page " + std::to_string(page) + ": " + listed(traps) +
+        problems.push_back({"trap mix", "the kinds of trap on page " + std::to_string(page) + ": " + DifficultyKinds::names(traps, ", ", "none") +
                                             " (" + std::to_string(traps.size()) + "); at least " +
                                             std::to_string(kLeastTrapKinds) + " needed from page " +
                                             std::to_string(kFirstMixedPage) + " on"});
     }
     if (static_cast<int>(hard.size()) < kLeastHardKinds) {
         problems.push_back({"hardness mix", "what the levels of page " + std::to_string(page) + " are hard by: " +
-                                                listed(hard) + " (" + std::to_string(hard.size()) + "); at least " +
+                                                DifficultyKinds::names(hard, ", ", "none") + " (" + std::to_string(hard.size()) + "); at least " +
                                                 std::to_string(kLeastHardKinds) + " kinds needed from page " +
                                                 std::to_string(kFirstMixedPage) + " on"});
     }

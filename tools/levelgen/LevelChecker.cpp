@@ -56,16 +56,6 @@ struct PageSummary {
     std::set<DifficultyKinds::Hard> hard;   // what its hard levels are hard by
 };
 
-// Kinds by name, joined by ",".
-template <typename Kind>
-std::string names(const std::set<Kind>& kinds) {
-    std::string text;
-    for (const Kind kind : kinds) {
-        text += (text.empty() ? "" : ",") + std::string(DifficultyKinds::name(kind));
-    }
-    return text.empty() ? "-" : text;
-}
-
 // One bar of the curve: a character for every 4 %.
 std::string bar(double share) { return std::string(static_cast<std::size_t>(std::lround(share * 25)), '#'); }
 
@@ -190,7 +180,7 @@ LevelChecker::Report LevelChecker::check(std::string_view content, const std::ve
         report.text +=
             format("page %2d (levels %3d-%3d): mean links %4.1f, mean finish %5.1f%%, careful %5.1f%%, ahead %5.1f%%",
                    page.page, first + 1, last, page.links, page.finish * 100, page.careful * 100, page.ahead * 100) +
-            ", trap kinds " + names(page.traps) + ", hard by " + names(page.hard) + "\n";
+            ", trap kinds " + DifficultyKinds::names(page.traps, ",", "-") + ", hard by " + DifficultyKinds::names(page.hard, ",", "-") + "\n";
         if (previous.page > 0 && page.links < previous.links) {
             defect(first + 1, "difficulty curve",
                    format("page %d has %.1f links a level, fewer than the %.1f of the page before", page.page,
